@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdarg>
+#include <string>
+
+// The one way to report an error the program cannot continue from: a line on
+// standard output, an error message box, then the process ends at once.
+namespace FatalErrors {
+    extern const char* const UNSPECIFIED_ERROR_STR;
+    extern const char* const OUT_OF_MEMORY_STR;
+    extern const char* const MESSAGE_BOX_TITLE;
+
+    [[noreturn]] void error(const char* pStr) noexcept;
+    [[noreturn]] void errorWithFormat(const char* pFormatStr, ...) noexcept
+        __attribute__((format(printf, 1, 2)));
+    [[noreturn]] void outOfMemory() noexcept;
+
+    // Formats like errorWithFormat does: starts with a buffer of twice the
+    // format's length plus 2 and grows it when the text needs more. Returns
+    // false when formatting fails.
+    bool formatMessage(std::string& out, const char* pFormatStr, va_list args) noexcept;
+}

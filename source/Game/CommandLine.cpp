@@ -1,0 +1,75 @@
+#include "CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace CommandLine {
+    Options gOptions;
+
+    const char* usageText() noexcept {
+        return
+            "Usage: ostrelzorv [options]\n"
+            "\n"
+            "Options:\n"
+            "  --help                  show this text and exit\n"
+            "  --version               show the program version and exit\n"
+            "  --quit-after-ticks N    quit once N ticks (1/60 s each) of the run have passed\n"
+            "  --screenshot PATH       write the last frame shown as a PNG when the program ends\n"
+            "\n"
+            "Everything else is set in config.ini.\n";
+    }
+
+    static bool parseUnsigned(const char* const pStr, uint64_t& value) noexcept {
+        if ((!pStr) || (!*pStr) || (*pStr == '-') || (*pStr == '+'))
+            return false;
+
+        char* pEnd = nullptr;
+        errno = 0;
+        const unsigned long long parsed = std::strtoull(pStr, &pEnd, 10);
+
+        if ((errno != 0) || (*pEnd != 0))
+            return false;
+
+        value = parsed;
+        return true;
+    }
+
+    ParseResult parse(const int argc, const char* const* const argv, Options& options, std::string& error) noexcept {
+        options = Options{};
+
+        for (int i = 1; i < argc; ++i) {
+            const char* const pArg = argv[i];
+            const bool bHasValue = (i + 1 < argc);
+
+            if (std::strcmp(pArg, "--help") == 0) {
+                options.bShowHelp = true;
+            }
+            else if (std::strcmp(pArg, "--version") == 0) {
+                options.bShowVersion = true;
+            }
+            else if (std::strcmp(pArg, "--quit-after-ticks") == 0) {
+                if ((!bHasValue) || (!parseUnsigned(argv[i + 1], options.quitAfterTicks)) || (options.quitAfterTicks == 0)) {
+                    error = "--quit-after-ticks needs a whole number of ticks greater than 0";
+                    return ParseResult::ERROR;
+                }
+
+                ++i;
+            }
+            else if (std::strcmp(pArg, "--screenshot") == 0) {
+                if ((!bHasValue) || (!argv[i + 1][0])) {
+                    error = "--screenshot needs the path of the PNG file to write";
+                    return ParseResult::ERROR;
+                }
+
+                options.screenshotPath = argv[++i];
+            }
+            else {
+                error = std::string("unknown option '") + pArg + "'";
+                return ParseResult::ERROR;
+            }
+        }
+
+        return ParseResult::OK;
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ZorvDefines.h"
+
+#include <cstdint>
+
+// A screen is four callbacks run by RunGameLoop; any of them may be null
+typedef void (*GameLoopStartFunc)();
+typedef void (*GameLoopStopFunc)();
+typedef gameaction_e (*GameLoopTickFunc)();
+typedef void (*GameLoopDrawFunc)(const bool bPresent, const bool bSaveFrameBuffer);
+
+enum class PerfCounterMode : uint32_t {
+    NONE = 0,
+    FPS = 1,
+    USEC = 2
+};
+
+extern gameaction_e     gGameAction;
+extern bool             gbDoWipe;
+extern uint32_t         gTotalGameTicks;
+extern PerfCounterMode  gPerfCounterMode;
+extern uint64_t         gPerfCounterAverageUSec;
+extern uint64_t         gPerfCounterRunningTotal;
+extern uint64_t         gPerfCounterTicksDone;
+extern uint64_t         gPerfProfileStartClockCount;
+
+// Ticks run since the program started, over all screens (for scripted runs)
+extern uint64_t         gRunTicksElapsed;
+
+// When non-zero, a quit is requested once this many ticks of the run have passed
+extern uint64_t         gQuitAfterRunTicks;
+
+gameaction_e RunGameLoop(
+    const GameLoopStartFunc start,
+    const GameLoopStopFunc stop,
+    const GameLoopTickFunc ticker,
+    const GameLoopDrawFunc drawer
+) noexcept;

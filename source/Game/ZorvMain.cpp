@@ -1,0 +1,53 @@
+#include "ZorvMain.h"
+
+#include "CommandLine.h"
+#include "Config.h"
+#include "Controls.h"
+#include "GameLoop.h"
+#include "Base/Input.h"
+#include "GFX/Video.h"
+
+#include <cstdio>
+
+static void D_ZorvInit() noexcept {
+    Config::init();
+    Video::init();
+    Input::init();
+    Controls::init();
+}
+
+static void D_ZorvShutdown() noexcept {
+    Controls::shutdown();
+    Input::shutdown();
+    Video::shutdown();
+    Config::shutdown();
+}
+
+// Stands in for the title and credit screens until they exist: a plain screen that idles until quit
+static void drawIdleScreen(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
+    Video::debugClearScreen();
+    Video::clearScreen(0, 0, 0);
+    Video::endFrame(bPresent, bSaveFrameBuffer);
+}
+
+static void writeScreenshotIfWanted() noexcept {
+    const std::string& path = CommandLine::gOptions.screenshotPath;
+
+    if (path.empty())
+        return;
+
+    if (!Video::writeFrameBufferPng(path.c_str())) {
+        std::printf("Failed to write the screenshot '%s'!\n", path.c_str());
+    }
+}
+
+void D_ZorvMain() noexcept {
+    D_ZorvInit();
+
+    while (!Input::isQuitRequested()) {
+        RunGameLoop(nullptr, nullptr, nullptr, drawIdleScreen);
+    }
+
+    writeScreenshotIfWanted();
+    D_ZorvShutdown();
+}

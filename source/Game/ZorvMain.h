@@ -1,0 +1,5 @@
+#pragma once
+
+// Brings every subsystem up in a fixed order, runs the program's screens and
+// brings everything down again in the reverse order.
+void D_ZorvMain() noexcept;

@@ -1,0 +1,36 @@
+#include "Base/Dialogs.h"
+#include "Game/CommandLine.h"
+#include "Game/GameLoop.h"
+#include "Game/ZorvMain.h"
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    std::string error;
+
+    if (CommandLine::parse(argc, argv, CommandLine::gOptions, error) != CommandLine::ParseResult::OK) {
+        std::fprintf(stderr, "ostrelzorv: %s\n\n%s", error.c_str(), CommandLine::usageText());
+        return 2;
+    }
+
+    const CommandLine::Options& options = CommandLine::gOptions;
+
+    if (options.bShowHelp) {
+        std::printf("%s", CommandLine::usageText());
+        return 0;
+    }
+
+    if (options.bShowVersion) {
+        std::printf("ostrelzorv %s\n", ZORV_VERSION);
+        return 0;
+    }
+
+    // A scripted run must never wait for a click
+    if (options.quitAfterTicks != 0) {
+        Dialogs::setEnabled(false);
+        gQuitAfterRunTicks = options.quitAfterTicks;
+    }
+
+    D_ZorvMain();
+    return 0;
+}

@@ -1,0 +1,118 @@
+#include "GFX/Video.h"
+#include "Game/Config.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+#include <vector>
+
+using Video::OutputLayout;
+using Video::OutputLayoutError;
+using Video::OutputSettings;
+
+namespace {
+    struct LayoutCase {
+        const char*         name;
+        OutputSettings      settings;
+        uint32_t            desktopW, desktopH;
+        OutputLayoutError   error;
+        uint32_t            outW, outH;
+        int32_t             rectX, rectY, rectW, rectH;
+    };
+}
+
+TEST(VideoOutputLayout, WorkedExamplesAndEdgeCases) {
+    //  renderScale, resW, resH, fullscreen, integer, aspect
+    const LayoutCase cases[] = {
+        { "windowed auto, aspect", { 1, 0, 0, false, false, true }, 1920, 1080, OutputLayoutError::NONE, 1600, 1000, 0, 0, 1600, 1000 },
+        { "fullscreen auto, aspect+integer", { 1, -1, -1, true, true, true }, 1920, 1080, OutputLayoutError::NONE, 1920, 1080, 160, 40, 1600, 1000 },
+        { "fullscreen auto, aspect", { 1, -1, -1, true, false, true }, 1920, 1080, OutputLayoutError::NONE, 1920, 1080, 96, 0, 1728, 1080 },
+        { "explicit width, auto height", { 2, 1000, -1, false, false, true }, 1920, 1080, OutputLayoutError::NONE, 1000, 625, 0, 0, 1000, 625 },
+        { "desktop smaller than framebuffer", { 1, 0, 0, false, true, true }, 300, 150, OutputLayoutError::NONE, 320, 200, 0, 0, 320, 200 },
+        { "explicit output too small", { 1, 300, 300, false, true, true }, 1920, 1080, OutputLayoutError::OUTPUT_TOO_SMALL, 300, 300, 0, 0, 0, 0 },
+        { "explicit output keeps border", { 1, 1000, 700, false, true, true }, 1920, 1080, OutputLayoutError::NONE, 1000, 700, 20, 50, 960, 600 },
+        { "render scale 0", { 0, 0, 0, false, true, true }, 1920, 1080, OutputLayoutError::INVALID_RENDER_SCALE, 0, 0, 0, 0, 0, 0 },
+    };
+
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        OutputLayout layout = {};
+        ASSERT_EQ(Video::computeOutputLayout(c.settings, c.desktopW, c.desktopH, layout), c.error);
+        EXPECT_EQ(layout.outputWidth, c.outW);
+        EXPECT_EQ(layout.outputHeight, c.outH);
+
+        if (c.error == OutputLayoutError::NONE) {
+            EXPECT_EQ(layout.rectX, c.rectX);
+            EXPECT_EQ(layout.rectY, c.rectY);
+            EXPECT_EQ(layout.rectW, c.rectW);
+            EXPECT_EQ(layout.rectH, c.rectH);
+        }
+    }
+}
+
+TEST(VideoPixels, ColourConversionAnd16BitSimulation) {
+    EXPECT_EQ(Video::rgba5551ToScreenCol(0x7FFF), 0x00F8F8F8u);
+    EXPECT_EQ(Video::rgba5551ToScreenCol(0x8000), 0x01000000u);
+    EXPECT_EQ(Video::rgba5551ToScreenCol(0x7C00), 0x00F80000u);     // red 31
+    EXPECT_EQ(Video::rgba5551ToScreenCol(0x0021), 0x00000808u);     // green 1, blue 1
+
+    // 19 pixels: two unrolled steps of 8 and a tail of 3
+    std::vector<uint32_t> pixels(19, 0x00FFFFFFu);
+    pixels[18] = 0x00070707u;
+    pixels[9] = 0xFF123456u;
+    Video::do16BitFramebufferSimulation(pixels.data(), (uint32_t) pixels.size());
+    EXPECT_EQ(pixels[0], 0x00F8F8F8u);
+    EXPECT_EQ(pixels[9], 0x00103050u);
+    EXPECT_EQ(pixels[17], 0x00F8F8F8u);
+    EXPECT_EQ(pixels[18], 0x00000000u);
+}
+
+TEST(VideoPixels, SavedFrameIsTheTranspose) {
+    const uint32_t w = 13, h = 5;       // width not a multiple of 8: the tail loop runs
+    std::vector<uint32_t> src(w * h);
+    std::iota(src.begin(), src.end(), 1u);
+    std::vector<uint32_t> dst(w * h, 0);
+    Video::transposeToColumnMajor(src.data(), dst.data(), w, h);
+
+    for (uint32_t y = 0; y < h; ++y) {
+        for (uint32_t x = 0; x < w; ++x) {
+            ASSERT_EQ(dst[x * h + y], src[y * w + x]) << x << "," << y;
+        }
+    }
+}
+
+// Some screens draw over the previous frame, so what was drawn must survive a present
+TEST(VideoDevice, FramebufferKeepsItsContentsAcrossPresents) {
+    Config::init();
+    Config::gbFullscreen = false;
+    Config::gRenderScale = 2;
+    Video::init();
+    ASSERT_NE(Video::gpFrameBuffer, nullptr);
+    ASSERT_EQ(Video::gScreenWidth, 640u);
+    ASSERT_EQ(Video::gScreenHeight, 400u);
+
+    const uint32_t numPixels = Video::gScreenWidth * Video::gScreenHeight;
+
+    for (uint32_t i = 0; i < numPixels; ++i) {
+        Video::gpFrameBuffer[i] = (i * 2654435761u) & 0x00FFFFFFu;
+    }
+
+    // endFrame(false, true) saves without showing; the saved copy is column-major
+    Video::endFrame(false, true);
+    EXPECT_EQ(Video::gpSavedFrameBuffer[3 * Video::gScreenHeight + 7], Video::gpFrameBuffer[7 * Video::gScreenWidth + 3]);
+
+    Video::endFrame(true, false);
+    Video::endFrame(true, false);
+
+    for (uint32_t i = 0; i < numPixels; ++i) {
+        ASSERT_EQ(Video::gpFrameBuffer[i], (i * 2654435761u) & 0x00FFFFFFu) << "pixel " << i;
+    }
+
+    Video::clearScreen(1, 2, 3);
+    EXPECT_EQ(Video::gpFrameBuffer[0], 0x00010203u);
+    EXPECT_EQ(Video::gpFrameBuffer[numPixels - 1], 0x00010203u);
+
+    Video::shutdown();
+    EXPECT_EQ(Video::gpFrameBuffer, nullptr);
+    EXPECT_EQ(Video::gScreenWidth, 0u);
+    Config::shutdown();
+}

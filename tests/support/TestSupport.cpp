@@ -1,0 +1,45 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <unistd.h>
+
+namespace TestSupport {
+    TempDir::TempDir() {
+        static std::atomic<unsigned> gCounter{0};
+        std::random_device rd;
+        const std::string name = "ostrelzorv-test-" + std::to_string(getpid()) + "-" +
+                                 std::to_string(gCounter++) + "-" + std::to_string(rd());
+        mPath = std::filesystem::temp_directory_path() / name;
+        std::filesystem::create_directories(mPath);
+    }
+
+    TempDir::~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(mPath, ec);
+    }
+
+    std::filesystem::path fixturesDir() {
+        return std::filesystem::path(ZORV_FIXTURES_DIR);
+    }
+
+    bool haveFixtures(const std::string& subfolder) {
+        return std::filesystem::is_directory(fixturesDir() / subfolder);
+    }
+
+    std::string readFileText(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    void writeFileText(const std::filesystem::path& path, const std::string& text) {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace TestSupport {
+    // A fresh, empty folder below the system's temporary folder, removed again on destruction
+    class TempDir {
+    public:
+        TempDir();
+        ~TempDir();
+        TempDir(const TempDir&) = delete;
+        TempDir& operator=(const TempDir&) = delete;
+
+        const std::filesystem::path& path() const noexcept { return mPath; }
+        std::filesystem::path operator/(const std::string& name) const { return mPath / name; }
+
+    private:
+        std::filesystem::path mPath;
+    };
+
+    // The third-party conformance fixtures (may be absent: tests then skip)
+    std::filesystem::path fixturesDir();
+    bool haveFixtures(const std::string& subfolder);
+
+    std::string readFileText(const std::filesystem::path& path);
+    void writeFileText(const std::filesystem::path& path, const std::string& text);
+}
+
+// Skips the current test with a clear message when a fixture folder is missing
+#define ZORV_REQUIRE_FIXTURES(subfolder)                                                        \
+    do {                                                                                        \
+        if (!TestSupport::haveFixtures(subfolder)) {                                            \
+            GTEST_SKIP() << "conformance fixtures not found at "                               \
+                         << (TestSupport::fixturesDir() / (subfolder)).string();              \
+        }                                                                                       \
+    } while (0)
