@@ -1,0 +1,406 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+// The one pixel-copying kit: runs of pixels (columns or rows) and scaled rectangles from
+// 16-bit 1-5-5-5 or 32-bit 0x00RRGGBB images to the 32-bit framebuffer. Every option is a
+// compile-time constant so that each instance only does the work its options ask for.
+namespace Blit {
+    constexpr uint32_t BCF_HORZ_COLUMN      = 0x0001;   // The run is a row of the destination
+    constexpr uint32_t BCF_ROW_MAJOR_IMG    = 0x0002;   // Source pixel (x, y) at y * w + x, else x * h + y
+    constexpr uint32_t BCF_STEP_X           = 0x0004;
+    constexpr uint32_t BCF_STEP_Y           = 0x0008;
+    constexpr uint32_t BCF_ALPHA_TEST       = 0x0010;
+    constexpr uint32_t BCF_COLOR_MULT_RGB   = 0x0020;
+    constexpr uint32_t BCF_COLOR_MULT_A     = 0x0040;
+    constexpr uint32_t BCF_ALPHA_BLEND      = 0x0080;
+    constexpr uint32_t BCF_H_WRAP_WRAP      = 0x0100;
+    constexpr uint32_t BCF_H_WRAP_CLAMP     = 0x0200;
+    constexpr uint32_t BCF_H_WRAP_DISCARD   = 0x0400;
+    constexpr uint32_t BCF_V_WRAP_WRAP      = 0x0800;
+    constexpr uint32_t BCF_V_WRAP_CLAMP     = 0x1000;
+    constexpr uint32_t BCF_V_WRAP_DISCARD   = 0x2000;
+    constexpr uint32_t BCF_H_CLIP           = 0x4000;
+    constexpr uint32_t BCF_V_CLIP           = 0x8000;
+
+    namespace Detail {
+        // The wrap bits of one axis, moved to the position of the horizontal ones
+        template <uint32_t WRAP_BITS>
+        inline uint32_t wrapCoord(const int32_t coord, const uint32_t size) noexcept {
+            if constexpr ((WRAP_BITS & BCF_H_WRAP_WRAP) != 0) {
+                return (uint32_t) coord % size;
+            } else if constexpr ((WRAP_BITS & (BCF_H_WRAP_CLAMP | BCF_H_WRAP_DISCARD)) != 0) {
+                if (coord < 0)
+                    return 0;
+                return ((uint32_t) coord >= size) ? size - 1 : (uint32_t) coord;
+            } else {
+                return (uint32_t) coord;
+            }
+        }
+
+        inline int32_t truncToInt(const float value) noexcept {
+            // Keeps out-of-range values defined; they are far outside any image
+            if (!(value > -2147483520.0f))
+                return INT32_MIN;
+            if (value >= 2147483520.0f)
+                return INT32_MAX;
+            return (int32_t) value;
+        }
+
+        // Sampling state of one source axis along a run
+        struct AxisState {
+            float       coord;          // Coordinate of the next pixel
+            int32_t     prevTexel;      // Texel the previous drawn-or-skipped pixel sampled
+            bool        bLeftImage;     // DISCARD: the run already left the image once
+        };
+
+        inline float clampChannel(const float value) noexcept {
+            return std::clamp(value, 0.0f, 255.0f);
+        }
+    }
+
+    template <uint32_t FLAGS>
+    inline uint32_t wrapXCoord(const int32_t coord, const uint32_t size) noexcept {
+        return Detail::wrapCoord<FLAGS & (BCF_H_WRAP_WRAP | BCF_H_WRAP_CLAMP | BCF_H_WRAP_DISCARD)>(coord, size);
+    }
+
+    template <uint32_t FLAGS>
+    inline uint32_t wrapYCoord(const int32_t coord, const uint32_t size) noexcept {
+        constexpr uint32_t V_BITS = (FLAGS & (BCF_V_WRAP_WRAP | BCF_V_WRAP_CLAMP | BCF_V_WRAP_DISCARD)) >> 3;
+        return Detail::wrapCoord<V_BITS>(coord, size);
+    }
+
+    // Source step that maps textureSize texels onto renderSize pixels so that the last pixel
+    // samples the last texel (16.16 fixed point).
+    inline int32_t calcTexelStep(const uint32_t textureSize, const uint32_t renderSize) noexcept {
+        if (textureSize < 2 || renderSize < 2)
+            return 0;
+
+        const int64_t num = (int64_t) textureSize * 65536 - 1;
+        const int64_t den = (int64_t)(renderSize - 1) * 65536;
+        return (int32_t)((num << 16) / den);
+    }
+
+    // Draws one run of dstCount pixels from (dstX, dstY), downwards or (BCF_HORZ_COLUMN) to the right.
+    // The first pixel samples trunc(start); pixel k samples trunc(start + adjustment + k * step).
+    template <uint32_t FLAGS, class T>
+    inline void blitColumn(
+        const T* const pSrcPixels,
+        const uint32_t srcW,
+        const uint32_t srcH,
+        const float srcX,
+        const float srcY,
+        const float srcXSubPixelAdjustment,
+        const float srcYSubPixelAdjustment,
+        uint32_t* const pDstPixels,
+        const uint32_t dstW,
+        const uint32_t dstH,
+        const uint32_t dstPixelsPitch,
+        int32_t dstX,
+        int32_t dstY,
+        uint32_t dstCount,
+        const float srcXStep,
+        const float srcYStep,
+        [[maybe_unused]] const float rMul,
+        [[maybe_unused]] const float gMul,
+        [[maybe_unused]] const float bMul,
+        [[maybe_unused]] const float aMul
+    ) noexcept {
+        static_assert(std::is_same_v<T, uint16_t> || std::is_same_v<T, uint32_t>);
+        static_assert(
+            std::is_same_v<T, uint16_t> || (FLAGS & (BCF_COLOR_MULT_RGB | BCF_COLOR_MULT_A | BCF_ALPHA_BLEND)) == 0,
+            "32-bit sources are copied as they are"
+        );
+
+        constexpr bool HORZ = ((FLAGS & BCF_HORZ_COLUMN) != 0);
+        constexpr bool STEP_X = ((FLAGS & BCF_STEP_X) != 0);
+        constexpr bool STEP_Y = ((FLAGS & BCF_STEP_Y) != 0);
+        constexpr bool X_DISCARD = ((FLAGS & BCF_H_WRAP_DISCARD) != 0);
+        constexpr bool Y_DISCARD = ((FLAGS & BCF_V_WRAP_DISCARD) != 0);
+        constexpr bool X_WRAP = ((FLAGS & BCF_H_WRAP_WRAP) != 0);
+        constexpr bool Y_WRAP = ((FLAGS & BCF_V_WRAP_WRAP) != 0);
+
+        if (dstCount == 0)
+            return;
+
+        // Clipping: the cross axis is all or nothing, the run axis is shortened
+        uint32_t numClipped = 0;
+
+        if constexpr (HORZ) {
+            if constexpr ((FLAGS & BCF_V_CLIP) != 0) {
+                if (dstY < 0 || (uint32_t) dstY >= dstH)
+                    return;
+            }
+
+            if constexpr ((FLAGS & BCF_H_CLIP) != 0) {
+                if (dstX < 0) {
+                    const uint64_t numOff = (uint64_t)(-(int64_t) dstX);
+                    if (numOff >= dstCount)
+                        return;
+                    numClipped = (uint32_t) numOff;
+                    dstCount -= numClipped;
+                    dstX = 0;
+                }
+
+                if ((uint32_t) dstX >= dstW)
+                    return;
+
+                dstCount = std::min<uint32_t>(dstCount, dstW - (uint32_t) dstX);
+            }
+        } else {
+            if constexpr ((FLAGS & BCF_H_CLIP) != 0) {
+                if (dstX < 0 || (uint32_t) dstX >= dstW)
+                    return;
+            }
+
+            if constexpr ((FLAGS & BCF_V_CLIP) != 0) {
+                if (dstY < 0) {
+                    const uint64_t numOff = (uint64_t)(-(int64_t) dstY);
+                    if (numOff >= dstCount)
+                        return;
+                    numClipped = (uint32_t) numOff;
+                    dstCount -= numClipped;
+                    dstY = 0;
+                }
+
+                if ((uint32_t) dstY >= dstH)
+                    return;
+
+                dstCount = std::min<uint32_t>(dstCount, dstH - (uint32_t) dstY);
+            }
+        }
+
+        // Source axes: the first drawn pixel samples the start coordinate unless pixels were clipped
+        // off the front, in which case it already includes the adjustment.
+        Detail::AxisState xs = { srcX, INT32_MIN, false };
+        Detail::AxisState ys = { srcY, INT32_MIN, false };
+        float xAdjust = 0.0f;
+        float yAdjust = 0.0f;
+
+        if constexpr (STEP_X) {
+            xAdjust = srcXSubPixelAdjustment;
+            if (numClipped > 0) {
+                xs.coord = srcX + srcXSubPixelAdjustment + (float) numClipped * srcXStep;
+                xAdjust = 0.0f;
+            }
+        }
+
+        if constexpr (STEP_Y) {
+            yAdjust = srcYSubPixelAdjustment;
+            if (numClipped > 0) {
+                ys.coord = srcY + srcYSubPixelAdjustment + (float) numClipped * srcYStep;
+                yAdjust = 0.0f;
+            }
+        }
+
+        // Power-of-two sizes wrap with a mask (the same result as the modulo for unsigned numbers)
+        [[maybe_unused]] const bool bWrapXMask = X_WRAP && (srcW != 0) && ((srcW & (srcW - 1)) == 0);
+        [[maybe_unused]] const bool bWrapYMask = Y_WRAP && (srcH != 0) && ((srcH & (srcH - 1)) == 0);
+
+        const int32_t dstStep = HORZ ? 1 : (int32_t) dstPixelsPitch;
+        uint32_t* pDst = pDstPixels + (intptr_t) dstY * (intptr_t) dstPixelsPitch + (intptr_t) dstX;
+
+        for (uint32_t i = 0; i < dstCount; ++i, pDst += dstStep) {
+            const int32_t texX = Detail::truncToInt(xs.coord);
+            const int32_t texY = Detail::truncToInt(ys.coord);
+
+            if constexpr (STEP_X) {
+                xs.coord += xAdjust + srcXStep;
+                xAdjust = 0.0f;
+            }
+
+            if constexpr (STEP_Y) {
+                ys.coord += yAdjust + srcYStep;
+                yAdjust = 0.0f;
+            }
+
+            // Resolve the source coordinates by the wrap mode of each axis
+            uint32_t u;
+            uint32_t v;
+
+            if constexpr (X_DISCARD) {
+                if (texX < 0 || (uint32_t) texX >= srcW) {
+                    if (xs.bLeftImage)
+                        continue;
+                    xs.bLeftImage = true;
+                    const int32_t edge = (texX < 0) ? 0 : (int32_t) srcW - 1;
+                    if (edge == xs.prevTexel)
+                        continue;
+                    u = (uint32_t) edge;
+                } else {
+                    u = (uint32_t) texX;
+                }
+                xs.prevTexel = (int32_t) u;
+            } else if constexpr (X_WRAP) {
+                u = bWrapXMask ? ((uint32_t) texX & (srcW - 1)) : wrapXCoord<FLAGS>(texX, srcW);
+            } else {
+                u = wrapXCoord<FLAGS>(texX, srcW);
+            }
+
+            if constexpr (Y_DISCARD) {
+                if (texY < 0 || (uint32_t) texY >= srcH) {
+                    if (ys.bLeftImage)
+                        continue;
+                    ys.bLeftImage = true;
+                    const int32_t edge = (texY < 0) ? 0 : (int32_t) srcH - 1;
+                    if (edge == ys.prevTexel)
+                        continue;
+                    v = (uint32_t) edge;
+                } else {
+                    v = (uint32_t) texY;
+                }
+                ys.prevTexel = (int32_t) v;
+            } else if constexpr (Y_WRAP) {
+                v = bWrapYMask ? ((uint32_t) texY & (srcH - 1)) : wrapYCoord<FLAGS>(texY, srcH);
+            } else {
+                v = wrapYCoord<FLAGS>(texY, srcH);
+            }
+
+            // Fetch
+            const uint32_t srcIdx = ((FLAGS & BCF_ROW_MAJOR_IMG) != 0) ? v * srcW + u : u * srcH + v;
+            const T texel = pSrcPixels[srcIdx];
+
+            if constexpr (std::is_same_v<T, uint32_t>) {
+                *pDst = texel;
+            } else {
+                const uint32_t texA = (uint32_t) texel >> 15;
+
+                if constexpr ((FLAGS & BCF_ALPHA_TEST) != 0) {
+                    if (texA == 0)
+                        continue;
+                }
+
+                float r = (float)(((uint32_t) texel >> 7) & 0xF8u);
+                float g = (float)(((uint32_t) texel >> 2) & 0xF8u);
+                float b = (float)(((uint32_t) texel << 3) & 0xF8u);
+
+                if constexpr ((FLAGS & BCF_COLOR_MULT_RGB) != 0) {
+                    r = Detail::clampChannel(r * rMul);
+                    g = Detail::clampChannel(g * gMul);
+                    b = Detail::clampChannel(b * bMul);
+                }
+
+                if constexpr ((FLAGS & BCF_ALPHA_BLEND) != 0) {
+                    float a = (float) texA;
+
+                    if constexpr ((FLAGS & BCF_COLOR_MULT_A) != 0) {
+                        a = std::clamp(a * aMul, 0.0f, 1.0f);
+                    }
+
+                    const uint32_t dst = *pDst;
+                    const float invA = 1.0f - a;
+                    const float dstR = (float)((dst >> 16) & 0xFFu);
+                    const float dstG = (float)((dst >> 8) & 0xFFu);
+                    const float dstB = (float)(dst & 0xFFu);
+                    r = Detail::clampChannel(r * a + dstR * invA);
+                    g = Detail::clampChannel(g * a + dstG * invA);
+                    b = Detail::clampChannel(b * a + dstB * invA);
+                }
+
+                *pDst = ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
+            }
+        }
+    }
+
+    // Draws the source rectangle scaled onto the destination rectangle, row by row. The covered area
+    // is one pixel larger than the rounded destination size; source rows past the image are skipped.
+    template <uint32_t FLAGS, class T>
+    inline void blitSprite(
+        const T* const pSrcPixels,
+        const uint32_t srcPixelsW,
+        const uint32_t srcPixelsH,
+        const float srcX,
+        const float srcY,
+        const float srcW,
+        const float srcH,
+        uint32_t* const pDstPixels,
+        const uint32_t dstPixelsW,
+        const uint32_t dstPixelsH,
+        const uint32_t dstPixelsPitch,
+        const float dstX,
+        const float dstY,
+        const float dstW,
+        const float dstH,
+        const float rMul,
+        const float gMul,
+        const float bMul,
+        const float aMul
+    ) noexcept {
+        constexpr uint32_t ROW_FLAGS = FLAGS | BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD | BCF_V_WRAP_DISCARD;
+
+        const int32_t dstXi = Detail::truncToInt(dstX);
+        const int32_t dstYi = Detail::truncToInt(dstY);
+        const int32_t dstXiEnd = Detail::truncToInt(dstX + std::ceil(dstW));
+        const int32_t dstYiEnd = Detail::truncToInt(dstY + std::ceil(dstH));
+        const int64_t dstXCount = (int64_t) dstXiEnd - dstXi + 1;
+        const int64_t dstYCount = (int64_t) dstYiEnd - dstYi + 1;
+
+        if (dstXCount <= 0 || dstYCount <= 0)
+            return;
+
+        const float srcXStep = (dstW != 0.0f) ? (srcW + 0.01f) / dstW : 0.0f;
+        const float srcYStep = (dstH != 0.0f) ? (srcH + 0.01f) / dstH : 0.0f;
+
+        for (int64_t r = 0; r < dstYCount; ++r) {
+            const int64_t dstRow = dstYi + r;
+
+            if constexpr ((FLAGS & BCF_V_CLIP) != 0) {
+                if (dstRow < 0 || dstRow >= (int64_t) dstPixelsH)
+                    continue;
+            }
+
+            const float srcRow = srcY + (float) r * srcYStep;
+
+            if ((uint32_t) Detail::truncToInt(srcRow) >= srcPixelsH)
+                continue;
+
+            blitColumn<ROW_FLAGS>(
+                pSrcPixels, srcPixelsW, srcPixelsH, srcX, srcRow, 0.0f, 0.0f,
+                pDstPixels, dstPixelsW, dstPixelsH, dstPixelsPitch,
+                dstXi, (int32_t) dstRow, (uint32_t) dstXCount,
+                srcXStep, 0.0f, rMul, gMul, bMul, aMul
+            );
+        }
+    }
+
+    // Fills a rectangle with one colour; columns trunc(dstX) ... ceil(dstX + dstW) inclusive (and
+    // likewise rows), limited to the destination.
+    inline void blitRect(
+        uint32_t* const pDstPixels,
+        const uint32_t dstPixelsW,
+        const uint32_t dstPixelsH,
+        const uint32_t dstPixelsPitch,
+        const float dstX,
+        const float dstY,
+        const float dstW,
+        const float dstH,
+        const float r,
+        const float g,
+        const float b,
+        [[maybe_unused]] const float a
+    ) noexcept {
+        if (dstPixelsW == 0 || dstPixelsH == 0)
+            return;
+
+        const int64_t x1 = std::max<int64_t>(Detail::truncToInt(dstX), 0);
+        const int64_t y1 = std::max<int64_t>(Detail::truncToInt(dstY), 0);
+        const int64_t x2 = std::min<int64_t>(Detail::truncToInt(std::ceil(dstX + dstW)), (int64_t) dstPixelsW - 1);
+        const int64_t y2 = std::min<int64_t>(Detail::truncToInt(std::ceil(dstY + dstH)), (int64_t) dstPixelsH - 1);
+
+        const uint32_t color = (
+            ((uint32_t) Detail::clampChannel(r) << 16) |
+            ((uint32_t) Detail::clampChannel(g) << 8) |
+            (uint32_t) Detail::clampChannel(b)
+        );
+
+        for (int64_t y = y1; y <= y2; ++y) {
+            uint32_t* const pRow = pDstPixels + y * (int64_t) dstPixelsPitch;
+            for (int64_t x = x1; x <= x2; ++x) {
+                pRow[x] = color;
+            }
+        }
+    }
+}
