@@ -16,6 +16,7 @@ namespace CommandLine {
             "  --version               show the program version and exit\n"
             "  --quit-after-ticks N    quit once N ticks (1/60 s each) of the run have passed\n"
             "  --screenshot PATH       write the last frame shown as a PNG when the program ends\n"
+            "  --seed N                make the run repeatable: every random re-seed derives from N (0..4294967295)\n"
             "\n"
             "Everything else is set in config.ini.\n";
     }
@@ -63,6 +64,18 @@ namespace CommandLine {
                 }
 
                 options.screenshotPath = argv[++i];
+            }
+            else if (std::strcmp(pArg, "--seed") == 0) {
+                uint64_t seed = 0;
+
+                if ((!bHasValue) || (!parseUnsigned(argv[i + 1], seed)) || (seed > UINT32_MAX)) {
+                    error = "--seed needs a whole number from 0 to 4294967295";
+                    return ParseResult::ERROR;
+                }
+
+                options.bSeedForced = true;
+                options.seed = (uint32_t) seed;
+                ++i;
             }
             else {
                 error = std::string("unknown option '") + pArg + "'";

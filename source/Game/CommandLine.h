@@ -10,6 +10,8 @@ namespace CommandLine {
         bool            bShowVersion = false;
         uint64_t        quitAfterTicks = 0;         // 0 = run until the user quits
         std::string     screenshotPath;             // Empty = no screenshot on exit
+        bool            bSeedForced = false;        // Every random re-seed follows a sequence started by 'seed'
+        uint32_t        seed = 0;
     };
 
     enum class ParseResult {

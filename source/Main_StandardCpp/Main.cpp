@@ -1,4 +1,5 @@
 #include "Base/Dialogs.h"
+#include "Base/Random.h"
 #include "Game/CommandLine.h"
 #include "Game/GameLoop.h"
 #include "Game/ZorvMain.h"
@@ -29,6 +30,11 @@ int main(int argc, char* argv[]) {
     if (options.quitAfterTicks != 0) {
         Dialogs::setEnabled(false);
         gQuitAfterRunTicks = options.quitAfterTicks;
+    }
+
+    if (options.bSeedForced) {
+        Random::forceRunSeed(options.seed);
+        Random::init();
     }
 
     D_ZorvMain();
