@@ -1,6 +1,6 @@
 #include "ThreeDO/CDImageFileInputStream.h"
 
-#include "DiscBytes.h"
+#include "support/DiscBytes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ThreeDO/CDImageFileInputStream.h"
 #include "ThreeDO/OperaFS.h"
 
-#include "DiscBytes.h"
+#include "support/DiscBytes.h"
 #include "support/Sha256.h"
 #include "support/TestSupport.h"
 

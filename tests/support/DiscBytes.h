@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,12 @@ namespace DiscBytes {
         bytes[offset + 1] = (uint8_t)(value >> 16);
         bytes[offset + 2] = (uint8_t)(value >> 8);
         bytes[offset + 3] = (uint8_t) value;
+    }
+
+    inline std::string writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write((const char*) bytes.data(), (std::streamsize) bytes.size());
+        return path.string();
     }
 
     // Raw 2352-byte sectors: sync, a dummy address, the mode, 'userBytesPerSector'
@@ -106,6 +114,15 @@ namespace DiscBytes {
             putBE32(bytes, base + 4, 0xFFFFFFFF);
             putBE32(bytes, base + 12, (uint32_t)(pos - base));
             putBE32(bytes, base + 16, 20);
+        }
+
+        // File contents from the start of a block
+        void putData(uint32_t block, const std::vector<uint8_t>& data) {
+            const size_t base = (size_t) block * 2048;
+            if (bytes.size() < base + data.size()) {
+                bytes.resize(base + data.size());
+            }
+            std::memcpy(bytes.data() + base, data.data(), data.size());
         }
 
         std::vector<uint8_t> mode1() const { return makeRawImage(bytes, 1, 2048); }

@@ -1,0 +1,206 @@
+#include "ResourceMgr.h"
+
+#include "Base/Endian.h"
+#include "Base/FatalErrors.h"
+#include "Base/FourCID.h"
+#include "Game/GameDataFS.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+    // File header (12 bytes at offset 0); the directory block follows it
+    struct ResourceFileHeader {
+        FourCID     magic;                      // "BRGR"
+        uint32_t    numResourceGroups;
+        uint32_t    resourceGroupHeadersSize;   // Size of the directory block
+
+        void convertBigToHostEndian() noexcept {
+            Endian::convertBigToHost(numResourceGroups);
+            Endian::convertBigToHost(resourceGroupHeadersSize);
+        }
+    };
+
+    // Starts a group; one ResourceHeader per resource follows directly
+    struct ResourceGroupHeader {
+        uint32_t    resourceType;
+        uint32_t    resourcesStartNum;
+        uint32_t    numResources;
+
+        void convertBigToHostEndian() noexcept {
+            Endian::convertBigToHost(resourceType);
+            Endian::convertBigToHost(resourcesStartNum);
+            Endian::convertBigToHost(numResources);
+        }
+    };
+
+    struct ResourceHeader {
+        uint32_t    offset;     // Top two bits are flags
+        uint32_t    size;
+        uint32_t    _unused;
+
+        void convertBigToHostEndian() noexcept {
+            Endian::convertBigToHost(offset);
+            Endian::convertBigToHost(size);
+        }
+    };
+
+    static_assert(sizeof(ResourceFileHeader) == 12);
+    static_assert(sizeof(ResourceGroupHeader) == 12);
+    static_assert(sizeof(ResourceHeader) == 12);
+
+    constexpr uint32_t RESOURCE_OFFSET_MASK = 0x3FFFFFFF;
+}
+
+ResourceMgr::ResourceMgr() noexcept
+    : mpResourceFile()
+    , mResources()
+    , mEndResourceNum(0)
+{
+}
+
+ResourceMgr::~ResourceMgr() noexcept {
+    destroy();
+}
+
+void ResourceMgr::init(const char* const fileName) noexcept {
+    destroy();
+    mpResourceFile = GameDataFS::openFile(fileName);
+
+    if (!mpResourceFile) {
+        FatalErrors::errorWithFormat("ERROR: Unable to open game resource file '%s'!", fileName);
+    }
+
+    ResourceFileHeader fileHeader = {};
+    std::unique_ptr<std::byte[]> pDirectory;
+
+    try {
+        mpResourceFile->read(fileHeader);
+        fileHeader.convertBigToHostEndian();
+
+        if ((fileHeader.magic != FourCID::make("BRGR")) ||
+            (fileHeader.numResourceGroups == 0) ||
+            (fileHeader.resourceGroupHeadersSize == 0)
+        ) {
+            FatalErrors::errorWithFormat("ERROR: Game resource file '%s' has an invalid header!", fileName);
+        }
+
+        // A directory larger than the file is a read failure, found before allocating for it
+        if (fileHeader.resourceGroupHeadersSize > mpResourceFile->size() - mpResourceFile->tell())
+            throw GameDataFS::GameFileInputStream_CDImage::StreamException();
+
+        pDirectory.reset(new std::byte[fileHeader.resourceGroupHeadersSize]);
+        mpResourceFile->readBytes(pDirectory.get(), fileHeader.resourceGroupHeadersSize);
+    } catch (...) {
+        FatalErrors::errorWithFormat("ERROR: Failed to read game resource file '%s' header!", fileName);
+    }
+
+    mResources.reserve(std::min<size_t>((size_t) fileHeader.numResourceGroups * 4, fileHeader.resourceGroupHeadersSize / 12));
+
+    const std::byte* const pDirStart = pDirectory.get();
+    const uint32_t dirSize = fileHeader.resourceGroupHeadersSize;
+    uint32_t pos = 0;
+
+    while (dirSize - pos >= sizeof(ResourceGroupHeader)) {
+        ResourceGroupHeader groupHeader;
+        std::memcpy(&groupHeader, pDirStart + pos, sizeof(groupHeader));
+        groupHeader.convertBigToHostEndian();
+        pos += (uint32_t) sizeof(ResourceGroupHeader);
+
+        const uint64_t groupEnd = (uint64_t) groupHeader.resourcesStartNum + groupHeader.numResources;
+        const uint32_t groupEnd32 = (groupEnd > UINT32_MAX) ? UINT32_MAX : (uint32_t) groupEnd;
+        mEndResourceNum = std::max(mEndResourceNum, groupEnd32);
+
+        for (uint32_t i = 0; i < groupHeader.numResources; ++i) {
+            if (dirSize - pos < sizeof(ResourceHeader)) {
+                FatalErrors::errorWithFormat(
+                    "Resource file '%s' is invalid! Unexpected head of resource header data!", fileName
+                );
+            }
+
+            ResourceHeader resHeader;
+            std::memcpy(&resHeader, pDirStart + pos, sizeof(resHeader));
+            resHeader.convertBigToHostEndian();
+            pos += (uint32_t) sizeof(ResourceHeader);
+
+            Resource& resource = mResources.emplace_back();
+            resource.number = groupHeader.resourcesStartNum + i;
+            resource.type = groupHeader.resourceType;
+            resource.offset = resHeader.offset & RESOURCE_OFFSET_MASK;
+            resource.size = resHeader.size;
+            resource.pData = nullptr;
+        }
+    }
+
+    std::sort(mResources.begin(), mResources.end(), compareResourcesByNumber);
+}
+
+void ResourceMgr::destroy() noexcept {
+    freeAllResources();
+    mResources.clear();
+    mEndResourceNum = 0;
+    mpResourceFile.reset();
+}
+
+const Resource* ResourceMgr::getResource(const uint32_t number) const noexcept {
+    return const_cast<ResourceMgr*>(this)->getMutableResource(number);
+}
+
+Resource* ResourceMgr::getMutableResource(const uint32_t number) noexcept {
+    const auto iter = std::lower_bound(
+        mResources.begin(), mResources.end(), number,
+        [](const Resource& r, const uint32_t num) noexcept { return (r.number < num); }
+    );
+
+    return ((iter != mResources.end()) && (iter->number == number)) ? &*iter : nullptr;
+}
+
+const Resource* ResourceMgr::loadResource(const uint32_t number) noexcept {
+    Resource* const pResource = getMutableResource(number);
+
+    if (!pResource) {
+        FatalErrors::errorWithFormat("Invalid resource number to load: %u!", number);
+    }
+
+    if (pResource->pData)
+        return pResource;
+
+    try {
+        // A size beyond the end of the file is a read failure, found before allocating for it
+        if ((!mpResourceFile) || (pResource->offset > mpResourceFile->size()) ||
+            (pResource->size > mpResourceFile->size() - pResource->offset)
+        ) {
+            throw GameDataFS::GameFileInputStream_CDImage::StreamException();
+        }
+
+        std::unique_ptr<std::byte[]> pData(new std::byte[pResource->size]);
+        mpResourceFile->seek(pResource->offset);
+        mpResourceFile->readBytes(pData.get(), pResource->size);
+        pResource->pData = pData.release();
+    } catch (...) {
+        FatalErrors::errorWithFormat("Failed to read resource number %u!", number);
+    }
+
+    return pResource;
+}
+
+const Resource* ResourceMgr::freeResource(const uint32_t number) noexcept {
+    Resource* const pResource = getMutableResource(number);
+
+    if (pResource) {
+        freeResource(*pResource);
+    }
+
+    return pResource;
+}
+
+void ResourceMgr::freeResource(Resource& resource) noexcept {
+    delete[] resource.pData;
+    resource.pData = nullptr;
+}
+
+void ResourceMgr::freeAllResources() noexcept {
+    for (Resource& resource : mResources) {
+        freeResource(resource);
+    }
+}

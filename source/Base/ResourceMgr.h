@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Base/Resource.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace GameDataFS {
+    class InputStream;
+}
+
+// Reads a resource file's directory once and loads each resource's bytes on
+// first request, keeping them until freed. Every failure of the file, its
+// directory or a load is fatal.
+class ResourceMgr {
+public:
+    ResourceMgr() noexcept;
+    ~ResourceMgr() noexcept;
+    ResourceMgr(const ResourceMgr&) = delete;
+    ResourceMgr& operator=(const ResourceMgr&) = delete;
+
+    void init(const char* fileName) noexcept;
+    void destroy() noexcept;
+
+    const Resource* getResource(uint32_t number) const noexcept;
+    Resource* getMutableResource(uint32_t number) noexcept;
+    const Resource* loadResource(uint32_t number) noexcept;
+    const Resource* freeResource(uint32_t number) noexcept;
+    void freeResource(Resource& resource) noexcept;
+    void freeAllResources() noexcept;
+    uint32_t getEndResourceNum() const noexcept { return mEndResourceNum; }
+
+    static bool compareResourcesByNumber(const Resource& r1, const Resource& r2) noexcept {
+        return (r1.number < r2.number);
+    }
+
+private:
+    std::unique_ptr<GameDataFS::InputStream>    mpResourceFile;
+    std::vector<Resource>                       mResources;     // Sorted by number
+    uint32_t                                    mEndResourceNum;
+};

@@ -1,0 +1,217 @@
+#include "GameDataFS.h"
+
+#include "Base/FatalErrors.h"
+#include "Base/FileUtils.h"
+#include "Config.h"
+
+#include <cstring>
+#include <new>
+
+namespace GameDataFS {
+    std::string                     gGameDataDir;
+    std::string                     gTempFilePath;
+    std::vector<OperaFS::FSEntry>   gOperaFSEntries;
+
+    static bool isSeparator(const char c) noexcept {
+        return ((c == '/') || (c == '\\'));
+    }
+
+    static const char* getHostPath(const char* const pFilePath) noexcept {
+        gTempFilePath = gGameDataDir;
+        gTempFilePath += pFilePath;
+        return gTempFilePath.c_str();
+    }
+}
+
+GameDataFS::GameFileInputStream_CDImage::GameFileInputStream_CDImage() noexcept
+    : mInput()
+    , mFileOffset(0)
+    , mFileSize(0)
+    , mCurOffsetWithinFile(0)
+{
+}
+
+void GameDataFS::GameFileInputStream_CDImage::open(const char* const pCDImageFile, const uint32_t fileOffset, const uint32_t fileSize) {
+    mInput.open(pCDImageFile);
+    mInput.seek(fileOffset);
+    mFileOffset = fileOffset;
+    mFileSize = fileSize;
+    mCurOffsetWithinFile = 0;
+}
+
+void GameDataFS::GameFileInputStream_CDImage::seek(const uint32_t offset) {
+    if ((offset > mFileSize) || ((uint64_t) mFileOffset + offset > UINT32_MAX))
+        throw StreamException();
+
+    mInput.seek(mFileOffset + offset);
+    mCurOffsetWithinFile = offset;
+}
+
+void GameDataFS::GameFileInputStream_CDImage::skip(const uint32_t numBytes) {
+    const uint64_t newOffset = (uint64_t) mCurOffsetWithinFile + numBytes;
+
+    if (newOffset > UINT32_MAX)
+        throw StreamException();
+
+    seek((uint32_t) newOffset);
+}
+
+void GameDataFS::GameFileInputStream_CDImage::readBytes(std::byte* const pBytes, const uint32_t numBytes) {
+    if (numBytes > mFileSize - mCurOffsetWithinFile)
+        throw StreamException();
+
+    mInput.readBytes(pBytes, numBytes);
+    mCurOffsetWithinFile += numBytes;
+}
+
+void GameDataFS::init() noexcept {
+    if (Config::gbUseGameDataDirectory) {
+        gGameDataDir = Config::gGameDataDirectoryPath;
+
+        if ((!gGameDataDir.empty()) && (!isSeparator(gGameDataDir.back()))) {
+            gGameDataDir += '/';
+        }
+    } else {
+        if (!OperaFS::getFSEntriesFromDiscImage(Config::gGameDataCDImagePath.c_str(), gOperaFSEntries)) {
+            FatalErrors::errorWithFormat(
+                "Failed to open, read or interpret the CD-ROM image for 3DO Zorv at the specified path '%s'!\n"
+                "Does the the file at this path exist? If so is it a valid Zorv 3DO CD-ROM image in Mode 1 / 2352 format?",
+                Config::gGameDataCDImagePath.c_str()
+            );
+        }
+    }
+}
+
+void GameDataFS::shutdown() noexcept {
+    gOperaFSEntries.clear();
+    gOperaFSEntries.shrink_to_fit();
+    gGameDataDir.clear();
+    gTempFilePath.clear();
+}
+
+const OperaFS::FSEntry* GameDataFS::findOperaFSEntry(const char* pFilePath) noexcept {
+    if ((!pFilePath) || gOperaFSEntries.empty())
+        return nullptr;
+
+    while (isSeparator(*pFilePath)) {
+        ++pFilePath;
+    }
+
+    if (*pFilePath == 0)
+        return nullptr;
+
+    const OperaFS::FSEntry* pCurEntry = &gOperaFSEntries[0];
+
+    while (*pFilePath != 0) {
+        const char* pCompEnd = pFilePath;
+
+        while ((*pCompEnd != 0) && (!isSeparator(*pCompEnd))) {
+            ++pCompEnd;
+        }
+
+        const size_t compLen = (size_t)(pCompEnd - pFilePath);
+
+        if ((pCurEntry->type != OperaFS::FSEntry::TYPE_DIR) || (pCurEntry->dir.numChildren == 0))
+            return nullptr;
+
+        const OperaFS::FSEntry* pFound = nullptr;
+        const uint64_t childrenEnd = (uint64_t) pCurEntry->dir.firstChildIdx + pCurEntry->dir.numChildren;
+
+        if (childrenEnd > gOperaFSEntries.size())
+            return nullptr;
+
+        for (uint32_t i = pCurEntry->dir.firstChildIdx; i < childrenEnd; ++i) {
+            const OperaFS::FSEntry& child = gOperaFSEntries[i];
+
+            if ((compLen <= OperaFS::MAX_NAME_LEN) &&
+                (std::strncmp(child.name, pFilePath, compLen) == 0) &&
+                (child.name[compLen] == 0)
+            ) {
+                pFound = &child;
+                break;
+            }
+        }
+
+        if (!pFound)
+            return nullptr;
+
+        pCurEntry = pFound;
+        pFilePath = pCompEnd;
+
+        while (isSeparator(*pFilePath)) {
+            ++pFilePath;
+        }
+    }
+
+    return (pCurEntry->type == OperaFS::FSEntry::TYPE_FILE) ? pCurEntry : nullptr;
+}
+
+bool GameDataFS::getContentsOfFile(
+    const char* const pFilePath,
+    std::byte*& pOutputMem,
+    size_t& outputSize,
+    const size_t numExtraBytes,
+    const std::byte extraBytesValue
+) noexcept {
+    pOutputMem = nullptr;
+    outputSize = 0;
+
+    if (!pFilePath)
+        return false;
+
+    if (Config::gbUseGameDataDirectory)
+        return FileUtils::getContentsOfFile(getHostPath(pFilePath), pOutputMem, outputSize, numExtraBytes, extraBytesValue);
+
+    const OperaFS::FSEntry* const pEntry = findOperaFSEntry(pFilePath);
+
+    if ((!pEntry) || (pEntry->file.size == 0))
+        return false;
+
+    const size_t fileSize = pEntry->file.size;
+    std::byte* const pMem = new(std::nothrow) std::byte[fileSize + numExtraBytes];
+
+    if (!pMem)
+        return false;
+
+    try {
+        CDImageFileInputStream input;
+        input.open(Config::gGameDataCDImagePath.c_str());
+        input.seek(pEntry->file.offset);
+        input.readBytes(pMem, pEntry->file.size);
+    } catch (...) {
+        delete[] pMem;
+        return false;
+    }
+
+    if (numExtraBytes > 0) {
+        std::memset(pMem + fileSize, (int) extraBytesValue, numExtraBytes);
+    }
+
+    pOutputMem = pMem;
+    outputSize = fileSize;
+    return true;
+}
+
+std::unique_ptr<GameDataFS::InputStream> GameDataFS::openFile(const char* const pFilePath) noexcept {
+    if (!pFilePath)
+        return {};
+
+    try {
+        if (Config::gbUseGameDataDirectory) {
+            auto pStream = std::make_unique<GameFileInputStream_Real>();
+            pStream->open(getHostPath(pFilePath));
+            return pStream;
+        }
+
+        const OperaFS::FSEntry* const pEntry = findOperaFSEntry(pFilePath);
+
+        if (!pEntry)
+            return {};
+
+        auto pStream = std::make_unique<GameFileInputStream_CDImage>();
+        pStream->open(Config::gGameDataCDImagePath.c_str(), pEntry->file.offset, pEntry->file.size);
+        return pStream;
+    } catch (...) {
+        return {};
+    }
+}
