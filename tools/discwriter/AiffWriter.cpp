@@ -9,15 +9,14 @@ namespace AiffWriter {
         // Version of the AIFF-C format the files follow (its timestamp, as the format fixes it)
         constexpr uint32_t AIFC_VERSION_1 = 0xA2805140;
 
-        int16_t sdx2Step(const int8_t byte, const int16_t previous) noexcept {
+        // The decoded value before it is wrapped to 16 bits
+        int32_t sdx2Unwrapped(const int8_t byte, const int16_t previous) noexcept {
             const int32_t x = byte;
-            int32_t value = 2 * x * std::abs(x);
+            return 2 * x * std::abs(x) + ((x & 1) ? previous : 0);
+        }
 
-            if (x & 1) {
-                value += previous;
-            }
-
-            return (int16_t)(uint16_t)(uint32_t) value;
+        int16_t sdx2Step(const int8_t byte, const int16_t previous) noexcept {
+            return (int16_t)(uint16_t)(uint32_t) sdx2Unwrapped(byte, previous);
         }
 
         void appendChunk(Bytes& out, const char (&id)[5], const Bytes& body) {
@@ -72,8 +71,15 @@ namespace AiffWriter {
             int8_t bestByte = 0;
             int32_t bestError = INT32_MAX;
 
+            // Bytes whose sum leaves the 16-bit range are never chosen: the format wraps such sums, but
+            // decoders that clamp them instead then still produce the same samples
             for (int32_t candidate = -128; candidate <= 127; ++candidate) {
-                const int32_t error = std::abs((int32_t) sdx2Step((int8_t) candidate, previous[ch]) - samples[i]);
+                const int32_t value = sdx2Unwrapped((int8_t) candidate, previous[ch]);
+
+                if ((value < INT16_MIN) || (value > INT16_MAX))
+                    continue;
+
+                const int32_t error = std::abs(value - samples[i]);
 
                 if (error < bestError) {
                     bestError = error;

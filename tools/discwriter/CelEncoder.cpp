@@ -260,7 +260,7 @@ namespace CelEncoder {
                         choice = Choice{ END_PACKET_BITS, PACKET_END, run };
                     }
 
-                    for (uint32_t n = 1; n <= std::min(run, MAX_PACKET_PIXELS); ++n) {
+                    for (uint32_t n = std::min(run, MAX_PACKET_PIXELS); n >= 1; --n) {
                         consider(PACKET_TRANSPARENT, n, PACKET_HEADER_BITS);
                     }
                 } else {
@@ -270,12 +270,13 @@ namespace CelEncoder {
                     uint32_t opaqueRun = 1;
                     while ((x + opaqueRun < width) && (opaqueRun < MAX_PACKET_PIXELS) && (pRow[x + opaqueRun] != TRANSPARENT)) { ++opaqueRun; }
 
-                    for (uint32_t n = 1; n <= sameRun; ++n) {
-                        consider(PACKET_REPEAT, n, PACKET_HEADER_BITS + bpp);
+                    // On equal cost the first candidate stays: longer packets, and LITERAL before REPEAT
+                    for (uint32_t n = opaqueRun; n >= 1; --n) {
+                        consider(PACKET_LITERAL, n, PACKET_HEADER_BITS + n * bpp);
                     }
 
-                    for (uint32_t n = 1; n <= opaqueRun; ++n) {
-                        consider(PACKET_LITERAL, n, PACKET_HEADER_BITS + n * bpp);
+                    for (uint32_t n = sameRun; n >= 1; --n) {
+                        consider(PACKET_REPEAT, n, PACKET_HEADER_BITS + bpp);
                     }
                 }
 
