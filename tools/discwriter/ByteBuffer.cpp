@@ -12,6 +12,54 @@ namespace DiscWriter {
         using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
     }
 
+    void appendU8(Bytes& out, const uint32_t value) {
+        out.push_back((uint8_t) value);
+    }
+
+    void appendU16(Bytes& out, const uint32_t value) {
+        out.push_back((uint8_t)(value >> 8));
+        out.push_back((uint8_t) value);
+    }
+
+    void appendU32(Bytes& out, const uint32_t value) {
+        out.push_back((uint8_t)(value >> 24));
+        out.push_back((uint8_t)(value >> 16));
+        out.push_back((uint8_t)(value >> 8));
+        out.push_back((uint8_t) value);
+    }
+
+    void appendFourCC(Bytes& out, const char (&id)[5]) {
+        out.insert(out.end(), id, id + 4);
+    }
+
+    void appendBytes(Bytes& out, const Bytes& bytes) {
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+
+    void appendZeros(Bytes& out, const size_t count) {
+        out.insert(out.end(), count, 0);
+    }
+
+    void padToMultiple(Bytes& out, const size_t multiple) {
+        while (out.size() % multiple != 0) {
+            out.push_back(0);
+        }
+    }
+
+    void putU16(Bytes& out, const size_t offset, const uint32_t value) {
+        out.at(offset + 1);
+        out[offset] = (uint8_t)(value >> 8);
+        out[offset + 1] = (uint8_t) value;
+    }
+
+    void putU32(Bytes& out, const size_t offset, const uint32_t value) {
+        out.at(offset + 3);
+        out[offset] = (uint8_t)(value >> 24);
+        out[offset + 1] = (uint8_t)(value >> 16);
+        out[offset + 2] = (uint8_t)(value >> 8);
+        out[offset + 3] = (uint8_t) value;
+    }
+
     Bytes readHostFile(const std::string& path) {
         FilePtr pFile(std::fopen(path.c_str(), "rb"));
 

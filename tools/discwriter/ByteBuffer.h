@@ -16,53 +16,17 @@ namespace DiscWriter {
         explicit WriterError(const std::string& message) : std::runtime_error(message) {}
     };
 
-    inline void appendU8(Bytes& out, const uint32_t value) {
-        out.push_back((uint8_t) value);
-    }
-
-    inline void appendU16(Bytes& out, const uint32_t value) {
-        out.push_back((uint8_t)(value >> 8));
-        out.push_back((uint8_t) value);
-    }
-
-    inline void appendU32(Bytes& out, const uint32_t value) {
-        out.push_back((uint8_t)(value >> 24));
-        out.push_back((uint8_t)(value >> 16));
-        out.push_back((uint8_t)(value >> 8));
-        out.push_back((uint8_t) value);
-    }
-
-    inline void appendFourCC(Bytes& out, const char (&id)[5]) {
-        out.insert(out.end(), id, id + 4);
-    }
-
-    inline void appendBytes(Bytes& out, const Bytes& bytes) {
-        out.insert(out.end(), bytes.begin(), bytes.end());
-    }
-
-    inline void appendZeros(Bytes& out, const size_t count) {
-        out.insert(out.end(), count, 0);
-    }
-
-    inline void padToMultiple(Bytes& out, const size_t multiple) {
-        while (out.size() % multiple != 0) {
-            out.push_back(0);
-        }
-    }
-
-    inline void putU16(Bytes& out, const size_t offset, const uint32_t value) {
-        out.at(offset + 1);
-        out[offset] = (uint8_t)(value >> 8);
-        out[offset + 1] = (uint8_t) value;
-    }
-
-    inline void putU32(Bytes& out, const size_t offset, const uint32_t value) {
-        out.at(offset + 3);
-        out[offset] = (uint8_t)(value >> 24);
-        out[offset + 1] = (uint8_t)(value >> 16);
-        out[offset + 2] = (uint8_t)(value >> 8);
-        out[offset + 3] = (uint8_t) value;
-    }
+    // Big-endian fields appended to or written into a buffer. Kept out of line: inlined into a function that
+    // starts from an empty buffer, they trip the compiler's buffer-overflow warnings at -O3.
+    void appendU8(Bytes& out, uint32_t value);
+    void appendU16(Bytes& out, uint32_t value);
+    void appendU32(Bytes& out, uint32_t value);
+    void appendFourCC(Bytes& out, const char (&id)[5]);
+    void appendBytes(Bytes& out, const Bytes& bytes);
+    void appendZeros(Bytes& out, size_t count);
+    void padToMultiple(Bytes& out, size_t multiple);
+    void putU16(Bytes& out, size_t offset, uint32_t value);
+    void putU32(Bytes& out, size_t offset, uint32_t value);
 
     // Reads and writes whole host files; failures throw WriterError naming the file
     Bytes readHostFile(const std::string& path);
