@@ -1,5 +1,15 @@
 #include "MapData.h"
 
+#include "Base/Endian.h"
+#include "Base/FatalErrors.h"
+#include "Base/FMath.h"
+#include "Game/Config.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
 const vertex_t*     gpVertexes;
 uint32_t            gNumVertexes;
 sector_t*           gpSectors;
@@ -21,3 +31,503 @@ uint32_t            gBlockMapHeight;
 Fixed               gBlockMapOriginX;
 Fixed               gBlockMapOriginY;
 uint32_t            gValidCount;
+
+static std::vector<vertex_t>        gVertexes;
+static std::vector<sector_t>        gSectors;
+static std::vector<side_t>          gSides;
+static std::vector<line_t>          gLines;
+static std::vector<seg_t>           gLineSegs;
+static std::vector<subsector_t>     gSubSectors;
+static std::vector<node_t>          gNodes;
+static std::vector<line_t*>         gBlockMapLines;
+static std::vector<line_t**>        gBlockMapLineLists;
+static std::vector<mobj_t*>         gBlockMapThingLists;
+static uint32_t                     gLoadedRejectMatrixResourceNum;
+static uint32_t                     gLoadedMapNum;
+static const LevelResourceSource*   gpLoadedFrom;     // Holds the reject data
+
+namespace {
+    // Raised while converting level data; the message names the bad record
+    class LevelDataError {
+    public:
+        explicit LevelDataError(std::string message) noexcept : mMessage(std::move(message)) {}
+        const std::string& message() const noexcept { return mMessage; }
+    private:
+        std::string mMessage;
+    };
+
+    const char* const RESOURCE_NAMES[ML_NUM_RESOURCES] = {
+        "things", "lines", "sides", "vertexes", "segs", "subsectors", "sectors", "nodes", "reject matrix", "block map"
+    };
+
+    constexpr float MIN_LIGHT_MUL = 0.75f;
+    constexpr float MAX_LIGHT_MUL = 1.05f;
+    constexpr uint32_t NO_SIDE = 0xFFFFFFFF;
+    constexpr uint32_t BLOCK_LIST_END = 0xFFFFFFFF;
+
+    std::string str(const uint64_t value) {
+        return std::to_string(value);
+    }
+
+    // Reads big-endian words of one level resource, with the bounds it was given
+    class RecordReader {
+    public:
+        RecordReader(const uint32_t mapResource, const LevelResourceData& data) noexcept
+            : mName(RESOURCE_NAMES[mapResource]), mData(data) {}
+
+        uint32_t size() const noexcept { return mData.size; }
+        const char* name() const noexcept { return mName; }
+
+        uint32_t word(const uint64_t offset) const {
+            if (offset + 4 > mData.size)
+                throw LevelDataError(std::string("the ") + mName + " resource is truncated");
+
+            uint32_t value;
+            std::memcpy(&value, mData.pData + offset, 4);
+            return Endian::bigToHost(value);
+        }
+
+        // The record count at offset 0, checked against the resource size
+        uint32_t count(const uint32_t recordSize) const {
+            const uint32_t numRecords = word(0);
+
+            if (4 + (uint64_t) numRecords * recordSize > mData.size) {
+                throw LevelDataError(
+                    std::string("the ") + mName + " resource is truncated: " + str(numRecords) + " records need " +
+                    str(4 + (uint64_t) numRecords * recordSize) + " bytes, it has " + str(mData.size)
+                );
+            }
+
+            return numRecords;
+        }
+
+        uint32_t field(const uint32_t recordNum, const uint32_t recordSize, const uint32_t fieldOffset) const {
+            return word(4 + (uint64_t) recordNum * recordSize + fieldOffset);
+        }
+
+    private:
+        const char*                 mName;
+        const LevelResourceData&    mData;
+    };
+
+    uint32_t checkIndex(
+        const uint32_t index,
+        const uint32_t count,
+        const char* const pRecordKind,
+        const uint32_t recordNum,
+        const char* const pWhat
+    ) {
+        if (index >= count) {
+            throw LevelDataError(
+                std::string(pRecordKind) + " " + str(recordNum) + " refers to " + pWhat + " " + str(index) +
+                " (there are " + str(count) + ")"
+            );
+        }
+
+        return index;
+    }
+
+    void loadVertexes(const RecordReader& in) {
+        const uint32_t numVertexes = in.size() / 8;
+        gVertexes.resize(numVertexes);
+
+        for (uint32_t i = 0; i < numVertexes; ++i) {
+            gVertexes[i].x = (Fixed) in.word((uint64_t) i * 8);
+            gVertexes[i].y = (Fixed) in.word((uint64_t) i * 8 + 4);
+        }
+
+        gpVertexes = gVertexes.data();
+        gNumVertexes = numVertexes;
+    }
+
+    void loadSectors(const RecordReader& in) {
+        const uint32_t numSectors = in.count(28);
+        gSectors.resize(numSectors);
+
+        for (uint32_t i = 0; i < numSectors; ++i) {
+            sector_t& sector = gSectors[i];
+            sector.floorheight = (Fixed) in.field(i, 28, 0);
+            sector.ceilingheight = (Fixed) in.field(i, 28, 4);
+            sector.FloorPic = in.field(i, 28, 8);
+            sector.CeilingPic = in.field(i, 28, 12);
+            sector.lightlevel = in.field(i, 28, 16);
+            sector.special = in.field(i, 28, 20);
+            sector.tag = in.field(i, 28, 24);
+
+            // Light levels index the renderer's 256-entry light tables
+            if (sector.lightlevel > 255) {
+                throw LevelDataError("sector " + str(i) + " has light level " + str(sector.lightlevel) + " (at most 255)");
+            }
+        }
+
+        gpSectors = gSectors.data();
+        gNumSectors = numSectors;
+    }
+
+    void loadSides(const RecordReader& in) {
+        const uint32_t numSides = in.count(24);
+        gSides.resize(numSides);
+
+        for (uint32_t i = 0; i < numSides; ++i) {
+            side_t& side = gSides[i];
+            side.texXOffset = fixed16ToFloat((Fixed) in.field(i, 24, 0));
+            side.texYOffset = fixed16ToFloat((Fixed) in.field(i, 24, 4));
+            side.toptexture = in.field(i, 24, 8);
+            side.bottomtexture = in.field(i, 24, 12);
+            side.midtexture = in.field(i, 24, 16);
+            side.sector = &gSectors[checkIndex(in.field(i, 24, 20), gNumSectors, "side", i, "sector")];
+        }
+
+        gpSides = gSides.data();
+        gNumSides = numSides;
+    }
+
+    void loadLines(const RecordReader& in) {
+        const uint32_t numLines = in.count(28);
+        gLines.resize(numLines);
+
+        for (uint32_t i = 0; i < numLines; ++i) {
+            line_t& line = gLines[i];
+            line.v1 = gVertexes[checkIndex(in.field(i, 28, 0), gNumVertexes, "line", i, "vertex")];
+            line.v2 = gVertexes[checkIndex(in.field(i, 28, 4), gNumVertexes, "line", i, "vertex")];
+            line.flags = in.field(i, 28, 8);
+            line.special = in.field(i, 28, 12);
+            line.tag = in.field(i, 28, 16);
+            line.v1f = { fixed16ToFloat(line.v1.x), fixed16ToFloat(line.v1.y) };
+            line.v2f = { fixed16ToFloat(line.v2.x), fixed16ToFloat(line.v2.y) };
+
+            const Fixed dx = (Fixed)((uint32_t) line.v2.x - (uint32_t) line.v1.x);
+            const Fixed dy = (Fixed)((uint32_t) line.v2.y - (uint32_t) line.v1.y);
+
+            if (dx == 0) {
+                line.slopetype = ST_VERTICAL;
+            } else if (dy == 0) {
+                line.slopetype = ST_HORIZONTAL;
+            } else {
+                line.slopetype = ((dx > 0) == (dy > 0)) ? ST_POSITIVE : ST_NEGATIVE;
+            }
+
+            line.bbox[BOXTOP] = std::max(line.v1.y, line.v2.y);
+            line.bbox[BOXBOTTOM] = std::min(line.v1.y, line.v2.y);
+            line.bbox[BOXLEFT] = std::min(line.v1.x, line.v2.x);
+            line.bbox[BOXRIGHT] = std::max(line.v1.x, line.v2.x);
+
+            line.SidePtr[0] = &gSides[checkIndex(in.field(i, 28, 20), gNumSides, "line", i, "side")];
+            line.frontsector = line.SidePtr[0]->sector;
+            const uint32_t backSide = in.field(i, 28, 24);
+
+            if (backSide != NO_SIDE) {
+                line.SidePtr[1] = &gSides[checkIndex(backSide, gNumSides, "line", i, "side")];
+                line.backsector = line.SidePtr[1]->sector;
+            } else if (line.flags & ML_TWOSIDED) {
+                throw LevelDataError("line " + str(i) + " is marked two-sided but has no back side");
+            }
+        }
+
+        gpLines = gLines.data();
+        gNumLines = numLines;
+    }
+
+    void loadSegs(const RecordReader& in) {
+        const uint32_t numSegs = in.count(24);
+        gLineSegs.resize(numSegs);
+
+        for (uint32_t i = 0; i < numSegs; ++i) {
+            seg_t& seg = gLineSegs[i];
+            const vertex_t& v1 = gVertexes[checkIndex(in.field(i, 24, 0), gNumVertexes, "seg", i, "vertex")];
+            const vertex_t& v2 = gVertexes[checkIndex(in.field(i, 24, 4), gNumVertexes, "seg", i, "vertex")];
+            seg.v1 = { fixed16ToFloat(v1.x), fixed16ToFloat(v1.y) };
+            seg.v2 = { fixed16ToFloat(v2.x), fixed16ToFloat(v2.y) };
+            seg.angle = in.field(i, 24, 8);
+            seg.texXOffset = fixed16ToFloat((Fixed) in.field(i, 24, 12));
+
+            line_t& line = gLines[checkIndex(in.field(i, 24, 16), gNumLines, "seg", i, "line")];
+            const uint32_t side = in.field(i, 24, 20);
+
+            if ((side > 1) || (!line.SidePtr[side])) {
+                throw LevelDataError("seg " + str(i) + " lies on side " + str(side) + " of line " + str(&line - gLines.data()) + ", which has no such side");
+            }
+
+            seg.linedef = &line;
+            seg.sidedef = line.SidePtr[side];
+            seg.frontsector = seg.sidedef->sector;
+
+            if (line.flags & ML_TWOSIDED) {
+                if (!line.SidePtr[side ^ 1]) {
+                    throw LevelDataError("seg " + str(i) + " lies on two-sided line " + str(&line - gLines.data()) + ", which has only one side");
+                }
+
+                seg.backsector = line.SidePtr[side ^ 1]->sector;
+            }
+
+            if ((v1.x == line.v1.x) && (v1.y == line.v1.y)) {
+                line.fineangle = seg.angle >> ANGLETOFINESHIFT;
+            }
+        }
+
+        gpLineSegs = gLineSegs.data();
+        gNumLineSegs = numSegs;
+    }
+
+    void loadSubSectors(const RecordReader& in) {
+        const uint32_t numSubSectors = in.count(8);
+        gSubSectors.resize(numSubSectors);
+
+        for (uint32_t i = 0; i < numSubSectors; ++i) {
+            subsector_t& subsector = gSubSectors[i];
+            const uint32_t numSegs = in.field(i, 8, 0);
+            const uint32_t firstSeg = in.field(i, 8, 4);
+
+            if ((numSegs == 0) || (firstSeg >= gNumLineSegs) || (numSegs > gNumLineSegs - firstSeg)) {
+                throw LevelDataError(
+                    "subsector " + str(i) + " has segs " + str(firstSeg) + " to " + str((uint64_t) firstSeg + numSegs) +
+                    " (there are " + str(gNumLineSegs) + ")"
+                );
+            }
+
+            subsector.numsublines = numSegs;
+            subsector.firstline = &gLineSegs[firstSeg];
+            subsector.sector = subsector.firstline->sidedef->sector;
+        }
+
+        gpSubSectors = gSubSectors.data();
+        gNumSubSectors = numSubSectors;
+    }
+
+    void loadNodes(const RecordReader& in) {
+        const uint32_t numNodes = in.count(56);
+
+        if (numNodes == 0)
+            throw LevelDataError("the nodes resource holds no node");
+
+        gNodes.resize(numNodes);
+
+        for (uint32_t i = 0; i < numNodes; ++i) {
+            node_t& node = gNodes[i];
+            node.Line.x = (Fixed) in.field(i, 56, 0);
+            node.Line.y = (Fixed) in.field(i, 56, 4);
+            node.Line.dx = (Fixed) in.field(i, 56, 8);
+            node.Line.dy = (Fixed) in.field(i, 56, 12);
+
+            for (uint32_t box = 0; box < 2; ++box) {
+                for (uint32_t side = 0; side < 4; ++side) {
+                    node.bbox[box][side] = (Fixed) in.field(i, 56, 16 + box * 16 + side * 4);
+                }
+            }
+
+            for (uint32_t c = 0; c < 2; ++c) {
+                const uint32_t child = in.field(i, 56, 48 + c * 4);
+
+                if (child & NF_SUBSECTOR) {
+                    const uint32_t subsector = checkIndex(child & ~NF_SUBSECTOR, gNumSubSectors, "node", i, "subsector");
+                    node.Children[c] = markBspNodePtrAsSubSector(&gSubSectors[subsector]);
+                } else {
+                    node.Children[c] = &gNodes[checkIndex(child, numNodes, "node", i, "node")];
+                }
+            }
+        }
+
+        // Every walk of the tree from the root must end: no node may be reached twice
+        std::vector<uint8_t> bReached(numNodes, 0);
+        std::vector<uint32_t> toVisit = { numNodes - 1 };
+        bReached[numNodes - 1] = 1;
+
+        while (!toVisit.empty()) {
+            const uint32_t nodeNum = toVisit.back();
+            toVisit.pop_back();
+
+            for (void* const pChild : gNodes[nodeNum].Children) {
+                if (isBspNodeASubSector(pChild))
+                    continue;
+
+                const uint32_t childNum = (uint32_t)((node_t*) pChild - gNodes.data());
+
+                if (bReached[childNum]) {
+                    throw LevelDataError(
+                        "node " + str(nodeNum) + " leads to node " + str(childNum) + ", which the tree already reaches: the nodes do not form a tree"
+                    );
+                }
+
+                bReached[childNum] = 1;
+                toVisit.push_back(childNum);
+            }
+        }
+
+        gpBSPTreeRoot = &gNodes[numNodes - 1];
+    }
+
+    void checkReject(const RecordReader& in) {
+        const uint64_t numBits = (uint64_t) gNumSectors * gNumSectors;
+
+        if ((numBits + 7) / 8 > in.size()) {
+            throw LevelDataError(
+                "the reject matrix is truncated: " + str(gNumSectors) + " sectors need " + str((numBits + 7) / 8) +
+                " bytes, it has " + str(in.size())
+            );
+        }
+    }
+
+    void loadBlockMap(const RecordReader& in) {
+        const Fixed originX = (Fixed) in.word(0);
+        const Fixed originY = (Fixed) in.word(4);
+        const uint32_t width = in.word(8);
+        const uint32_t height = in.word(12);
+        const uint64_t numBlocks = (uint64_t) width * height;
+        const uint64_t headerWords = numBlocks + 4;
+
+        if (headerWords * 4 > in.size()) {
+            throw LevelDataError(
+                "the block map is truncated: " + str(width) + " x " + str(height) + " blocks need " + str(headerWords * 4) +
+                " bytes of offsets, it has " + str(in.size())
+            );
+        }
+
+        const uint64_t numListWords = in.size() / 4 - headerWords;
+        gBlockMapLines.resize(numListWords);
+
+        for (uint64_t i = 0; i < numListWords; ++i) {
+            const uint32_t lineNum = in.word((headerWords + i) * 4);
+
+            if (lineNum == BLOCK_LIST_END) {
+                gBlockMapLines[i] = nullptr;
+            } else {
+                gBlockMapLines[i] = &gLines[checkIndex(lineNum, gNumLines, "block map entry", (uint32_t) i, "line")];
+            }
+        }
+
+        // The last list must end inside the resource, so every list does
+        if ((numListWords > 0) && gBlockMapLines.back()) {
+            throw LevelDataError("the last line list of the block map has no end marker");
+        }
+
+        gBlockMapLineLists.resize(numBlocks);
+
+        for (uint64_t block = 0; block < numBlocks; ++block) {
+            const uint32_t offset = in.word(16 + block * 4);
+
+            if ((offset % 4 != 0) || (offset / 4 < headerWords) || (offset / 4 - headerWords >= numListWords)) {
+                throw LevelDataError(
+                    "block " + str(block) + " of the block map has its line list at offset " + str(offset) +
+                    ", outside the lists (" + str(headerWords * 4) + " to " + str(in.size()) + ")"
+                );
+            }
+
+            gBlockMapLineLists[block] = &gBlockMapLines[offset / 4 - headerWords];
+        }
+
+        gBlockMapThingLists.assign(numBlocks, nullptr);
+        gpBlockMapLineLists = gBlockMapLineLists.data();
+        gpBlockMapThingLists = gBlockMapThingLists.data();
+        gBlockMapOriginX = originX;
+        gBlockMapOriginY = originY;
+        gBlockMapWidth = width;
+        gBlockMapHeight = height;
+    }
+
+    void calcSegLightMultipliers() noexcept {
+        for (seg_t& seg : gLineSegs) {
+            if (Config::gbDoFakeContrast) {
+                const float segAngle = std::atan2(seg.v2.y - seg.v1.y, seg.v2.x - seg.v1.x) + 1.5707964f;
+                const float lerpFactor = std::fabs(std::cos(segAngle));
+                seg.lightMul = lerpFactor * MIN_LIGHT_MUL + (1.0f - lerpFactor) * MAX_LIGHT_MUL;
+            } else {
+                seg.lightMul = 1.0f;
+            }
+        }
+    }
+
+    void clearArrays() noexcept {
+        gVertexes.clear();
+        gSectors.clear();
+        gSides.clear();
+        gLines.clear();
+        gLineSegs.clear();
+        gSubSectors.clear();
+        gNodes.clear();
+        gBlockMapLines.clear();
+        gBlockMapLineLists.clear();
+        gBlockMapThingLists.clear();
+    }
+
+    void clearGlobals() noexcept {
+        gpVertexes = nullptr;
+        gNumVertexes = 0;
+        gpSectors = nullptr;
+        gNumSectors = 0;
+        gpSides = nullptr;
+        gNumSides = 0;
+        gpLines = nullptr;
+        gNumLines = 0;
+        gpLineSegs = nullptr;
+        gNumLineSegs = 0;
+        gpSubSectors = nullptr;
+        gNumSubSectors = 0;
+        gpBSPTreeRoot = nullptr;
+        gpRejectMatrix = nullptr;
+        gpBlockMapLineLists = nullptr;
+        gpBlockMapThingLists = nullptr;
+        gBlockMapWidth = 0;
+        gBlockMapHeight = 0;
+        gBlockMapOriginX = 0;
+        gBlockMapOriginY = 0;
+    }
+}
+
+void mapDataLoad(const uint32_t mapNum, const LevelResourceSource& source) noexcept {
+    mapDataShutdown();
+    uint32_t current = ML_VERTEXES;
+
+    try {
+        // The order matters: each kind of record refers to those converted before it
+        const uint32_t ORDER[] = { ML_VERTEXES, ML_SECTORS, ML_SIDEDEFS, ML_LINEDEFS, ML_SEGS, ML_SSECTORS, ML_NODES, ML_REJECT, ML_BLOCKMAP };
+
+        for (const uint32_t mapResource : ORDER) {
+            current = mapResource;
+            const LevelResourceData data = source.get(mapNum, mapResource);
+            const RecordReader in(mapResource, data);
+
+            switch (mapResource) {
+                case ML_VERTEXES:   loadVertexes(in);   break;
+                case ML_SECTORS:    loadSectors(in);    break;
+                case ML_SIDEDEFS:   loadSides(in);      break;
+                case ML_LINEDEFS:   loadLines(in);      break;
+                case ML_SEGS:       loadSegs(in);       break;
+                case ML_SSECTORS:   loadSubSectors(in); break;
+                case ML_NODES:      loadNodes(in);      break;
+                case ML_REJECT:     checkReject(in);    break;
+                case ML_BLOCKMAP:   loadBlockMap(in);   break;
+            }
+
+            if (mapResource == ML_REJECT) {
+                // The reject bits stay in the resource data, which stays loaded
+                gpRejectMatrix = reinterpret_cast<const uint8_t*>(data.pData);
+                gLoadedRejectMatrixResourceNum = getMapResourceNum(mapNum, ML_REJECT);
+                gLoadedMapNum = mapNum;
+                gpLoadedFrom = &source;
+            } else {
+                source.release(mapNum, mapResource);
+            }
+        }
+    } catch (const LevelDataError& e) {
+        FatalErrors::errorWithFormat(
+            "ERROR: The level data of map %u is damaged (%s, resource %u): %s!",
+            mapNum, RESOURCE_NAMES[current], getMapResourceNum(mapNum, current), e.message().c_str()
+        );
+    } catch (const std::bad_alloc&) {
+        FatalErrors::outOfMemory();
+    }
+
+    calcSegLightMultipliers();
+}
+
+void mapDataShutdown() noexcept {
+    if (gpLoadedFrom) {
+        gpLoadedFrom->release(gLoadedMapNum, ML_REJECT);
+    }
+
+    clearArrays();
+    clearGlobals();
+    gLoadedRejectMatrixResourceNum = 0;
+    gLoadedMapNum = 0;
+    gpLoadedFrom = nullptr;
+}

@@ -3,6 +3,7 @@
 #include "Base/Angle.h"
 #include "Base/Fixed.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct mobj_t;
@@ -188,13 +189,6 @@ extern Fixed                gBlockMapOriginX;
 extern Fixed                gBlockMapOriginY;
 extern uint32_t             gValidCount;
 
-// Loads the model of map 'mapNum' (1-based) from its ten level resources. Damaged
-// level data ends the program with an error naming the map and the bad record.
-void mapDataInit(uint32_t mapNum) noexcept;
-
-// Empties the model: every pointer, count and block map value back to 0/null
-void mapDataShutdown() noexcept;
-
 // Order of the ten level resources of a map, from its first resource (the things)
 enum : uint32_t {
     ML_THINGS,
@@ -214,3 +208,30 @@ enum : uint32_t {
 inline constexpr uint32_t getMapResourceNum(const uint32_t mapNum, const uint32_t mapResource) noexcept {
     return 10 * mapNum + 135 + mapResource;
 }
+
+// The bytes of one level resource
+struct LevelResourceData {
+    const std::byte*    pData;
+    uint32_t            size;
+};
+
+// Where the loader gets the level resources from: the resource file in the game,
+// buffers in tests. get() ends the program when the resource does not exist.
+class LevelResourceSource {
+public:
+    virtual ~LevelResourceSource() = default;
+    virtual LevelResourceData get(uint32_t mapNum, uint32_t mapResource) const noexcept = 0;
+    virtual void release(uint32_t mapNum, uint32_t mapResource) const noexcept = 0;
+};
+
+// Loads the model of map 'mapNum' (1-based) from its level resources in the resource
+// file. Every index and offset is checked: damaged level data ends the program with an
+// error naming the map and the bad record.
+void mapDataInit(uint32_t mapNum) noexcept;
+
+// The same from another source. The source must stay alive until mapDataShutdown:
+// the reject matrix stays in its data and is released at shutdown.
+void mapDataLoad(uint32_t mapNum, const LevelResourceSource& source) noexcept;
+
+// Empties the model: every pointer, count and block map value back to 0/null
+void mapDataShutdown() noexcept;

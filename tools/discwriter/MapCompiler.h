@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Map/MapData.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -79,6 +81,25 @@ namespace MapCompiler {
     ) noexcept;
 
     bool compileFile(const std::filesystem::path& path, const TextureNames& names, CompiledMap& out, std::string& error) noexcept;
+
+    // Serves a compiled map to the level loader, whatever map number is asked for:
+    //   MapCompiler::CompiledMapSource source(compiledMap);
+    //   mapDataLoad(1, source);
+    // The compiled map and the source must outlive the loaded level.
+    class CompiledMapSource : public LevelResourceSource {
+    public:
+        explicit CompiledMapSource(const CompiledMap& map) noexcept : mMap(map) {}
+
+        LevelResourceData get(uint32_t, const uint32_t mapResource) const noexcept override {
+            const std::vector<uint8_t>& data = mMap.resources[mapResource];
+            return { reinterpret_cast<const std::byte*>(data.data()), (uint32_t) data.size() };
+        }
+
+        void release(uint32_t, uint32_t) const noexcept override {}
+
+    private:
+        const CompiledMap& mMap;
+    };
 
     // Writes the ten resources as files named by MAP_RESOURCE_FILE_NAMES into 'dir'
     bool writeResourceFiles(const CompiledMap& map, const std::filesystem::path& dir, std::string& error) noexcept;
