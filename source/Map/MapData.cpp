@@ -4,6 +4,7 @@
 #include "Base/FatalErrors.h"
 #include "Base/FMath.h"
 #include "Game/Config.h"
+#include "Game/Resources.h"
 
 #include <cmath>
 #include <cstring>
@@ -518,6 +519,26 @@ void mapDataLoad(const uint32_t mapNum, const LevelResourceSource& source) noexc
     }
 
     calcSegLightMultipliers();
+}
+
+namespace {
+    class ResourceFileLevelSource final : public LevelResourceSource {
+    public:
+        LevelResourceData get(const uint32_t mapNum, const uint32_t mapResource) const noexcept override {
+            const Resource* const pResource = Resources::load(getMapResourceNum(mapNum, mapResource));
+            return { pResource->pData, pResource->size };
+        }
+
+        void release(const uint32_t mapNum, const uint32_t mapResource) const noexcept override {
+            Resources::free(getMapResourceNum(mapNum, mapResource));
+        }
+    };
+
+    const ResourceFileLevelSource gResourceFileLevelSource;
+}
+
+void mapDataInit(const uint32_t mapNum) noexcept {
+    mapDataLoad(mapNum, gResourceFileLevelSource);
 }
 
 void mapDataShutdown() noexcept {

@@ -3,6 +3,7 @@
 
 #include "Game/Config.h"
 #include "Map/MapData.h"
+#include "Map/Setup.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +190,95 @@ TEST(MapLoadDeathTest, DamagedLevelDataIsAFatalErrorNamingMapAndRecord) {
             std::string("\\[FATAL ERROR\\] ERROR: The level data of map 1 is damaged .*") + c.pExpected
         ) << "resource " << c.resource << " offset " << c.offset;
     }
+}
+
+TEST(MapSetupTest, GroupLinesListsBoxesAndSoundOrigins) {
+    const MapCompiler::CompiledMap map = compileOrFail(THREE_ROOMS);
+    const MapCompiler::CompiledMapSource source(map);
+    mapDataLoad(1, source);
+    GroupLines();
+
+    // West: 4 walls; corner: 4 (two shared); north: 4 (one shared)
+    EXPECT_EQ(gpSectors[0].linecount, 4u);
+    EXPECT_EQ(gpSectors[1].linecount, 4u);
+    EXPECT_EQ(gpSectors[2].linecount, 4u);
+    EXPECT_EQ(gpSectors[1].lines, gppLineArrayBuffer + 4);      // Filled from the last sector to the first
+
+    for (uint32_t s = 0; s < gNumSectors; ++s) {
+        for (uint32_t i = 0; i < gpSectors[s].linecount; ++i) {
+            const line_t& line = *gpSectors[s].lines[i];
+            EXPECT_TRUE((line.frontsector == &gpSectors[s]) || (line.backsector == &gpSectors[s]));
+        }
+    }
+
+    EXPECT_EQ(gpSectors[2].SoundX, 384 * FRACUNIT);
+    EXPECT_EQ(gpSectors[2].SoundY, 448 * FRACUNIT);
+
+    // Block boxes reach 32 units past the lines; top and right are exclusive
+    const sector_t& north = gpSectors[2];
+    EXPECT_EQ(north.blockbox[BOXLEFT], (uint32_t)((256 * FRACUNIT - gBlockMapOriginX - 0x200000) >> 23));
+    EXPECT_EQ(north.blockbox[BOXTOP], gBlockMapHeight);
+    EXPECT_EQ(north.blockbox[BOXBOTTOM], (uint32_t)((256 * FRACUNIT - gBlockMapOriginY - 0x200000) >> 23));
+
+    freeLineArrayBuffer();
+    mapDataShutdown();
+}
+
+TEST(MapSetupTest, SkyByMapNumber) {
+    EXPECT_EQ(getSkyResourceNum(1), 32u);
+    EXPECT_EQ(getSkyResourceNum(8), 32u);
+    EXPECT_EQ(getSkyResourceNum(9), 33u);
+    EXPECT_EQ(getSkyResourceNum(17), 33u);
+    EXPECT_EQ(getSkyResourceNum(18), 34u);
+    EXPECT_EQ(getSkyResourceNum(23), 34u);
+    EXPECT_EQ(getSkyResourceNum(24), 32u);
+}
+
+TEST(MapSetupTest, PreloadAddsSwitchPartnersAndAnimationFramesThatExist) {
+    MapCompiler::TextureNames names = NAMES;
+    names.walls["SWITCH"] = 39;
+    names.walls["SWITCH2"] = 72;
+    names.flats["SLIME"] = 6;
+    names.flats["LAVA"] = 40;
+
+    MapCompiler::CompiledMap levelMap;
+    std::string error;
+    ASSERT_TRUE(MapCompiler::compile(
+        "sector floorpic=SLIME ceilingpic=LAVA wall=BRICK\n"
+        "  0 0 wall=SWITCH\n  0 64 wall=SWITCH2\n  64 64\n  64 0\n  0 0\nend\n",
+        "switches.map", names, levelMap, error)) << error;
+
+    const MapCompiler::CompiledMapSource source(levelMap);
+    mapDataLoad(1, source);
+    P_Init();
+    std::vector<uint32_t> walls, flats;
+
+    getTexturesToPreload(1, 80, 50, walls, flats);
+    EXPECT_EQ(walls, (std::vector<uint32_t>{ 0, 39, 44, 72, 73 }));
+    EXPECT_EQ(flats, (std::vector<uint32_t>{ 4, 5, 6, 37, 38, 39, 40 }));
+
+    // A disc with fewer textures than the switch and animation tables name
+    getTexturesToPreload(1, 45, 7, walls, flats);
+    EXPECT_EQ(walls, (std::vector<uint32_t>{ 0, 39, 44 }));
+    EXPECT_EQ(flats, (std::vector<uint32_t>{ 4, 5, 6 }));
+
+    getTexturesToPreload(1, 40, 7, walls, flats);
+    EXPECT_EQ(walls, (std::vector<uint32_t>{ 0, 39 }));
+
+    mapDataShutdown();
+}
+
+TEST(MapSetupDeathTest, FloorFlatMissingFromTheDisc) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const MapCompiler::CompiledMap map = compileOrFail(THREE_ROOMS);
+    const MapCompiler::CompiledMapSource source(map);
+    mapDataLoad(5, source);
+    std::vector<uint32_t> walls, flats;
+
+    EXPECT_EXIT(
+        { dup2(STDERR_FILENO, STDOUT_FILENO); getTexturesToPreload(5, 2, 0, walls, flats); },
+        ::testing::KilledBySignal(SIGABRT),
+        "map 5 is damaged: sector 0 has floor flat 0, but there are only 0 flats"
+    );
+    mapDataShutdown();
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct line_t;
+
+// Level start helpers
+
+// One buffer holding every sector's list of bordering lines
+extern line_t** gppLineArrayBuffer;
+
+// Wall texture number of the current level's sky
+extern uint32_t gSkyTextureNum;
+
+// Builds each sector's line list, bounding box, sound origin and block map box.
+// Frees gppLineArrayBuffer of a previous level first.
+void GroupLines() noexcept;
+void freeLineArrayBuffer() noexcept;
+
+// Resource number of the sky texture of map 'gameMap': 32, 33 or 34
+uint32_t getSkyResourceNum(uint32_t gameMap) noexcept;
+
+// The wall textures and flats the loaded level needs, in ascending order: every side
+// texture below the wall texture count with its switch partner, every floor and ceiling
+// flat with all frames of its animation. Switches and animations naming textures the
+// disc does not have are skipped. A floor flat the disc does not have ends the program.
+void getTexturesToPreload(
+    uint32_t mapNum,
+    uint32_t numWallTextures,
+    uint32_t numFlatTextures,
+    std::vector<uint32_t>& walls,
+    std::vector<uint32_t>& flats
+) noexcept;
+
+// Switch and flat animation tables (program start)
+void P_Init() noexcept;

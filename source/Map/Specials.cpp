@@ -1,0 +1,12 @@
+#include "Specials.h"
+
+anim_t gFlatAnims[MAXANIMS];
+uint32_t gNumFlatAnims;
+
+void P_InitPicAnims() noexcept {
+    // Liquids: slime, water, lava
+    gFlatAnims[0] = { 6, 4, 4 };
+    gFlatAnims[1] = { 36, 33, 33 };
+    gFlatAnims[2] = { 40, 37, 37 };
+    gNumFlatAnims = MAXANIMS;
+}
