@@ -1,4 +1,11 @@
+#include "discwriter/CdSectorWriter.h"
+#include "discwriter/OperaFsWriter.h"
 #include "discwriter/RezFileWriter.h"
+#include "Base/ResourceMgr.h"
+#include "Game/Config.h"
+#include "Game/GameDataFS.h"
+
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -62,4 +69,53 @@ TEST(RezFileWriter, BuilderGroupsConsecutiveNumbersOfOneType) {
     EXPECT_EQ(groups[1].resources.size(), 3u);
     EXPECT_EQ(groups[1].resources[2], Bytes{ 5 });
     EXPECT_EQ(groups[2].firstResourceNum, 9u);
+}
+
+// A resource file inside a disc image, read by the game's own resource manager
+TEST(RezFileWriter, ResourceManagerReadsIt) {
+    RezFileWriter::Builder builder;
+    builder.add(1, RezFileWriter::makeType("TXTR"), Bytes(16, 0x11));
+    builder.add(134, RezFileWriter::makeType("CEL "), Bytes{ 1, 2, 3 });
+    builder.add(135, RezFileWriter::makeType("CEL "), Bytes(5000, 0x35));
+    builder.add(40, RezFileWriter::makeType("FLAT"), Bytes{ 40 });
+
+    const Bytes volume = OperaFsWriter::buildVolume(OperaFsWriter::Node::directory("", {
+        OperaFsWriter::Node::file("REZFILE", builder.build()),
+    }));
+
+    TestSupport::TempDir dir;
+    const std::string imagePath = (dir / "disc.img").string();
+    DiscWriter::writeHostFile(imagePath, CdSectorWriter::makeImage(volume, CdSectorWriter::SectorMode::MODE1));
+
+    Config::gbUseGameDataDirectory = false;
+    Config::gGameDataCDImagePath = imagePath;
+    GameDataFS::init();
+
+    {
+        ResourceMgr mgr;
+        mgr.init("REZFILE");
+        EXPECT_EQ(mgr.getEndResourceNum(), 136u);
+
+        struct Expected { uint32_t number; uint32_t type; Bytes data; };
+        const Expected expected[] = {
+            { 1, RezFileWriter::makeType("TXTR"), Bytes(16, 0x11) },
+            { 40, RezFileWriter::makeType("FLAT"), Bytes{ 40 } },
+            { 134, RezFileWriter::makeType("CEL "), Bytes{ 1, 2, 3 } },
+            { 135, RezFileWriter::makeType("CEL "), Bytes(5000, 0x35) },
+        };
+
+        for (const Expected& e : expected) {
+            const Resource* const pResource = mgr.loadResource(e.number);
+            ASSERT_NE(pResource, nullptr);
+            EXPECT_EQ(pResource->type, e.type);
+            ASSERT_EQ(pResource->size, e.data.size());
+            const uint8_t* const pData = reinterpret_cast<const uint8_t*>(pResource->pData);
+            EXPECT_EQ(Bytes(pData, pData + pResource->size), e.data) << e.number;
+        }
+
+        EXPECT_EQ(mgr.getResource(2), nullptr);
+        mgr.destroy();
+    }
+
+    GameDataFS::shutdown();
 }
