@@ -1,0 +1,90 @@
+#include "demo/DemoDisc.h"
+#include "discwriter/CdSectorWriter.h"
+#include "Base/ResourceMgr.h"
+#include "Game/Config.h"
+#include "Game/GameDataFS.h"
+#include "ThreeDO/OperaFS.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using DiscWriter::Bytes;
+
+namespace {
+    uint32_t u32(const std::byte* const p) {
+        return ((uint32_t) p[0] << 24) | ((uint32_t) p[1] << 16) | ((uint32_t) p[2] << 8) | (uint32_t) p[3];
+    }
+
+    // The demo disc, built once for all tests of this file
+    const Bytes& demoImage() {
+        static const Bytes gImage = DemoDisc::buildImage();
+        return gImage;
+    }
+}
+
+TEST(DemoDisc, SameSourcesGiveTheSameImage) {
+    EXPECT_EQ(DemoDisc::buildImage(), demoImage());
+}
+
+TEST(DemoDisc, HoldsWhatTheProgramOpensAtStartUp) {
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "ZorvDemo.img").string();
+    DiscWriter::writeHostFile(path, demoImage());
+
+    std::vector<OperaFS::FSEntry> entries;
+    ASSERT_TRUE(OperaFS::getFSEntriesFromDiscImage(path.c_str(), entries));
+    std::vector<std::string> rootNames;
+    for (uint32_t i = 0; i < entries[0].dir.numChildren; ++i) { rootNames.push_back(entries[1 + i].name); }
+    EXPECT_EQ(rootNames, (std::vector<std::string>{ "3do.logo.cel", "KavoLogo.cel", "REZFILE" }));
+
+    Config::gbUseGameDataDirectory = false;
+    Config::gGameDataCDImagePath = path;
+    GameDataFS::init();
+
+    {
+        ResourceMgr mgr;
+        mgr.init("REZFILE");
+
+        // Texture information: every listed wall and flat exists with the size its format implies
+        const std::byte* const pInfo = mgr.loadResource(1)->pData;
+        const uint32_t numWalls = u32(pInfo);
+        const uint32_t firstWall = u32(pInfo + 4);
+        const uint32_t numFlats = u32(pInfo + 8);
+        const uint32_t firstFlat = u32(pInfo + 12);
+        EXPECT_GE(numWalls, 74u);           // The switch list names walls up to 73
+        EXPECT_GE(numFlats, 41u);           // The flat animations run up to flat 40
+        EXPECT_LE(firstWall, 32u);          // Resources 32 to 34 are the skies, among the walls
+        EXPECT_GE(firstWall + numWalls, 35u);
+
+        for (uint32_t i = 0; i < numWalls; ++i) {
+            const uint32_t width = u32(pInfo + 16 + 12 * i);
+            const uint32_t height = u32(pInfo + 20 + 12 * i);
+            const Resource* const pWall = mgr.getResource(firstWall + i);
+            ASSERT_NE(pWall, nullptr) << "wall " << i;
+            EXPECT_EQ(pWall->size, 32 + width * height / 2) << "wall " << i;
+
+            if (firstWall + i >= 32 && firstWall + i <= 34) {
+                EXPECT_EQ(width, 256u) << "sky columns";
+            }
+        }
+
+        for (uint32_t i = 0; i < numFlats; ++i) {
+            const Resource* const pFlat = mgr.getResource(firstFlat + i);
+            ASSERT_NE(pFlat, nullptr) << "flat " << i;
+            EXPECT_EQ(pFlat->size, 64u + 4096u) << "flat " << i;
+        }
+
+        // The big-number font: an image array of 12 (digits, '%', '-')
+        const std::byte* const pFont = mgr.loadResource(134)->pData;
+        EXPECT_EQ(u32(pFont) / 4, 12u);
+
+        for (const uint32_t picture : { 125u, 126u, 127u, 128u }) {
+            EXPECT_NE(mgr.getResource(picture), nullptr) << picture;
+        }
+
+        mgr.destroy();
+    }
+
+    GameDataFS::shutdown();
+}

@@ -1,0 +1,43 @@
+#include "DemoDisc.h"
+
+#include "discwriter/CdSectorWriter.h"
+
+#include <algorithm>
+
+namespace DemoDisc {
+    namespace {
+        using ContentBuilder = void (*)(Content& content);
+
+        constexpr ContentBuilder CONTENT_BUILDERS[] = {
+            addTextures,
+            addTitleAndCredits,
+            addBigNumberFont,
+            addLogos,
+        };
+    }
+
+    Content buildContent() {
+        Content content;
+
+        for (const ContentBuilder builder : CONTENT_BUILDERS) {
+            builder(content);
+        }
+
+        return content;
+    }
+
+    Bytes buildVolume() {
+        Content content = buildContent();
+        std::vector<OperaFsWriter::Node> files = std::move(content.rootFiles);
+        files.push_back(OperaFsWriter::Node::file("REZFILE", content.rez.build()));
+        std::sort(files.begin(), files.end(), [](const OperaFsWriter::Node& a, const OperaFsWriter::Node& b) { return a.name < b.name; });
+
+        OperaFsWriter::VolumeOptions options;
+        options.label = "ZORV DEMO";
+        return OperaFsWriter::buildVolume(OperaFsWriter::Node::directory("", std::move(files)), options);
+    }
+
+    Bytes buildImage() {
+        return CdSectorWriter::makeImage(buildVolume(), CdSectorWriter::SectorMode::MODE1);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "discwriter/OperaFsWriter.h"
+#include "discwriter/RezFileWriter.h"
+
+// The free demo disc: every file and resource made by the functions below from code and the small text
+// sources in tools/demo. The same sources always give the same image, byte for byte.
+//
+// To extend it, write a function 'void addSomething(Content&)' that adds resources to 'rez' and files to
+// 'rootFiles' (or a folder under it), and list it in CONTENT_BUILDERS in DemoDisc.cpp.
+namespace DemoDisc {
+    using DiscWriter::Bytes;
+
+    struct Content {
+        RezFileWriter::Builder              rez;            // Becomes the root file "REZFILE"
+        std::vector<OperaFsWriter::Node>    rootFiles;      // Files and folders of the disc's root besides REZFILE
+    };
+
+    // Resource types of the demo's resources (the program does not look at them)
+    constexpr uint32_t TYPE_TEXTURE_INFO = RezFileWriter::makeType("TINF");
+    constexpr uint32_t TYPE_WALL = RezFileWriter::makeType("WALL");
+    constexpr uint32_t TYPE_FLAT = RezFileWriter::makeType("FLAT");
+    constexpr uint32_t TYPE_CEL = RezFileWriter::makeType("CEL ");
+
+    // Content builders (DemoTextures.cpp, DemoInterface.cpp)
+    void addTextures(Content& content);             // Resource 1, the wall textures and the flats it lists
+    void addBigNumberFont(Content& content);        // Resource 134
+    void addTitleAndCredits(Content& content);      // Resources 125 to 128
+    void addLogos(Content& content);                // "3do.logo.cel", "KavoLogo.cel"
+
+    Content buildContent();
+    Bytes buildVolume();                            // The Opera volume (2048-byte blocks)
+    Bytes buildImage();                             // The raw Mode 1 image
+}
