@@ -3,11 +3,14 @@
 #include "Base/ResourceMgr.h"
 #include "Game/Config.h"
 #include "Game/GameDataFS.h"
+#include "ThreeDO/CelUtils.h"
 #include "ThreeDO/OperaFS.h"
 
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using DiscWriter::Bytes;
 
@@ -75,15 +78,43 @@ TEST(DemoDisc, HoldsWhatTheProgramOpensAtStartUp) {
             EXPECT_EQ(pFlat->size, 64u + 4096u) << "flat " << i;
         }
 
-        // The big-number font: an image array of 12 (digits, '%', '-')
-        const std::byte* const pFont = mgr.loadResource(134)->pData;
-        EXPECT_EQ(u32(pFont) / 4, 12u);
+        // The big-number font: 12 images of one height (digits, '%', '-'), black-masked, each with transparency
+        const Resource* const pFont = mgr.loadResource(134);
+        CelImageArray font;
+        ASSERT_TRUE(CelUtils::loadRezFileCelImages(pFont->pData, pFont->size, CelLoadFlagBits::MASKED, font));
+        ASSERT_EQ(font.numImages, 12u);
+
+        for (uint32_t i = 0; i < 12; ++i) {
+            const CelImage& glyph = font.getImage(i);
+            EXPECT_EQ(glyph.height, font.getImage(0).height);
+            const uint32_t numOpaque = (uint32_t) std::count_if(glyph.pPixels, glyph.pPixels + glyph.width * glyph.height, [](uint16_t p) { return (p & 0x8000) != 0; });
+            EXPECT_GT(numOpaque, 4u) << "glyph " << i;
+            EXPECT_LT(numOpaque, (uint32_t) glyph.width * glyph.height) << "glyph " << i;
+        }
+
+        font.free();
 
         for (const uint32_t picture : { 125u, 126u, 127u, 128u }) {
-            EXPECT_NE(mgr.getResource(picture), nullptr) << picture;
+            const Resource* const pPicture = mgr.loadResource(picture);
+            CelImage image;
+            ASSERT_TRUE(CelUtils::loadRezFileCelImage(pPicture->pData, pPicture->size, CelLoadFlagBits::NONE, image)) << picture;
+            EXPECT_EQ(image.width, 320u);
+            EXPECT_EQ(image.height, 200u);
+            image.free();
         }
 
         mgr.destroy();
+    }
+
+    for (const char* const pLogo : { "3do.logo.cel", "KavoLogo.cel" }) {
+        std::byte* pData = nullptr;
+        size_t size = 0;
+        ASSERT_TRUE(GameDataFS::getContentsOfFile(pLogo, pData, size)) << pLogo;
+        CelImage image;
+        EXPECT_TRUE(CelUtils::loadCelFileCelImage(pData, (uint32_t) size, image)) << pLogo;
+        EXPECT_LE(image.width, 320u);
+        image.free();
+        delete[] pData;
     }
 
     GameDataFS::shutdown();
