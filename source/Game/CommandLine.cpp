@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Config.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,8 @@ namespace CommandLine {
             "  --quit-after-ticks N    quit once N ticks (1/60 s each) of the run have passed\n"
             "  --screenshot PATH       write the last frame shown as a PNG when the program ends\n"
             "  --seed N                make the run repeatable: every random re-seed derives from N (0..4294967295)\n"
+            "  --cdimage PATH          read the game from this CD image for this run (instead of config.ini's)\n"
+            "  --datadir DIR           read the game from this folder of files extracted from the disc, for this run\n"
             "\n"
             "Everything else is set in config.ini.\n";
     }
@@ -65,6 +69,21 @@ namespace CommandLine {
 
                 options.screenshotPath = argv[++i];
             }
+            else if ((std::strcmp(pArg, "--cdimage") == 0) || (std::strcmp(pArg, "--datadir") == 0)) {
+                const bool bImage = (pArg[2] == 'c');
+
+                if ((!bHasValue) || (!argv[i + 1][0])) {
+                    error = bImage ? "--cdimage needs the path of a CD image" : "--datadir needs the path of a folder";
+                    return ParseResult::ERROR;
+                }
+
+                (bImage ? options.cdImagePath : options.dataDirPath) = argv[++i];
+
+                if ((!options.cdImagePath.empty()) && (!options.dataDirPath.empty())) {
+                    error = "--cdimage and --datadir cannot be used together";
+                    return ParseResult::ERROR;
+                }
+            }
             else if (std::strcmp(pArg, "--seed") == 0) {
                 uint64_t seed = 0;
 
@@ -84,5 +103,16 @@ namespace CommandLine {
         }
 
         return ParseResult::OK;
+    }
+
+    void applyDataSourceOverrides(const Options& options) noexcept {
+        if (!options.cdImagePath.empty()) {
+            Config::gbUseGameDataDirectory = false;
+            Config::gGameDataCDImagePath = options.cdImagePath;
+        }
+        else if (!options.dataDirPath.empty()) {
+            Config::gbUseGameDataDirectory = true;
+            Config::gGameDataDirectoryPath = options.dataDirPath;
+        }
     }
 }

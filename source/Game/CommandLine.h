@@ -10,6 +10,8 @@ namespace CommandLine {
         bool            bShowVersion = false;
         uint64_t        quitAfterTicks = 0;         // 0 = run until the user quits
         std::string     screenshotPath;             // Empty = no screenshot on exit
+        std::string     cdImagePath;                // Non-empty: read the game from this CD image, whatever config.ini says
+        std::string     dataDirPath;                // Non-empty: read the game from this folder of extracted files
         bool            bSeedForced = false;        // Every random re-seed follows a sequence started by 'seed'
         uint32_t        seed = 0;
     };
@@ -21,6 +23,10 @@ namespace CommandLine {
 
     ParseResult parse(int argc, const char* const* argv, Options& options, std::string& error) noexcept;
     const char* usageText() noexcept;
+
+    // Points the Config data-source settings at the image or folder given on the command line, if any.
+    // Runs right after Config::init; config.ini itself is left as it is.
+    void applyDataSourceOverrides(const Options& options) noexcept;
 
     // The options of this run, set by the program entry
     extern Options gOptions;

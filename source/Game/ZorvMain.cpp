@@ -11,6 +11,7 @@
 
 static void D_ZorvInit() noexcept {
     Config::init();
+    CommandLine::applyDataSourceOverrides(CommandLine::gOptions);
     Video::init();
     Input::init();
     Controls::init();

@@ -1,4 +1,5 @@
 #include "Game/CommandLine.h"
+#include "Game/Config.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -27,10 +28,35 @@ TEST(CommandLine, AcceptsTheOptionsAndRejectsBadOnes) {
         { "--quit-after-ticks", "12x" },
         { "--quit-after-ticks", "0" },
         { "--screenshot" },
+        { "--cdimage" },
+        { "--datadir", "" },
+        { "--cdimage", "a.img", "--datadir", "dir" },
         { "extra" },
     };
 
     for (const auto& args : bad) {
         EXPECT_EQ(parse(args, options), CommandLine::ParseResult::ERROR) << args[0];
     }
+}
+
+TEST(CommandLine, DataSourceOptionsOverrideTheConfigForTheRun) {
+    CommandLine::Options options;
+    Config::gbUseGameDataDirectory = true;
+    Config::gGameDataCDImagePath = "Zorv3DO.img";
+    Config::gGameDataDirectoryPath = "extracted";
+
+    ASSERT_EQ(parse({}, options), CommandLine::ParseResult::OK);
+    CommandLine::applyDataSourceOverrides(options);
+    EXPECT_TRUE(Config::gbUseGameDataDirectory);
+    EXPECT_EQ(Config::gGameDataCDImagePath, "Zorv3DO.img");
+
+    ASSERT_EQ(parse({ "--cdimage", "build/demo/ZorvDemo.img" }, options), CommandLine::ParseResult::OK);
+    CommandLine::applyDataSourceOverrides(options);
+    EXPECT_FALSE(Config::gbUseGameDataDirectory);
+    EXPECT_EQ(Config::gGameDataCDImagePath, "build/demo/ZorvDemo.img");
+
+    ASSERT_EQ(parse({ "--datadir", "/data/zorv" }, options), CommandLine::ParseResult::OK);
+    CommandLine::applyDataSourceOverrides(options);
+    EXPECT_TRUE(Config::gbUseGameDataDirectory);
+    EXPECT_EQ(Config::gGameDataDirectoryPath, "/data/zorv");
 }
