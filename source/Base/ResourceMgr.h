@@ -31,6 +31,9 @@ public:
     void freeAllResources() noexcept;
     uint32_t getEndResourceNum() const noexcept { return mEndResourceNum; }
 
+    // The whole table, sorted by number (for listings)
+    const std::vector<Resource>& getResources() const noexcept { return mResources; }
+
     static bool compareResourcesByNumber(const Resource& r1, const Resource& r2) noexcept {
         return (r1.number < r2.number);
     }

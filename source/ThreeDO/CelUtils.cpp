@@ -208,6 +208,14 @@ uint16_t CelUtils::getCCBHeight(const CelControlBlock& ccb) noexcept {
     return (uint16_t)(((Endian::bigToHost(ccb.pre0) >> 6) & 0x3FF) + 1);
 }
 
+uint8_t CelUtils::getCCBBitsPerPixel(const CelControlBlock& ccb) noexcept {
+    return BITS_PER_PIXEL_FOR_MODE[Endian::bigToHost(ccb.pre0) & 0x7];
+}
+
+bool CelUtils::isCCBPacked(const CelControlBlock& ccb) noexcept {
+    return ((Endian::bigToHost(ccb.flags) & CCB_FLAG_PACKED) != 0);
+}
+
 bool CelUtils::decodeCelImage(
     const CelControlBlock& ccb,
     const std::byte* const pImageData,
@@ -223,7 +231,7 @@ bool CelUtils::decodeCelImage(
     const uint16_t imageH = getCCBHeight(ccb);
 
     PixelReader reader;
-    reader.bpp = BITS_PER_PIXEL_FOR_MODE[Endian::bigToHost(ccb.pre0) & 0x7];
+    reader.bpp = getCCBBitsPerPixel(ccb);
     reader.bPacked = ((flags & CCB_FLAG_PACKED) != 0);
     reader.pPLUT = reinterpret_cast<const std::byte*>(pPLUT);
     reader.numPLUTEntries = (pPLUT) ? numPLUTEntries : 0;
@@ -328,9 +336,7 @@ bool CelUtils::loadRezFileCelImages(
     return true;
 }
 
-bool CelUtils::loadCelFileCelImage(const std::byte* const pData, const uint32_t dataSize, CelImage& imageOut) noexcept {
-    imageOut.free();
-
+bool CelUtils::getCelFileParts(const std::byte* const pData, const uint32_t dataSize, CelFileParts& partsOut) noexcept {
     if ((!pData) || (dataSize == 0))
         return false;
 
@@ -378,16 +384,20 @@ bool CelUtils::loadCelFileCelImage(const std::byte* const pData, const uint32_t 
     if ((!pCCBChunk) || (!pPDATChunk))
         return false;
 
-    CelControlBlock ccb;
-    std::memcpy(&ccb, pCCBChunk + 12, sizeof(ccb));
-    const uint32_t numPLUTEntries = (plutChunkSize > 12) ? (plutChunkSize - 12) / 2 : 0;
+    std::memcpy(&partsOut.ccb, pCCBChunk + 12, sizeof(partsOut.ccb));
+    partsOut.pImageData = pPDATChunk + 8;
+    partsOut.imageDataSize = pdatChunkSize - 8;
+    partsOut.pPLUT = (pPLUTChunk) ? reinterpret_cast<const uint16_t*>(pPLUTChunk + 12) : nullptr;
+    partsOut.numPLUTEntries = (plutChunkSize > 12) ? (plutChunkSize - 12) / 2 : 0;
+    return true;
+}
 
-    return CelUtils::decodeCelImage(
-        ccb,
-        pPDATChunk + 8,
-        pdatChunkSize - 8,
-        (pPLUTChunk) ? reinterpret_cast<const uint16_t*>(pPLUTChunk + 12) : nullptr,
-        numPLUTEntries,
-        imageOut
-    );
+bool CelUtils::loadCelFileCelImage(const std::byte* const pData, const uint32_t dataSize, CelImage& imageOut) noexcept {
+    imageOut.free();
+    CelFileParts parts;
+
+    if (!getCelFileParts(pData, dataSize, parts))
+        return false;
+
+    return decodeCelImage(parts.ccb, parts.pImageData, parts.imageDataSize, parts.pPLUT, parts.numPLUTEntries, imageOut);
 }

@@ -99,6 +99,23 @@ namespace CelUtils {
     uint16_t getCCBWidth(const CelControlBlock& ccb) noexcept;
     uint16_t getCCBHeight(const CelControlBlock& ccb) noexcept;
 
+    // 1, 2, 4, 6, 8 or 16; 0 for the unused modes 0 and 7
+    uint8_t getCCBBitsPerPixel(const CelControlBlock& ccb) noexcept;
+    bool isCCBPacked(const CelControlBlock& ccb) noexcept;
+
+    // The parts of a standalone CEL file (chunks "CCB ", "PDAT", "PLUT"; the
+    // last usable chunk of each kind wins). False if the chunks do not fill the
+    // file exactly or the control block or the pixel data is missing.
+    struct CelFileParts {
+        CelControlBlock     ccb;                // Words still big-endian
+        const std::byte*    pImageData;
+        uint32_t            imageDataSize;
+        const uint16_t*     pPLUT;              // Null without a PLUT chunk
+        uint32_t            numPLUTEntries;
+    };
+
+    bool getCelFileParts(const std::byte* pData, uint32_t dataSize, CelFileParts& partsOut) noexcept;
+
     // Decodes pixel data. 'pPLUT' (big-endian colours, may be null) holds
     // 'numPLUTEntries' entries: an index at or beyond that fails the decode.
     bool decodeCelImage(

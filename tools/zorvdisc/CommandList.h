@@ -1,0 +1,5 @@
+// The disc tool's commands, one line each: ZORVDISC_COMMAND(object defined in the command's source file)
+ZORVDISC_COMMAND(gLsCommand)
+ZORVDISC_COMMAND(gExtractCommand)
+ZORVDISC_COMMAND(gRezCommand)
+ZORVDISC_COMMAND(gCel2PngCommand)

@@ -1,0 +1,73 @@
+// zorvdisc: inspects and builds the game's disc. Each command lives in its own source file.
+#include "Command.h"
+
+#include "Base/Dialogs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace ZorvDisc {
+    #define ZORVDISC_COMMAND(object) extern const Command object;
+    #include "CommandList.h"
+    #undef ZORVDISC_COMMAND
+
+    static const Command* const COMMANDS[] = {
+        #define ZORVDISC_COMMAND(object) &object,
+        #include "CommandList.h"
+        #undef ZORVDISC_COMMAND
+    };
+
+    int fail(const char* const pCommandName, const std::string& message) {
+        std::fprintf(stderr, "zorvdisc %s: %s\n", pCommandName, message.c_str());
+        return 1;
+    }
+
+    static void printOverview(std::FILE* const pOut) {
+        std::fprintf(pOut, "Usage: zorvdisc COMMAND [ARGUMENTS...]\n\nCommands:\n");
+        for (const Command* pCommand : COMMANDS) {
+            std::fprintf(pOut, "  %-10s %s\n", pCommand->name, pCommand->summary);
+        }
+        std::fprintf(pOut, "\n'zorvdisc COMMAND --help' describes a command.\n");
+    }
+}
+
+int main(int argc, char* argv[]) {
+    using namespace ZorvDisc;
+
+    // The game's readers end the program on fatal data errors after printing
+    // "[FATAL ERROR] ..."; here that is a plain failure exit, without a dialog.
+    Dialogs::setEnabled(false);
+    std::set_terminate([]() { std::fflush(stdout); std::_Exit(2); });
+
+    if (argc < 2) {
+        printOverview(stderr);
+        return 1;
+    }
+
+    if ((std::strcmp(argv[1], "--help") == 0) || (std::strcmp(argv[1], "-h") == 0)) {
+        printOverview(stdout);
+        return 0;
+    }
+
+    for (const Command* pCommand : COMMANDS) {
+        if (std::strcmp(argv[1], pCommand->name) != 0)
+            continue;
+
+        std::vector<std::string> args(argv + 2, argv + argc);
+
+        for (const std::string& arg : args) {
+            if ((arg == "--help") || (arg == "-h")) {
+                std::fputs(pCommand->usage, stdout);
+                return 0;
+            }
+        }
+
+        return pCommand->run(args);
+    }
+
+    std::fprintf(stderr, "zorvdisc: unknown command '%s'\n\n", argv[1]);
+    printOverview(stderr);
+    return 1;
+}
