@@ -1,0 +1,177 @@
+#include "Renderer_Internal.h"
+
+#include "Base/FMath.h"
+#include "Base/Tables.h"
+#include "Game/Config.h"
+#include "GFX/Textures.h"
+#include "GFX/Video.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Renderer {
+    uint32_t                gScreenSize;
+    float                   gScaleFactor;
+    float                   gInvScaleFactor;
+    uint32_t                g3dViewWidth;
+    uint32_t                g3dViewHeight;
+    uint32_t                g3dViewXOffset;
+    uint32_t                g3dViewYOffset;
+    float                   gGunXScale;
+    float                   gGunYScale;
+    float                   gNearPlaneW;
+    float                   gNearPlaneH;
+    float                   gNearPlaneHalfW;
+    float                   gNearPlaneHalfH;
+    ProjectionMatrix        gProjMatrix;
+    std::vector<uint32_t>   gScreenXToAngleBAM;
+
+    float                   gLightMins[256];
+    float                   gLightSubs[256];
+    float                   gLightCoefs[256];
+    uint32_t                gExtraLight;
+    float                   gDebugCameraZOffset;
+
+    Fixed       gViewXFrac;
+    Fixed       gViewYFrac;
+    Fixed       gViewZFrac;
+    angle_t     gViewAngleBAM;
+    float       gViewX;
+    float       gViewY;
+    float       gViewZ;
+    float       gViewAngle;
+    float       gViewSin;
+    float       gViewCos;
+    float       gNearPlaneP1x;
+    float       gNearPlaneP1y;
+    float       gNearPlaneP2x;
+    float       gNearPlaneP2y;
+    float       gNearPlaneTz;
+    float       gNearPlaneBz;
+    float       gNearPlaneXStepPerViewCol;
+    float       gNearPlaneYStepPerViewCol;
+    float       gNearPlaneZStepPerViewColPixel;
+
+    std::vector<WallFragment>       gWallFragments;
+    std::vector<FlatFragment>       gFloorFragments;
+    std::vector<FlatFragment>       gCeilFragments;
+    std::vector<SkyFragment>        gSkyFragments;
+    std::vector<SegClip>            gSegClip;
+    std::vector<OccludingColumns>   gOccludingCols;
+    uint32_t                        gNumFullSegCols;
+
+    static constexpr double TWO_PI = 6.283185307179586;
+
+    void init() noexcept {
+        Textures::init();
+        Tables::initIDivTable();
+        initMathTables();
+
+        gWallFragments.reserve(8192);
+        gFloorFragments.reserve(8192);
+        gCeilFragments.reserve(8192);
+        gSkyFragments.reserve(1024);
+    }
+
+    void shutdown() noexcept {}
+
+    void initMathTables() noexcept {
+        gNearPlaneW = 2.0f;
+        gNearPlaneH = 1.0f;
+        gNearPlaneHalfW = 1.0f;
+        gNearPlaneHalfH = 0.5f;
+
+        gScaleFactor = (float) Video::gScreenWidth / 320.0f;
+        gInvScaleFactor = 1.0f / gScaleFactor;
+
+        const ScreenSize& size = REFERENCE_SCREEN_SIZES[std::min(gScreenSize, NUM_SCREEN_SIZES - 1)];
+        g3dViewWidth = (uint32_t)((float) size.w * gScaleFactor);
+        g3dViewHeight = (uint32_t)((float) size.h * gScaleFactor);
+        g3dViewXOffset = (uint32_t)((float)((320 - size.w) / 2) * gScaleFactor);
+        g3dViewYOffset = (uint32_t)((float)((160 - size.h) / 2) * gScaleFactor);
+
+        gGunXScale = (float) g3dViewWidth / 320.0f;
+        gGunYScale = (float) g3dViewHeight / 160.0f;
+        gProjMatrix = { 1.0f, -2.0f, 1.00006103515625f, -1.00006103515625f };
+
+        // Angle of the ray through the centre of each column, relative to the view direction turned
+        // by a quarter turn: about 3/8 of a turn at the left edge, 1/8 at the right.
+        gScreenXToAngleBAM.resize(g3dViewWidth);
+        const float lastCol = (float) g3dViewWidth - 1.0f;
+
+        for (uint32_t x = 0; x < g3dViewWidth; ++x) {
+            const float t = ((float) x + 0.5f) / lastCol * 2.0f - 1.0f;
+            const float angle = std::atan2(1.0f, t);
+            const double turns = std::fmod((double) angle, TWO_PI) / TWO_PI;
+            gScreenXToAngleBAM[x] = (uint32_t)(turns * 4294967296.0);
+        }
+
+        for (uint32_t i = 0; i < 256; ++i) {
+            gLightMins[i] = (float) i * 0.2f;
+            gLightSubs[i] = (float) i / 255.0f;
+            gLightCoefs[i] = 16.0f - ((float) i / 255.0f) * 13.0f;
+        }
+    }
+
+    LightParams getLightParams(const uint32_t sectorLightLevel) noexcept {
+        const uint32_t i = std::min<uint32_t>(sectorLightLevel, 255);
+        return LightParams{ gLightMins[i], (float) i, gLightSubs[i], gLightCoefs[i] };
+    }
+
+    void preDrawSetup(const Fixed x, const Fixed y, const Fixed eyeZ, const angle_t angle) noexcept {
+        gViewXFrac = x;
+        gViewYFrac = y;
+        gViewZFrac = eyeZ;
+        gViewAngleBAM = angle;
+        gViewX = fixed16ToFloat(x);
+        gViewY = fixed16ToFloat(y);
+        gViewZ = fixed16ToFloat(eyeZ);
+        gViewAngle = bamAngleToRadians(angle);
+
+        if (Config::gbAllowDebugCameraUpDownMovement) {
+            gViewZ += gDebugCameraZOffset;
+            gViewZFrac += (Fixed)(gDebugCameraZOffset * 65536.0f);
+        }
+
+        const float c = std::cos(gViewAngle);
+        const float s = std::sin(gViewAngle);
+        gViewSin = c;
+        gViewCos = s;
+
+        gNearPlaneP1x = gViewX + c - s * gNearPlaneHalfW;
+        gNearPlaneP1y = gViewY + s + c * gNearPlaneHalfW;
+        gNearPlaneP2x = gViewX + c + s * gNearPlaneHalfW;
+        gNearPlaneP2y = gViewY + s - c * gNearPlaneHalfW;
+        gNearPlaneTz = gViewZ + gNearPlaneHalfH;
+        gNearPlaneBz = gViewZ - gNearPlaneHalfH;
+        gNearPlaneXStepPerViewCol = (gNearPlaneP2x - gNearPlaneP1x) / (float) g3dViewWidth;
+        gNearPlaneYStepPerViewCol = (gNearPlaneP2y - gNearPlaneP1y) / (float) g3dViewWidth;
+        gNearPlaneZStepPerViewColPixel = (gNearPlaneBz - gNearPlaneTz) / (float) g3dViewHeight;
+    }
+
+    void resetFrameLists() noexcept {
+        gSegClip.assign(g3dViewWidth, SegClip{ -1, (int16_t) g3dViewHeight });
+        gOccludingCols.resize(g3dViewWidth);
+
+        for (OccludingColumns& cols : gOccludingCols) {
+            cols.count = 0;
+        }
+
+        gNumFullSegCols = 0;
+        gWallFragments.clear();
+        gFloorFragments.clear();
+        gCeilFragments.clear();
+        gSkyFragments.clear();
+    }
+
+    void drawView(const Fixed x, const Fixed y, const Fixed eyeZ, const angle_t angle, const uint32_t extraLight) noexcept {
+        preDrawSetup(x, y, eyeZ, angle);
+        resetFrameLists();
+        gExtraLight = extraLight * 64;
+        doBspTraversal();
+        drawAllSkyFragments();
+        drawAllFloorFragments();
+        drawAllCeilingFragments();
+        drawAllWallFragments();
+    }
+}

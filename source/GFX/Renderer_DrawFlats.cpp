@@ -1,0 +1,112 @@
+#include "Renderer_Internal.h"
+
+#include "GFX/Textures.h"
+#include "GFX/Video.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Renderer {
+    // World positions far beyond any map still give a defined texel
+    static inline int32_t truncWorldCoord(const float coord) noexcept {
+        return (int32_t) std::clamp(coord, -1073741824.0f, 1073741824.0f);
+    }
+
+    static inline uint32_t litTexel(const uint16_t texel, const float lightMul) noexcept {
+        const float r = std::min((float)(((uint32_t) texel >> 7) & 0xF8u) * lightMul, 255.0f);
+        const float g = std::min((float)(((uint32_t) texel >> 2) & 0xF8u) * lightMul, 255.0f);
+        const float b = std::min((float)(((uint32_t) texel << 3) & 0xF8u) * lightMul, 255.0f);
+        return ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
+    }
+
+    // Casts the ray through each pixel of the fragment's column onto the flat's plane and lights
+    // the texel by its true distance. The pixel next to the wall (the top one of a floor, the
+    // bottom one of a ceiling) can be pinned to the wall's foot instead. Rows are handled in
+    // fixed-size batches so that the arithmetic runs on several pixels at once; every pixel still
+    // gets exactly the same single-precision operations.
+    template <bool IS_CEILING>
+    static void drawFlatFragment(const FlatFragment& frag, uint32_t* const pFrameBuffer, const uint32_t pitch) noexcept {
+        constexpr uint32_t BATCH = 64;
+
+        const LightParams lightParams = getLightParams(frag.sectorLightLevel);
+        const uint16_t* const pPixels = frag.pImageData->pPixels;
+
+        const float colCentre = (float) frag.x + 0.5f;
+        const float dirX = gNearPlaneXStepPerViewCol * colCentre + gNearPlaneP1x - gViewX;
+        const float dirY = gNearPlaneYStepPerViewCol * colCentre + gNearPlaneP1y - gViewY;
+        const float planeDz = frag.worldZ - gViewZ;
+        const float viewX = gViewX;
+        const float viewY = gViewY;
+        const float viewZ = gViewZ;
+        const float zStep = gNearPlaneZStepPerViewColPixel;
+        const float zStart = gNearPlaneTz - gViewZ;
+        const uint32_t clampedPixel = IS_CEILING ? frag.height - 1u : 0u;
+
+        uint32_t* const pColumn = pFrameBuffer + (size_t)(g3dViewYOffset + frag.y) * pitch + g3dViewXOffset + frag.x;
+
+        alignas(32) float pointX[BATCH];
+        alignas(32) float pointY[BATCH];
+        alignas(32) float lightMul[BATCH];
+        alignas(32) uint32_t texelIdx[BATCH];
+
+        for (uint32_t batchStart = 0; batchStart < frag.height; batchStart += BATCH) {
+            const float firstRow = (float)(frag.y + batchStart);
+
+            for (uint32_t j = 0; j < BATCH; ++j) {
+                const float dirZ = (firstRow + (float) j + 0.5f) * zStep + zStart;
+                const float t = planeDz / dirZ;
+                const float px = viewX + t * dirX;
+                const float py = viewY + t * dirY;
+                const float pz = viewZ + t * dirZ;
+                const float dz = viewZ - pz;
+                const float dx = viewX - px;
+                const float dy = viewY - py;
+                const float dist = __builtin_sqrtf(dz * dz + dx * dx + dy * dy);
+
+                // The light falloff of LightParams::getLightMulForDist, without branches
+                const float d = std::max(dist - lightParams.lightSub, 0.0f);
+                float v = MAX_LIGHT_VALUE - __builtin_sqrtf(d) * lightParams.lightCoef;
+                v = std::max(v, lightParams.lightMin);
+                v = std::min(v, lightParams.lightMax);
+                pointX[j] = px;
+                pointY[j] = py;
+                lightMul[j] = std::max(v * 0.003921569f, MIN_LIGHT_MUL);
+            }
+
+            if (frag.bClampFirstPixel && clampedPixel - batchStart < BATCH) {
+                const uint32_t j = clampedPixel - batchStart;
+                const float dx = viewX - frag.worldX;
+                const float dy = viewY - frag.worldY;
+                const float dz = viewZ - frag.worldZ;
+                pointX[j] = frag.worldX;
+                pointY[j] = frag.worldY;
+                lightMul[j] = lightParams.getLightMulForDist(__builtin_sqrtf(dz * dz + dx * dx + dy * dy));
+            }
+
+            for (uint32_t j = 0; j < BATCH; ++j) {
+                const uint32_t texY = (uint32_t) truncWorldCoord(pointY[j]) & 63u;
+                const uint32_t texX = (uint32_t) truncWorldCoord(pointX[j]) & 63u;
+                texelIdx[j] = texY * 64 + texX;
+            }
+
+            const uint32_t numRows = std::min(BATCH, frag.height - batchStart);
+            uint32_t* pDst = pColumn + (size_t) batchStart * pitch;
+
+            for (uint32_t j = 0; j < numRows; ++j, pDst += pitch) {
+                *pDst = litTexel(pPixels[texelIdx[j]], lightMul[j]);
+            }
+        }
+    }
+
+    void drawAllFloorFragments() noexcept {
+        for (const FlatFragment& frag : gFloorFragments) {
+            drawFlatFragment<false>(frag, Video::gpFrameBuffer, Video::gScreenWidth);
+        }
+    }
+
+    void drawAllCeilingFragments() noexcept {
+        for (const FlatFragment& frag : gCeilFragments) {
+            drawFlatFragment<true>(frag, Video::gpFrameBuffer, Video::gScreenWidth);
+        }
+    }
+}

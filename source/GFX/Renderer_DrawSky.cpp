@@ -1,0 +1,52 @@
+#include "Renderer_Internal.h"
+
+#include "GFX/Blit.h"
+#include "GFX/Textures.h"
+#include "GFX/Video.h"
+#include "Map/Setup.h"
+
+#include <algorithm>
+
+namespace Renderer {
+    void drawAllSkyFragments() noexcept {
+        if (gSkyFragments.empty())
+            return;
+
+        const uint32_t skyTexNum = gSkyTextureNum;
+
+        if (skyTexNum >= Textures::getNumWallTextures())
+            return;
+
+        const ImageData& image = Textures::getWall(skyTexNum)->data;
+
+        if (!image.pPixels || image.width == 0 || image.height == 0)
+            return;
+
+        // Height of the sky on screen: the view height as a fraction of 160 (16.16) times the
+        // texture height, rounded up.
+        const int64_t viewFrac = ((int64_t) g3dViewHeight << 32) / ((int64_t) 160 << 16);
+        const int64_t skyHFrac = (viewFrac * ((int64_t) image.height << 16)) >> 16;
+        const uint32_t skyH = (uint32_t)((skyHFrac + 0xFFFF) >> 16);
+        const float texelStep = (float) Blit::calcTexelStep(image.height, skyH) / 65536.0f;
+
+        uint32_t* const pFrameBuffer = Video::gpFrameBuffer;
+        const uint32_t screenW = Video::gScreenWidth;
+        const uint32_t screenH = Video::gScreenHeight;
+
+        for (const SkyFragment& frag : gSkyFragments) {
+            // One texture column per 1/1024 of a turn: 256 columns span the view's quarter turn
+            const uint32_t texCol = (((gViewAngleBAM + gScreenXToAngleBAM[frag.x]) >> 22) & 255) % image.width;
+            const uint32_t numRows = std::min<uint32_t>(frag.height, skyH);
+
+            // Clamping the row only matters where float stepping would reach one past the last texel
+            Blit::blitColumn<Blit::BCF_STEP_Y | Blit::BCF_V_WRAP_CLAMP>(
+                image.pPixels, image.width, image.height,
+                (float) texCol, 0.0f, 0.0f, 0.0f,
+                pFrameBuffer, screenW, screenH, screenW,
+                (int32_t)(g3dViewXOffset + frag.x), (int32_t) g3dViewYOffset, numRows,
+                0.0f, texelStep,
+                1.0f, 1.0f, 1.0f, 1.0f
+            );
+        }
+    }
+}

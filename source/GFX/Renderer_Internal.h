@@ -1,0 +1,176 @@
+#pragma once
+
+#include "Renderer.h"
+
+#include <cstdint>
+#include <vector>
+
+struct ImageData;
+struct line_t;
+struct node_t;
+struct seg_t;
+
+// What the renderer's passes share: camera, per-frame fragment lists and per-column state
+namespace Renderer {
+    // Camera, set at the start of each frame
+    extern Fixed        gViewXFrac;
+    extern Fixed        gViewYFrac;
+    extern Fixed        gViewZFrac;
+    extern angle_t      gViewAngleBAM;
+    extern float        gViewX;
+    extern float        gViewY;
+    extern float        gViewZ;
+    extern float        gViewAngle;
+    extern float        gViewSin;           // cos(angle): world offsets rotate into view space with these
+    extern float        gViewCos;           // sin(angle)
+    extern float        gNearPlaneP1x;      // Near plane in world space: left end
+    extern float        gNearPlaneP1y;
+    extern float        gNearPlaneP2x;      // Right end
+    extern float        gNearPlaneP2y;
+    extern float        gNearPlaneTz;       // Top and bottom height
+    extern float        gNearPlaneBz;
+    extern float        gNearPlaneXStepPerViewCol;
+    extern float        gNearPlaneYStepPerViewCol;
+    extern float        gNearPlaneZStepPerViewColPixel;
+
+    // One vertical run of a wall in one view column
+    struct WallFragment {
+        uint16_t            x;
+        uint16_t            y;
+        uint16_t            height;
+        uint16_t            texcoordX;          // Texture column, taken modulo the texture width when drawn
+        float               texcoordY;          // Texture row at the first pixel
+        float               texcoordYSubPixelAdjust;
+        float               texcoordYStep;      // Texture rows per view row
+        float               lightMul;
+        const ImageData*    pImageData;
+    };
+
+    // One vertical run of a floor or ceiling in one view column
+    struct FlatFragment {
+        uint16_t            x;
+        uint16_t            y;
+        uint16_t            height;
+        uint8_t             sectorLightLevel;
+        bool                bClampFirstPixel;   // The pixel next to the wall shows the wall's foot
+        float               depth;
+        float               worldX;             // The wall's foot in this column
+        float               worldY;
+        float               worldZ;             // Height of the plane
+        const ImageData*    pImageData;
+    };
+
+    // Sky from the top of the view down, in one view column
+    struct SkyFragment {
+        uint16_t    x;
+        uint16_t    height;
+    };
+
+    struct SegClip {
+        int16_t     top;        // The open rows of the column are top + 1 ... bottom - 1
+        int16_t     bottom;
+    };
+
+    // Per column, the openings left by everything up to each occluder, near to far (for sprites)
+    struct OccludingColumns {
+        static constexpr uint32_t MAX_ENTRIES = 16;
+
+        struct Bounds {
+            int16_t     top;
+            int16_t     bottom;
+        };
+
+        uint32_t        count;
+        float           depths[MAX_ENTRIES];
+        const line_t*   pLines[MAX_ENTRIES];
+        Bounds          bounds[MAX_ENTRIES];
+    };
+
+    extern std::vector<WallFragment>        gWallFragments;
+    extern std::vector<FlatFragment>        gFloorFragments;
+    extern std::vector<FlatFragment>        gCeilFragments;
+    extern std::vector<SkyFragment>         gSkyFragments;
+    extern std::vector<SegClip>             gSegClip;
+    extern std::vector<OccludingColumns>    gOccludingCols;
+    extern uint32_t                         gNumFullSegCols;
+
+    // Screen-space description of one seg (built per seg, not kept)
+    struct DrawSeg {
+        float   p1x, p1y, p1w, p1w_inv;
+        float   p2x, p2y, p2w, p2w_inv;
+        float   p1tz, p1bz, p1tz_back, p1bz_back;
+        float   p2tz, p2bz, p2tz_back, p2bz_back;
+        bool    bEmitCeiling;
+        bool    bEmitFloor;
+        bool    bEmitUpperOccluder;
+        bool    bEmitLowerOccluder;
+        bool    bUpperOccluderUsesBackZ;
+        bool    bLowerOccluderUsesBackZ;
+        float   p1TexX, p2TexX;
+        float   p1WorldX, p1WorldY, p2WorldX, p2WorldY;
+    };
+
+    typedef uint16_t FragEmitFlagsT;
+
+    namespace FragEmitFlags {
+        constexpr FragEmitFlagsT MID_WALL               = 1;
+        constexpr FragEmitFlagsT UPPER_WALL             = 2;
+        constexpr FragEmitFlagsT LOWER_WALL             = 4;
+        constexpr FragEmitFlagsT FLOOR                  = 8;
+        constexpr FragEmitFlagsT CEILING                = 16;
+        constexpr FragEmitFlagsT SKY                    = 32;
+        constexpr FragEmitFlagsT MID_WALL_OCCLUDER      = 64;
+        constexpr FragEmitFlagsT UPPER_WALL_OCCLUDER    = 128;
+        constexpr FragEmitFlagsT LOWER_WALL_OCCLUDER    = 256;
+
+        constexpr FragEmitFlagsT ONE_SIDED = 121;           // Middle wall, floor, ceiling, sky, middle occluder
+        constexpr FragEmitFlagsT TWO_SIDED_SKY_BACK = 412;  // Lower wall, floor, ceiling, both occluders
+        constexpr FragEmitFlagsT TWO_SIDED = 446;           // Both walls, floor, ceiling, sky, both occluders
+    }
+
+    enum class EmitOccluderMode : uint32_t {
+        TOP = 0,
+        BOTTOM = 1
+    };
+
+    // Everything the column emitter needs about one seg besides its screen-space shape
+    struct SegEmitParams {
+        const seg_t*        pSeg;
+        LightParams         lightParams;
+        uint8_t             sectorLightLevel;       // With the extra light, at most 255
+        float               segLightMul;
+        float               floorZ;                 // Front floor and ceiling heights (world units)
+        float               ceilingZ;
+        bool                bCeilingIsSky;
+        bool                bClampFloorFirstPixel;
+        bool                bClampCeilingFirstPixel;
+        const ImageData*    pFloorTex;              // Null = no floor flat to draw
+        const ImageData*    pCeilingTex;            // Null = sky or no flat
+        const ImageData*    pMidTex;                // Null = no such wall texture
+        const ImageData*    pUpperTex;
+        const ImageData*    pLowerTex;
+        float               midTexTy, midTexBy;     // Texture rows at the top and bottom of each wall piece
+        float               upperTexTy, upperTexBy;
+        float               lowerTexTy, lowerTexBy;
+    };
+
+    constexpr float MIN_DEPTH_FOR_FLAT_PIXEL_CLAMP = 128.0f;
+
+    // Frame setup and passes
+    void preDrawSetup(Fixed x, Fixed y, Fixed eyeZ, angle_t angle) noexcept;
+    void resetFrameLists() noexcept;
+    void doBspTraversal() noexcept;
+    void addBspNodeToFrame(node_t* pNode) noexcept;
+    void addSegToFrame(const seg_t& seg) noexcept;
+
+    template <FragEmitFlagsT FLAGS>
+    void emitDrawSegColumns(const DrawSeg& drawSeg, const SegEmitParams& params) noexcept;
+
+    template <EmitOccluderMode MODE>
+    void emitOccluderColumn(uint32_t x, int32_t screenYCoord, float depth, const line_t* pLine) noexcept;
+
+    void drawAllSkyFragments() noexcept;
+    void drawAllFloorFragments() noexcept;
+    void drawAllCeilingFragments() noexcept;
+    void drawAllWallFragments() noexcept;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "support/TestSupport.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A tiny game data folder for renderer tests: a resource file holding a handful of single-colour
+// textures and one map compiled from text, loaded through the game's own readers.
+namespace RenderScene {
+    // Wall texture names usable in map sources; the sky is wall texture SKY_WALL_TEX
+    // Colours are chosen so that each surface is told apart by its dominant channel.
+    constexpr uint32_t WALL_RED = 0;        // 64 x 128, red
+    constexpr uint32_t WALL_RED_SHORT = 1;  // 64 x 64, red
+    constexpr uint32_t FIRST_WALL_RESOURCE = 2;
+    constexpr uint32_t NUM_WALL_TEXTURES = 40;
+    constexpr uint32_t SKY_WALL_TEX = 32 - FIRST_WALL_RESOURCE;    // Map 1's sky is resource 32
+    constexpr uint32_t SKY_HEIGHT = 160;
+
+    constexpr uint32_t FLAT_GREEN = 0;      // Floors
+    constexpr uint32_t FLAT_BLUE = 1;       // Ceilings
+    constexpr uint32_t FIRST_FLAT_RESOURCE = FIRST_WALL_RESOURCE + NUM_WALL_TEXTURES;
+    constexpr uint32_t NUM_FLATS = 2;
+
+    // The sky's column c has palette colour c % 16 (all yellowish, each distinct)
+    uint16_t skyColumnColor(uint32_t column);
+
+    // Which surface a framebuffer pixel shows, by its dominant channel
+    enum class Surface { WALL, FLOOR, CEILING, SKY, OTHER };
+    Surface classify(uint32_t pixel);
+
+    // Points the framebuffer at a buffer of the given render scale (and sets the screen size) for
+    // the duration of a test
+    struct FrameBufferScope {
+        std::vector<uint32_t>   pixels;
+        uint32_t*               pOldFrameBuffer;
+        uint32_t                oldW, oldH, oldScreenSize;
+
+        FrameBufferScope(uint32_t scale, uint32_t screenSize, uint32_t fill = 0xDEADBEEF);
+        ~FrameBufferScope();
+        uint32_t viewPixel(uint32_t x, uint32_t y) const;
+    };
+
+    // A game data folder holding one resource file, opened through the game's readers
+    // (game data file system, resources) for the life of the object
+    class DataFolder {
+    public:
+        explicit DataFolder(const std::vector<uint8_t>& rezFile);
+        ~DataFolder();
+
+    private:
+        TestSupport::TempDir    mDir;
+    };
+
+    class Scene {
+    public:
+        // Compiles the map source (names RED, REDSHORT, GREEN, BLUE, SKY) and loads it as map 1
+        explicit Scene(const std::string& mapSource);
+        ~Scene();
+
+    private:
+        DataFolder*             mpData = nullptr;
+    };
+}

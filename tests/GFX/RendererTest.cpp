@@ -1,0 +1,208 @@
+#include "GFX/Renderer_Internal.h"
+#include "GFX/Textures.h"
+#include "GFX/Video.h"
+#include "RenderScene.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace Renderer;
+
+using RenderScene::FrameBufferScope;
+
+TEST(RendererSetup, ViewRectangleForScreenSizesAndScales) {
+    struct Case { uint32_t scale, screenSize, w, h, x, y; };
+    const Case cases[] = {
+        { 1, 0, 280, 160, 20, 0 },
+        { 1, 5, 128, 80, 96, 40 },
+        { 3, 2, 672, 384, 144, 48 },
+        { 4, 0, 1120, 640, 80, 0 },
+    };
+
+    for (const Case& c : cases) {
+        FrameBufferScope fb(c.scale, c.screenSize);
+        EXPECT_EQ(g3dViewWidth, c.w);
+        EXPECT_EQ(g3dViewHeight, c.h);
+        EXPECT_EQ(g3dViewXOffset, c.x);
+        EXPECT_EQ(g3dViewYOffset, c.y);
+        EXPECT_FLOAT_EQ(gScaleFactor, (float) c.scale);
+        ASSERT_EQ(gScreenXToAngleBAM.size(), c.w);
+
+        // Leftmost ray about 3/8 of a turn, centre a quarter, rightmost about 1/8; strictly decreasing
+        EXPECT_NEAR(gScreenXToAngleBAM.front() / 4294967296.0, 0.375, 0.01);
+        EXPECT_NEAR(gScreenXToAngleBAM[c.w / 2] / 4294967296.0, 0.25, 0.01);
+        EXPECT_NEAR(gScreenXToAngleBAM.back() / 4294967296.0, 0.125, 0.01);
+        for (uint32_t x = 1; x < c.w; ++x) {
+            ASSERT_LT(gScreenXToAngleBAM[x], gScreenXToAngleBAM[x - 1]);
+        }
+    }
+}
+
+TEST(RendererSetup, LightFallsWithDistance) {
+    FrameBufferScope fb(1, 0);
+
+    // Level 255 at distance 100: sqrt(99) * 3 below 255
+    EXPECT_NEAR(getLightParams(255).getLightMulForDist(100.0f), 0.883f, 0.001f);
+
+    // Level 0 is always the minimum; levels above 255 act as 255
+    for (const float dist : { 0.0f, 10.0f, 1000.0f }) {
+        EXPECT_FLOAT_EQ(getLightParams(0).getLightMulForDist(dist), MIN_LIGHT_MUL);
+        EXPECT_FLOAT_EQ(getLightParams(300).getLightMulForDist(dist), getLightParams(255).getLightMulForDist(dist));
+    }
+
+    // Full sector light up to lightSub, never below a fifth of the level far away
+    const LightParams lp = getLightParams(160);
+    EXPECT_NEAR(lp.getLightMulForDist(0.1f), 160.0f / 255.0f, 1e-5f);
+    EXPECT_NEAR(lp.getLightMulForDist(lp.lightSub), 160.0f / 255.0f, 1e-5f);
+    EXPECT_NEAR(lp.getLightMulForDist(1e7f), 32.0f / 255.0f, 1e-5f);
+
+    float prev = 2.0f;
+    for (float d = 1.0f; d < 5000.0f; d *= 1.5f) {
+        const float mul = lp.getLightMulForDist(d);
+        EXPECT_LE(mul, prev);
+        prev = mul;
+    }
+}
+
+TEST(RendererDraw, WallFragmentSamplesWrappedColumnAndRows) {
+    FrameBufferScope fb(1, 0);
+
+    // 128 x 4 column-major texture: texel (x, y) has red = x & 31, blue = y
+    std::vector<uint16_t> texels(128 * 4);
+    for (uint32_t x = 0; x < 128; ++x)
+        for (uint32_t y = 0; y < 4; ++y)
+            texels[x * 4 + y] = (uint16_t)(((x & 31) << 10) | y);
+
+    const ImageData image = { 128, 4, texels.data() };
+
+    resetFrameLists();
+    WallFragment frag = {};
+    frag.x = 7;
+    frag.y = 3;
+    frag.height = 6;
+    frag.texcoordX = 130;           // Column 2
+    frag.texcoordY = 2.0f;
+    frag.texcoordYSubPixelAdjust = 0.0f;
+    frag.texcoordYStep = 1.0f;      // Rows 2, 3, then wrapping to 0, 1, 2, 3
+    frag.lightMul = 1.0f;
+    frag.pImageData = &image;
+    gWallFragments.push_back(frag);
+    drawAllWallFragments();
+
+    const uint32_t expectedRows[6] = { 2, 3, 0, 1, 2, 3 };
+    for (uint32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(fb.viewPixel(7, 3 + i), (uint32_t)((2 << 3) << 16 | (expectedRows[i] << 3))) << i;
+    }
+    EXPECT_EQ(fb.viewPixel(7, 2), 0xDEADBEEFu);
+    EXPECT_EQ(fb.viewPixel(7, 9), 0xDEADBEEFu);
+    EXPECT_EQ(fb.viewPixel(6, 5), 0xDEADBEEFu);
+}
+
+TEST(RendererDraw, FloorTexelMatchesTheWorldPositionUnderThePixel) {
+    FrameBufferScope fb(1, 0);
+
+    // Six hues that survive any light level; texel (col, row) gets hue (col + 2 * row) % 6, so a
+    // wrong column, a wrong row or swapped axes show as a wrong hue.
+    const uint16_t HUES[6] = { 0x7C00, 0x03E0, 0x001F, 0x7FE0, 0x7C1F, 0x03FF };
+    auto hueOf = [](uint32_t px) -> int32_t {
+        const uint32_t r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+        const uint32_t m = std::max({ r, g, b });
+        if (m == 0) return -1;
+        const bool R = r * 2 > m, G = g * 2 > m, B = b * 2 > m;
+        if (R && !G && !B) return 0;
+        if (!R && G && !B) return 1;
+        if (!R && !G && B) return 2;
+        if (R && G && !B) return 3;
+        if (R && !G && B) return 4;
+        if (!R && G && B) return 5;
+        return -1;
+    };
+
+    std::vector<uint16_t> flat(64 * 64);
+    for (uint32_t row = 0; row < 64; ++row)
+        for (uint32_t col = 0; col < 64; ++col)
+            flat[row * 64 + col] = HUES[(col + 2 * row) % 6];
+    const ImageData image = { 64, 64, flat.data() };
+
+    // Camera at (-100.25, 37.5), eye 41 above the floor at 0, facing north-east
+    const float camX = -100.25f, camY = 37.5f, camZ = 41.0f;
+    preDrawSetup((Fixed)(camX * 65536), (Fixed)(camY * 65536), (Fixed)(camZ * 65536), 0x20000000);
+    resetFrameLists();
+
+    const uint32_t columns[] = { 0, 50, 139, 200, 279 };
+    for (const uint32_t x : columns) {
+        FlatFragment frag = {};
+        frag.x = (uint16_t) x;
+        frag.y = 81;
+        frag.height = 79;
+        frag.sectorLightLevel = 200;
+        frag.worldZ = 0.0f;
+        frag.pImageData = &image;
+        gFloorFragments.push_back(frag);
+    }
+    drawAllFloorFragments();
+
+    // Independent ray through each pixel centre: the 90-degree view spans the near plane at distance 1
+    const double a = 0.25 * M_PI;
+    const double fx = std::cos(a), fy = std::sin(a);       // Forward
+    const double rx = std::sin(a), ry = -std::cos(a);      // Right
+    uint32_t numChecked = 0;
+
+    for (const uint32_t x : columns) {
+        for (uint32_t y = 81; y < 160; ++y) {
+            const double sx = ((x + 0.5) / 280.0) * 2.0 - 1.0;
+            const double sy = 0.5 - (y + 0.5) / 160.0;          // Up at the top
+            const double dx = fx + rx * sx, dy = fy + ry * sx, dz = sy;
+            const double t = -camZ / dz;
+            const double wx = camX + t * dx, wy = camY + t * dy;
+
+            // Skip pixels that land within float noise of a texel edge
+            const double margin = 0.01 + t * 4e-6;
+            const double fracX = wx - std::floor(wx), fracY = wy - std::floor(wy);
+            if (fracX < margin || fracX > 1 - margin || fracY < margin || fracY > 1 - margin)
+                continue;
+
+            const uint32_t expCol = (uint32_t)(int32_t) std::trunc(wx) & 63;
+            const uint32_t expRow = (uint32_t)(int32_t) std::trunc(wy) & 63;
+            EXPECT_EQ(hueOf(fb.viewPixel(x, y)), (int32_t)((expCol + 2 * expRow) % 6)) << x << "," << y << " world " << wx << "," << wy;
+            ++numChecked;
+        }
+    }
+
+    EXPECT_GT(numChecked, 200u);
+
+    EXPECT_EQ(fb.viewPixel(0, 80), 0xDEADBEEFu);
+}
+
+TEST(RendererEmit, OccluderListKeepsOnlyNarrowingEntriesUpToSixteen) {
+    FrameBufferScope fb(1, 0);
+    resetFrameLists();
+    const int32_t H = (int32_t) g3dViewHeight;
+
+    // Near to far, each narrowing the opening from the top by one row
+    for (int32_t i = 0; i < 20; ++i) {
+        emitOccluderColumn<EmitOccluderMode::TOP>(3, 10 + i, 10.0f + (float) i, nullptr);
+    }
+    EXPECT_EQ(gOccludingCols[3].count, 16u);
+    EXPECT_EQ(gOccludingCols[3].bounds[15].top, 25);
+    EXPECT_EQ(gOccludingCols[3].bounds[15].bottom, H);
+
+    // A farther entry that does not narrow is dropped; a nearer one merges into the last
+    emitOccluderColumn<EmitOccluderMode::BOTTOM>(4, 100, 5.0f, nullptr);
+    emitOccluderColumn<EmitOccluderMode::BOTTOM>(4, 120, 6.0f, nullptr);
+    EXPECT_EQ(gOccludingCols[4].count, 1u);
+    emitOccluderColumn<EmitOccluderMode::TOP>(4, 30, 5.0f, nullptr);
+    ASSERT_EQ(gOccludingCols[4].count, 1u);
+    EXPECT_EQ(gOccludingCols[4].bounds[0].top, 30);
+    EXPECT_EQ(gOccludingCols[4].bounds[0].bottom, 100);
+    emitOccluderColumn<EmitOccluderMode::BOTTOM>(4, 90, 7.0f, nullptr);
+    ASSERT_EQ(gOccludingCols[4].count, 2u);
+    EXPECT_EQ(gOccludingCols[4].bounds[1].top, 30);
+    EXPECT_EQ(gOccludingCols[4].bounds[1].bottom, 90);
+
+    // An upper edge above the view adds nothing
+    emitOccluderColumn<EmitOccluderMode::TOP>(5, -3, 5.0f, nullptr);
+    EXPECT_EQ(gOccludingCols[5].count, 0u);
+}
