@@ -95,44 +95,57 @@ void ResourceMgr::init(const char* const fileName) noexcept {
         FatalErrors::errorWithFormat("ERROR: Failed to read game resource file '%s' header!", fileName);
     }
 
-    mResources.reserve(std::min<size_t>((size_t) fileHeader.numResourceGroups * 4, fileHeader.resourceGroupHeadersSize / 12));
+    if (!readDirectory(pDirectory.get(), fileHeader.resourceGroupHeadersSize, mResources, mEndResourceNum)) {
+        FatalErrors::errorWithFormat("Resource file '%s' is invalid! Unexpected head of resource header data!", fileName);
+    }
+}
 
-    const std::byte* const pDirStart = pDirectory.get();
-    const uint32_t dirSize = fileHeader.resourceGroupHeadersSize;
+bool ResourceMgr::readDirectory(
+    const std::byte* const pDirectory,
+    const uint32_t directorySize,
+    std::vector<Resource>& resourcesOut,
+    uint32_t& endResourceNumOut
+) noexcept {
+    resourcesOut.clear();
+    endResourceNumOut = 0;
     uint32_t pos = 0;
 
-    while (dirSize - pos >= sizeof(ResourceGroupHeader)) {
-        ResourceGroupHeader groupHeader;
-        std::memcpy(&groupHeader, pDirStart + pos, sizeof(groupHeader));
-        groupHeader.convertBigToHostEndian();
-        pos += (uint32_t) sizeof(ResourceGroupHeader);
+    try {
+        // Each resource needs 12 bytes of the block, which bounds the table
+        resourcesOut.reserve(directorySize / sizeof(ResourceHeader));
 
-        const uint64_t groupEnd = (uint64_t) groupHeader.resourcesStartNum + groupHeader.numResources;
-        const uint32_t groupEnd32 = (groupEnd > UINT32_MAX) ? UINT32_MAX : (uint32_t) groupEnd;
-        mEndResourceNum = std::max(mEndResourceNum, groupEnd32);
+        while (directorySize - pos >= sizeof(ResourceGroupHeader)) {
+            ResourceGroupHeader groupHeader;
+            std::memcpy(&groupHeader, pDirectory + pos, sizeof(groupHeader));
+            groupHeader.convertBigToHostEndian();
+            pos += (uint32_t) sizeof(ResourceGroupHeader);
 
-        for (uint32_t i = 0; i < groupHeader.numResources; ++i) {
-            if (dirSize - pos < sizeof(ResourceHeader)) {
-                FatalErrors::errorWithFormat(
-                    "Resource file '%s' is invalid! Unexpected head of resource header data!", fileName
-                );
+            const uint64_t groupEnd = (uint64_t) groupHeader.resourcesStartNum + groupHeader.numResources;
+            endResourceNumOut = std::max(endResourceNumOut, (groupEnd > UINT32_MAX) ? UINT32_MAX : (uint32_t) groupEnd);
+
+            for (uint32_t i = 0; i < groupHeader.numResources; ++i) {
+                if (directorySize - pos < sizeof(ResourceHeader))
+                    return false;
+
+                ResourceHeader resHeader;
+                std::memcpy(&resHeader, pDirectory + pos, sizeof(resHeader));
+                resHeader.convertBigToHostEndian();
+                pos += (uint32_t) sizeof(ResourceHeader);
+
+                Resource& resource = resourcesOut.emplace_back();
+                resource.number = groupHeader.resourcesStartNum + i;
+                resource.type = groupHeader.resourceType;
+                resource.offset = resHeader.offset & RESOURCE_OFFSET_MASK;
+                resource.size = resHeader.size;
+                resource.pData = nullptr;
             }
-
-            ResourceHeader resHeader;
-            std::memcpy(&resHeader, pDirStart + pos, sizeof(resHeader));
-            resHeader.convertBigToHostEndian();
-            pos += (uint32_t) sizeof(ResourceHeader);
-
-            Resource& resource = mResources.emplace_back();
-            resource.number = groupHeader.resourcesStartNum + i;
-            resource.type = groupHeader.resourceType;
-            resource.offset = resHeader.offset & RESOURCE_OFFSET_MASK;
-            resource.size = resHeader.size;
-            resource.pData = nullptr;
         }
+    } catch (...) {
+        return false;
     }
 
-    std::sort(mResources.begin(), mResources.end(), compareResourcesByNumber);
+    std::sort(resourcesOut.begin(), resourcesOut.end(), compareResourcesByNumber);
+    return true;
 }
 
 void ResourceMgr::destroy() noexcept {

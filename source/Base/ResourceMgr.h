@@ -34,6 +34,17 @@ public:
     // The whole table, sorted by number (for listings)
     const std::vector<Resource>& getResources() const noexcept { return mResources; }
 
+    // Reads a directory block (groups, each a group header and its resource
+    // headers) into unloaded records, sorted by number. Bytes at the end too few
+    // for a group header are ignored; false if a group's resource headers run
+    // past the end of the block.
+    static bool readDirectory(
+        const std::byte* pDirectory,
+        uint32_t directorySize,
+        std::vector<Resource>& resourcesOut,
+        uint32_t& endResourceNumOut
+    ) noexcept;
+
     static bool compareResourcesByNumber(const Resource& r1, const Resource& r2) noexcept {
         return (r1.number < r2.number);
     }

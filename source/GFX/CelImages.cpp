@@ -48,7 +48,12 @@ namespace CelImages {
 }
 
 void CelImages::init() noexcept {
-    gImageArrays.resize(Resources::getEndResourceNum());
+    // The table size comes from the resource file's numbering, which may be absurd on a damaged disc
+    try {
+        gImageArrays.resize(Resources::getEndResourceNum());
+    } catch (...) {
+        FatalErrors::outOfMemory();
+    }
 }
 
 void CelImages::shutdown() noexcept {

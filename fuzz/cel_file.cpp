@@ -1,0 +1,12 @@
+// A standalone CEL file (chunks "CCB ", "PDAT", "PLUT")
+#include "ThreeDO/CelUtils.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
+    if (size > UINT32_MAX)
+        return 0;
+
+    CelImage image;
+    CelUtils::loadCelFileCelImage(reinterpret_cast<const std::byte*>(pData), (uint32_t) size, image);
+    image.free();
+    return 0;
+}
