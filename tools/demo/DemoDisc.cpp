@@ -13,6 +13,7 @@ namespace DemoDisc {
             addTitleAndCredits,
             addBigNumberFont,
             addLogos,
+            addMaps,
         };
     }
 

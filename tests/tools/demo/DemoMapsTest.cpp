@@ -1,0 +1,202 @@
+// Every demo map, compiled from its source, loaded through the resource file and checked
+// against its source with an independent walk of the BSP
+#include "demo/DemoDisc.h"
+#include "demo/DemoMaps.h"
+#include "demo/DemoTextureNames.h"
+
+#include "Game/Config.h"
+#include "Game/GameDataFS.h"
+#include "Game/Resources.h"
+#include "Map/MapData.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+    double segSide(const seg_t& seg, const double x, const double y) {
+        // Negative: right of the seg (its front), positive: left
+        return (seg.v2.x - seg.v1.x) * (y - seg.v1.y) - (seg.v2.y - seg.v1.y) * (x - seg.v1.x);
+    }
+
+    // The leaf of the BSP holding (x, y), walked with exact arithmetic on the partitions
+    const subsector_t* findSubsector(const double x, const double y) {
+        const void* pNode = gpBSPTreeRoot;
+
+        while (!isBspNodeASubSector(pNode)) {
+            const node_t& node = *(const node_t*) pNode;
+            const double px = x - node.Line.x / 65536.0, py = y - node.Line.y / 65536.0;
+            const double crossValue = (node.Line.dx / 65536.0) * py - (node.Line.dy / 65536.0) * px;
+            pNode = node.Children[(crossValue > 0) ? 1 : 0];
+        }
+
+        return (const subsector_t*) getActualBspNodePtr(pNode);
+    }
+
+    double distanceToSegment(const MapCompiler::SourcePoint& a, const MapCompiler::SourcePoint& b, const double x, const double y) {
+        const double dx = (double)(b.x - a.x), dy = (double)(b.y - a.y);
+        const double t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+    }
+
+    bool isNearAnEdge(const MapCompiler::SourceMap& source, const double x, const double y) {
+        for (const MapCompiler::SourceSector& sector : source.sectors) {
+            for (const std::vector<MapCompiler::SourcePoint>& loop : sector.loops) {
+                for (size_t i = 0; i < loop.size(); ++i) {
+                    if (distanceToSegment(loop[i], loop[(i + 1) % loop.size()], x, y) < 0.25)
+                        return true;
+                }
+            }
+        }
+
+        return false;
+    }
+
+    void checkBspAgainstSource(const MapCompiler::SourceMap& source, const uint32_t mapNum) {
+        // Every seg in exactly one subsector, every subsector reached once from the root
+        std::vector<uint32_t> segUses(gNumLineSegs, 0);
+        std::vector<uint32_t> subsectorUses(gNumSubSectors, 0);
+        std::vector<const void*> toVisit = { gpBSPTreeRoot };
+
+        while (!toVisit.empty()) {
+            const void* const pNode = toVisit.back();
+            toVisit.pop_back();
+
+            if (isBspNodeASubSector(pNode)) {
+                const subsector_t* const pSub = (const subsector_t*) getActualBspNodePtr(pNode);
+                subsectorUses[pSub - gpSubSectors] += 1;
+
+                for (uint32_t i = 0; i < pSub->numsublines; ++i) {
+                    segUses[&pSub->firstline[i] - gpLineSegs] += 1;
+                }
+            } else {
+                toVisit.push_back(((const node_t*) pNode)->Children[0]);
+                toVisit.push_back(((const node_t*) pNode)->Children[1]);
+            }
+        }
+
+        for (uint32_t i = 0; i < gNumLineSegs; ++i) {
+            ASSERT_EQ(segUses[i], 1u) << "map " << mapNum << " seg " << i;
+        }
+
+        for (uint32_t i = 0; i < gNumSubSectors; ++i) {
+            ASSERT_EQ(subsectorUses[i], 1u) << "map " << mapNum << " subsector " << i;
+        }
+
+        // Subsectors are convex: every seg end lies on or in front of every seg of its subsector
+        for (uint32_t s = 0; s < gNumSubSectors; ++s) {
+            const subsector_t& sub = gpSubSectors[s];
+
+            for (uint32_t i = 0; i < sub.numsublines; ++i) {
+                for (uint32_t j = 0; j < sub.numsublines; ++j) {
+                    const seg_t& a = sub.firstline[i];
+                    const seg_t& b = sub.firstline[j];
+                    const double length = std::hypot(a.v2.x - a.v1.x, a.v2.y - a.v1.y);
+                    ASSERT_LE(segSide(a, b.v1.x, b.v1.y) / length, 0.01) << "map " << mapNum << " subsector " << s;
+                    ASSERT_LE(segSide(a, b.v2.x, b.v2.y) / length, 0.01) << "map " << mapNum << " subsector " << s;
+                }
+            }
+        }
+
+        // Random points: the BSP leaf lies in the sector the source outlines give
+        double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+        for (uint32_t i = 0; i < gNumVertexes; ++i) {
+            minX = std::min(minX, gpVertexes[i].x / 65536.0);
+            maxX = std::max(maxX, gpVertexes[i].x / 65536.0);
+            minY = std::min(minY, gpVertexes[i].y / 65536.0);
+            maxY = std::max(maxY, gpVertexes[i].y / 65536.0);
+        }
+
+        std::mt19937 random(mapNum);
+        std::uniform_real_distribution<double> randomX(minX, maxX), randomY(minY, maxY);
+        uint32_t numChecked = 0;
+
+        for (uint32_t attempt = 0; (attempt < 40000) && (numChecked < 3000); ++attempt) {
+            const double x = randomX(random), y = randomY(random);
+            const int32_t sector = source.sectorAt(x, y);
+
+            if ((sector < 0) || isNearAnEdge(source, x, y))
+                continue;
+
+            const subsector_t* const pSub = findSubsector(x, y);
+            ASSERT_EQ(pSub->sector - gpSectors, sector) << "map " << mapNum << " point " << x << ", " << y;
+            ++numChecked;
+        }
+
+        EXPECT_GE(numChecked, 3000u) << "map " << mapNum;
+    }
+}
+
+TEST(DemoMapsTest, EveryMapLoadsAndItsBspMatchesItsSource) {
+    const std::vector<std::filesystem::path> sources = DemoMaps::sourceFiles();
+    ASSERT_GE(sources.size(), 4u);
+
+    // A game data directory holding the demo disc's resource file
+    TestSupport::TempDir dir;
+    DiscWriter::writeHostFile((dir / "REZFILE").string(), DemoDisc::buildContent().rez.build());
+    Config::gbUseGameDataDirectory = true;
+    Config::gGameDataDirectoryPath = dir.path().string();
+    GameDataFS::init();
+    Resources::init();
+
+    for (uint32_t mapNum = 1; mapNum <= sources.size(); ++mapNum) {
+        const MapCompiler::CompiledMap map = DemoMaps::compile(mapNum);
+        mapDataInit(mapNum);
+        EXPECT_EQ(gNumSectors, map.source.sectors.size());
+        checkBspAgainstSource(map.source, mapNum);
+
+        // Each map has a player start (thing type 1)
+        const std::vector<uint8_t>& things = map.resources[ML_THINGS];
+        bool bHasStart = false;
+        for (size_t rec = 4; rec + 20 <= things.size(); rec += 20) {
+            bHasStart |= (things[rec + 12] == 0) && (things[rec + 13] == 0) && (things[rec + 14] == 0) && (things[rec + 15] == 1);
+        }
+        EXPECT_TRUE(bHasStart) << "map " << mapNum;
+
+        mapDataShutdown();
+        EXPECT_EQ(Resources::getData(getMapResourceNum(mapNum, ML_REJECT)), nullptr);
+    }
+
+    Resources::shutdown();
+    GameDataFS::shutdown();
+    Config::gbUseGameDataDirectory = false;
+}
+
+TEST(DemoMapsTest, TextureNamesCoverTheDiscTextures) {
+    const MapCompiler::TextureNames& names = DemoTextureNames::get();
+    TestSupport::TempDir dir;
+    DiscWriter::writeHostFile((dir / "REZFILE").string(), DemoDisc::buildContent().rez.build());
+    Config::gbUseGameDataDirectory = true;
+    Config::gGameDataDirectoryPath = dir.path().string();
+    GameDataFS::init();
+    Resources::init();
+
+    // Resource 1: wall texture count, first wall resource, flat count, first flat resource
+    const std::byte* const pInfo = Resources::loadData(1);
+    auto word = [&](const size_t offset) {
+        return ((uint32_t) pInfo[offset] << 24) | ((uint32_t) pInfo[offset + 1] << 16) | ((uint32_t) pInfo[offset + 2] << 8) | (uint32_t) pInfo[offset + 3];
+    };
+    const uint32_t numWalls = word(0), firstWall = word(4), numFlats = word(8);
+    Resources::shutdown();
+    GameDataFS::shutdown();
+    Config::gbUseGameDataDirectory = false;
+
+    EXPECT_EQ(names.walls.size(), numWalls);
+    EXPECT_EQ(names.flats.size(), numFlats);
+    for (const auto& [name, num] : names.walls) EXPECT_LT(num, numWalls) << name;
+    for (const auto& [name, num] : names.flats) EXPECT_LT(num, numFlats) << name;
+
+    // The numbers the game gives a meaning
+    EXPECT_EQ(firstWall + names.walls.at("SKY1"), 32u);
+    EXPECT_EQ(firstWall + names.walls.at("SKY3"), 34u);
+    const std::pair<uint32_t, uint32_t> SWITCHES[] = { { 39, 44 }, { 40, 45 }, { 41, 46 }, { 42, 47 }, { 43, 48 }, { 72, 73 } };
+    for (uint32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(names.walls.at("SW" + std::to_string(i + 1) + "OFF"), SWITCHES[i].first);
+        EXPECT_EQ(names.walls.at("SW" + std::to_string(i + 1) + "ON"), SWITCHES[i].second);
+    }
+    EXPECT_EQ(names.flats.at("WATER3"), 6u);
+    EXPECT_EQ(names.flats.at("SLIME4"), 36u);
+    EXPECT_EQ(names.flats.at("LAVA4"), 40u);
+}
