@@ -2,34 +2,12 @@
 
 #include "GFX/Textures.h"
 #include "Map/MapData.h"
+#include "Map/MapUtil.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Renderer {
-    // Side of the partition the point is on: 0 = front (right-hand side), 1 = back. A point on
-    // the line is on the back side.
-    static uint32_t pointOnVectorSide(const Fixed x, const Fixed y, const vector_t& line) noexcept {
-        const Fixed px = (Fixed)((uint32_t) x - (uint32_t) line.x);
-        const Fixed py = (Fixed)((uint32_t) y - (uint32_t) line.y);
-
-        if (line.dx == 0) {
-            return (px <= 0) ? (line.dy > 0) : (line.dy < 0);
-        }
-
-        if (line.dy == 0) {
-            return (py <= 0) ? (line.dx < 0) : (line.dx > 0);
-        }
-
-        if ((line.dy ^ line.dx ^ px ^ py) < 0) {
-            return ((line.dy ^ px) < 0) ? 1 : 0;
-        }
-
-        const int32_t left = (int32_t)((uint32_t)(px >> 16) * (uint32_t)(line.dy >> 16));
-        const int32_t right = (int32_t)((uint32_t)(py >> 16) * (uint32_t)(line.dx >> 16));
-        return (left <= right) ? 1 : 0;
-    }
-
     // True when no part of the box can be in view: wholly behind the near plane or wholly
     // outside the left or right side of the view.
     static bool isBBoxCulled(const Fixed bbox[4]) noexcept {
@@ -97,7 +75,7 @@ namespace Renderer {
             if (gNumFullSegCols >= g3dViewWidth)
                 return;
 
-            const uint32_t side = pointOnVectorSide(gViewXFrac, gViewYFrac, pCurNode->Line);
+            const uint32_t side = PointOnVectorSide(gViewXFrac, gViewYFrac, pCurNode->Line);
             addBspChildToFrame(pCurNode->Children[side]);
 
             if (isBBoxCulled(pCurNode->bbox[side ^ 1]))
