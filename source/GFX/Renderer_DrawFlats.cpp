@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <immintrin.h>
 
 namespace Renderer {
     // World positions far beyond any map still give a defined texel
@@ -52,25 +53,33 @@ namespace Renderer {
         for (uint32_t batchStart = 0; batchStart < frag.height; batchStart += BATCH) {
             const float firstRow = (float)(frag.y + batchStart);
 
-            for (uint32_t j = 0; j < BATCH; ++j) {
-                const float dirZ = (firstRow + (float) j + 0.5f) * zStep + zStart;
-                const float t = planeDz / dirZ;
-                const float px = viewX + t * dirX;
-                const float py = viewY + t * dirY;
-                const float pz = viewZ + t * dirZ;
-                const float dz = viewZ - pz;
-                const float dx = viewX - px;
-                const float dy = viewY - py;
-                const float dist = __builtin_sqrtf(dz * dz + dx * dx + dy * dy);
+            // Four rows at a time; the same single-precision operations, in the same order, as
+            // one row at a time would do
+            const __m128 rowOffsets = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
 
-                // The light falloff of LightParams::getLightMulForDist, without branches
-                const float d = std::max(dist - lightParams.lightSub, 0.0f);
-                float v = MAX_LIGHT_VALUE - __builtin_sqrtf(d) * lightParams.lightCoef;
-                v = std::max(v, lightParams.lightMin);
-                v = std::min(v, lightParams.lightMax);
-                pointX[j] = px;
-                pointY[j] = py;
-                lightMul[j] = std::max(v * 0.003921569f, MIN_LIGHT_MUL);
+            for (uint32_t j = 0; j < BATCH; j += 4) {
+                const __m128 rows = _mm_add_ps(_mm_set1_ps(firstRow), _mm_add_ps(_mm_set1_ps((float) j), rowOffsets));
+                const __m128 dirZ = _mm_add_ps(_mm_mul_ps(_mm_add_ps(rows, _mm_set1_ps(0.5f)), _mm_set1_ps(zStep)), _mm_set1_ps(zStart));
+                const __m128 t = _mm_div_ps(_mm_set1_ps(planeDz), dirZ);
+                const __m128 px = _mm_add_ps(_mm_set1_ps(viewX), _mm_mul_ps(t, _mm_set1_ps(dirX)));
+                const __m128 py = _mm_add_ps(_mm_set1_ps(viewY), _mm_mul_ps(t, _mm_set1_ps(dirY)));
+                const __m128 pz = _mm_add_ps(_mm_set1_ps(viewZ), _mm_mul_ps(t, dirZ));
+                const __m128 dz = _mm_sub_ps(_mm_set1_ps(viewZ), pz);
+                const __m128 dx = _mm_sub_ps(_mm_set1_ps(viewX), px);
+                const __m128 dy = _mm_sub_ps(_mm_set1_ps(viewY), py);
+                const __m128 distSq = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dz, dz), _mm_mul_ps(dx, dx)), _mm_mul_ps(dy, dy));
+                const __m128 dist = _mm_sqrt_ps(distSq);
+
+                // The light falloff of LightParams::getLightMulForDist
+                const __m128 d = _mm_max_ps(_mm_sub_ps(dist, _mm_set1_ps(lightParams.lightSub)), _mm_setzero_ps());
+                __m128 v = _mm_sub_ps(_mm_set1_ps(MAX_LIGHT_VALUE), _mm_mul_ps(_mm_sqrt_ps(d), _mm_set1_ps(lightParams.lightCoef)));
+                v = _mm_max_ps(v, _mm_set1_ps(lightParams.lightMin));
+                v = _mm_min_ps(v, _mm_set1_ps(lightParams.lightMax));
+                const __m128 mul = _mm_max_ps(_mm_mul_ps(v, _mm_set1_ps(0.003921569f)), _mm_set1_ps(MIN_LIGHT_MUL));
+
+                _mm_store_ps(pointX + j, px);
+                _mm_store_ps(pointY + j, py);
+                _mm_store_ps(lightMul + j, mul);
             }
 
             if (frag.bClampFirstPixel && clampedPixel - batchStart < BATCH) {

@@ -18,6 +18,7 @@ namespace CommandLine {
             "  --version               show the program version and exit\n"
             "  --quit-after-ticks N    quit once N ticks (1/60 s each) of the run have passed\n"
             "  --screenshot PATH       write the last frame shown as a PNG when the program ends\n"
+            "  --view-map N            look around map N from its player start (a developer tool; no collision)\n"
             "  --seed N                make the run repeatable: every random re-seed derives from N (0..4294967295)\n"
             "  --cdimage PATH          read the game from this CD image for this run (instead of config.ini's)\n"
             "  --datadir DIR           read the game from this folder of files extracted from the disc, for this run\n"
@@ -94,6 +95,17 @@ namespace CommandLine {
 
                 options.bSeedForced = true;
                 options.seed = (uint32_t) seed;
+                ++i;
+            }
+            else if (std::strcmp(pArg, "--view-map") == 0) {
+                uint64_t mapNum = 0;
+
+                if ((!bHasValue) || (!parseUnsigned(argv[i + 1], mapNum)) || (mapNum == 0) || (mapNum > 99)) {
+                    error = "--view-map needs a map number from 1 to 99";
+                    return ParseResult::ERROR;
+                }
+
+                options.viewMapNum = (uint32_t) mapNum;
                 ++i;
             }
             else {

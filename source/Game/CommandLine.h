@@ -14,6 +14,7 @@ namespace CommandLine {
         std::string     dataDirPath;                // Non-empty: read the game from this folder of extracted files
         bool            bSeedForced = false;        // Every random re-seed follows a sequence started by 'seed'
         uint32_t        seed = 0;
+        uint32_t        viewMapNum = 0;             // Non-zero: show this map in the map viewer instead of the game
     };
 
     enum class ParseResult {

@@ -1,0 +1,195 @@
+// The 3D view on the demo benchmark map from a fixed set of camera positions, at render scales
+// 1 to 4. Reported per scale: the median time per frame, nanoseconds per view pixel, and the ratio
+// to an "ideal" kernel measured in the same run: one lit, textured fill of every view pixel, the
+// least per-pixel work any frame needs. Also counts heap allocations made while drawing frames
+// (the renderer's lists keep their capacity, so there should be none after the first frame).
+
+#include "demo/DemoDisc.h"
+#include "Game/Config.h"
+#include "Game/GameDataFS.h"
+#include "Game/Resources.h"
+#include "GFX/Renderer.h"
+#include "GFX/Textures.h"
+#include "GFX/Video.h"
+#include "UI/MapViewer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <unistd.h>
+#include <vector>
+
+static std::atomic<uint64_t> gNumAllocations{ 0 };
+
+void* operator new(const std::size_t size) {
+    gNumAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* const p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+// The replacement new above allocates with malloc, which GCC cannot see when it inlines these
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* const p) noexcept { std::free(p); }
+void operator delete(void* const p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+    constexpr uint32_t BENCHMARK_MAP = 4;
+    constexpr uint32_t NUM_FRAMES_PER_VIEW = 5;
+
+    struct CameraView {
+        float       x, y;
+        float       degrees;
+    };
+
+    // Inside the colonnade hall (about 2048 units square), looking along and across the pillar grid
+    constexpr CameraView VIEWS[] = {
+        { 128, 128, 45 },
+        { 1024, 96, 90 },
+        { 96, 1024, 0 },
+        { 1960, 1960, 225 },
+        { 1024, 1024, 10 },
+        { 600, 1500, 300 },
+        { 1500, 600, 135 },
+        { 1960, 300, 170 },
+    };
+
+    // Brings up the demo disc's data from a temporary folder once for the whole run
+    class BenchData {
+    public:
+        BenchData() {
+            mDir = std::filesystem::temp_directory_path() / ("zorvbench-" + std::to_string(::getpid()));
+            std::filesystem::create_directories(mDir);
+            const DiscWriter::Bytes rez = DemoDisc::buildContent().rez.build();
+            std::ofstream((mDir / "REZFILE").string(), std::ios::binary).write((const char*) rez.data(), (std::streamsize) rez.size());
+
+            Config::gbUseGameDataDirectory = true;
+            Config::gGameDataDirectoryPath = mDir.string();
+            GameDataFS::init();
+            Resources::init();
+            Renderer::init();
+            MapViewer::loadLevel(BENCHMARK_MAP);
+        }
+
+        ~BenchData() {
+            MapViewer::unloadLevel();
+            Textures::shutdown();
+            Resources::shutdown();
+            GameDataFS::shutdown();
+            std::filesystem::remove_all(mDir);
+        }
+
+    private:
+        std::filesystem::path mDir;
+    };
+
+    BenchData& getBenchData() {
+        static BenchData data;
+        return data;
+    }
+
+    void setRenderScale(const uint32_t scale, std::vector<uint32_t>& frameBuffer) {
+        Video::gScreenWidth = 320 * scale;
+        Video::gScreenHeight = 200 * scale;
+        frameBuffer.assign(Video::gScreenWidth * Video::gScreenHeight, 0);
+        Video::gpFrameBuffer = frameBuffer.data();
+        Renderer::gScreenSize = 0;
+        Renderer::initMathTables();
+    }
+
+    double elapsedNs(const std::chrono::steady_clock::time_point start) {
+        return (double) std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    double median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+    // The least work a frame needs: every view pixel gets one texel of a column-major texture,
+    // stepped in float like a wall column, multiplied by a light level and stored.
+    __attribute__((noinline)) void drawIdealFrame(const uint16_t* const pTexels, const float lightMul) {
+        uint32_t* const pFrameBuffer = Video::gpFrameBuffer;
+        const uint32_t pitch = Video::gScreenWidth;
+
+        for (uint32_t x = 0; x < Renderer::g3dViewWidth; ++x) {
+            const uint16_t* const pColumn = pTexels + (x & 63) * 64;
+            uint32_t* pDst = pFrameBuffer + (size_t) Renderer::g3dViewYOffset * pitch + Renderer::g3dViewXOffset + x;
+            float texY = 0.0f;
+
+            for (uint32_t y = 0; y < Renderer::g3dViewHeight; ++y, pDst += pitch, texY += 0.37f) {
+                const uint32_t texel = pColumn[(uint32_t)(int32_t) texY & 63];
+                const float r = std::min((float)((texel >> 7) & 0xF8) * lightMul, 255.0f);
+                const float g = std::min((float)((texel >> 2) & 0xF8) * lightMul, 255.0f);
+                const float b = std::min((float)((texel << 3) & 0xF8) * lightMul, 255.0f);
+                *pDst = ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
+            }
+        }
+    }
+}
+
+static void BM_RenderDemoView(benchmark::State& state) {
+    getBenchData();
+    const uint32_t scale = (uint32_t) state.range(0);
+    std::vector<uint32_t> frameBuffer;
+    setRenderScale(scale, frameBuffer);
+
+    std::vector<uint16_t> idealTexels(64 * 64);
+    for (uint32_t i = 0; i < idealTexels.size(); ++i) {
+        idealTexels[i] = (uint16_t)(i * 2654435761u >> 16);
+    }
+
+    auto drawView = [](const CameraView& view) {
+        const angle_t angle = (angle_t)(int64_t)(view.degrees / 360.0 * 4294967296.0);
+        Renderer::drawView(floatToFixed16(view.x), floatToFixed16(view.y), MapViewer::getEyeZ(view.x, view.y), angle, 0);
+    };
+
+    // Warm up: the first frame grows the per-column arrays
+    for (const CameraView& view : VIEWS) {
+        drawView(view);
+    }
+
+    std::vector<double> frameNs;
+    std::vector<double> idealNs;
+    uint64_t numFrames = 0;
+    uint64_t numAllocations = 0;
+
+    for (auto _ : state) {
+        for (const CameraView& view : VIEWS) {
+            for (uint32_t i = 0; i < NUM_FRAMES_PER_VIEW; ++i) {
+                const uint64_t allocationsBefore = gNumAllocations.load();
+                const auto start = std::chrono::steady_clock::now();
+                drawView(view);
+                const double ns = elapsedNs(start);
+                numAllocations += gNumAllocations.load() - allocationsBefore;
+                frameNs.push_back(ns);
+                ++numFrames;
+
+                const auto idealStart = std::chrono::steady_clock::now();
+                drawIdealFrame(idealTexels.data(), 0.75f);
+                idealNs.push_back(elapsedNs(idealStart));
+                benchmark::DoNotOptimize(frameBuffer.data());
+            }
+        }
+    }
+
+    const double viewPixels = (double) Renderer::g3dViewWidth * Renderer::g3dViewHeight;
+    const double medianFrame = median(frameNs);
+    const double medianIdeal = median(idealNs);
+    state.counters["median_frame_ms"] = medianFrame / 1e6;
+    state.counters["ns_per_view_pixel"] = medianFrame / viewPixels;
+    state.counters["ideal_frame_ms"] = medianIdeal / 1e6;
+    state.counters["ratio_to_ideal"] = medianFrame / medianIdeal;
+    state.counters["allocs_per_frame"] = (double) numAllocations / (double) numFrames;
+}
+
+BENCHMARK(BM_RenderDemoView)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
