@@ -1,0 +1,158 @@
+#include "../discwriter/ExternalTools.h"
+#include "discwriter/ByteBuffer.h"
+#include "Base/PngWriter.h"
+#include "ThreeDO/CelUtils.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using DiscWriter::Bytes;
+
+// The writer commands of the disc tool, run as a user would, their output read back with the other commands
+// and the game's readers
+namespace {
+    std::filesystem::path binary(const char* const pName) {
+        return std::filesystem::path(ZORV_BINARY_DIR) / pName;
+    }
+
+    bool zorvdisc(const std::string& arguments, const TestSupport::TempDir& dir, std::string* const pOutput = nullptr) {
+        const std::filesystem::path outputFile = dir / "output.txt";
+        const bool bOk = std::system((ExternalTools::quote(binary("zorvdisc")) + " " + arguments + " >" + ExternalTools::quote(outputFile) + " 2>&1").c_str()) == 0;
+
+        if (pOutput) {
+            *pOutput = TestSupport::readFileText(outputFile);
+        }
+
+        return bOk;
+    }
+
+    void appendLE(Bytes& out, const uint32_t value, const int numBytes) {
+        for (int i = 0; i < numBytes; ++i) { out.push_back((uint8_t)(value >> (8 * i))); }
+    }
+
+    Bytes wavFile(const uint16_t numChannels, const uint32_t rate, const uint16_t bits, const Bytes& data) {
+        Bytes wav = { 'R', 'I', 'F', 'F' };
+        appendLE(wav, 36 + (uint32_t) data.size(), 4);
+        wav.insert(wav.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' });
+        appendLE(wav, 16, 4);
+        appendLE(wav, 1, 2);
+        appendLE(wav, numChannels, 2);
+        appendLE(wav, rate, 4);
+        appendLE(wav, rate * numChannels * bits / 8, 4);
+        appendLE(wav, numChannels * bits / 8, 2);
+        appendLE(wav, bits, 2);
+        wav.insert(wav.end(), { 'd', 'a', 't', 'a' });
+        appendLE(wav, (uint32_t) data.size(), 4);
+        wav.insert(wav.end(), data.begin(), data.end());
+        return wav;
+    }
+}
+
+#define ZORV_REQUIRE_ZORVDISC()                                                                 \
+    do {                                                                                        \
+        if (!std::filesystem::exists(binary("zorvdisc"))) {                                     \
+            GTEST_SKIP() << "the disc tool is not built at " << binary("zorvdisc");            \
+        }                                                                                       \
+    } while (0)
+
+TEST(ZorvDiscCommands, HelpAndBadArguments) {
+    ZORV_REQUIRE_ZORVDISC();
+    TestSupport::TempDir dir;
+    std::string output;
+
+    for (const char* const pCommand : { "pack", "png2cel", "wav2aiff", "demo" }) {
+        EXPECT_TRUE(zorvdisc(std::string(pCommand) + " --help", dir, &output)) << pCommand;
+        EXPECT_NE(output.find(std::string("Usage: zorvdisc ") + pCommand), std::string::npos) << output;
+        EXPECT_FALSE(zorvdisc(pCommand, dir)) << pCommand << " without arguments";
+    }
+
+    EXPECT_FALSE(zorvdisc("pack " + ExternalTools::quote(dir.path()) + " x.img --mode3", dir, &output));
+    EXPECT_NE(output.find("unknown option '--mode3'"), std::string::npos) << output;
+    EXPECT_FALSE(zorvdisc("png2cel in.png out.cel --bpp 3", dir));
+    EXPECT_FALSE(zorvdisc("pack " + ExternalTools::quote(dir / "missing") + " " + ExternalTools::quote(dir / "x.img"), dir, &output));
+    EXPECT_NE(output.find("is not a directory"), std::string::npos) << output;
+}
+
+TEST(ZorvDiscCommands, PackThenListAndExtract) {
+    ZORV_REQUIRE_ZORVDISC();
+    TestSupport::TempDir dir;
+    std::filesystem::create_directories(dir / "tree" / "Sounds");
+    TestSupport::writeFileText(dir / "tree" / "REZFILE", "not really a resource file");
+    TestSupport::writeFileText(dir / "tree" / "Sounds" / "Sound01.AIFF", std::string(5000, 'x'));
+
+    for (const char* const pMode : { "--mode1", "--mode2", "--mode2-form1" }) {
+        const std::string image = ExternalTools::quote(dir / "disc.img");
+        ASSERT_TRUE(zorvdisc("pack " + ExternalTools::quote(dir / "tree") + " " + image + " " + pMode, dir)) << pMode;
+
+        std::string listing;
+        ASSERT_TRUE(zorvdisc("ls " + image, dir, &listing)) << pMode;
+        EXPECT_NE(listing.find("Sounds/Sound01.AIFF"), std::string::npos) << listing;
+
+        std::filesystem::remove_all(dir / "out");
+        ASSERT_TRUE(zorvdisc("extract " + image + " " + ExternalTools::quote(dir / "out"), dir)) << pMode;
+        EXPECT_EQ(TestSupport::readFileText(dir / "out" / "Sounds" / "Sound01.AIFF"), std::string(5000, 'x')) << pMode;
+        EXPECT_EQ(TestSupport::readFileText(dir / "out" / "REZFILE"), "not really a resource file") << pMode;
+    }
+}
+
+TEST(ZorvDiscCommands, Png2CelOutputDecodes) {
+    ZORV_REQUIRE_ZORVDISC();
+    TestSupport::TempDir dir;
+    const std::vector<uint32_t> pixels = { 0xFFFF0000, 0x00000000, 0xFF0000FF, 0xFF0000FF, 0xFFFF0000, 0xFF00FF00 };
+    ASSERT_TRUE(PngWriter::writeRgba((dir / "in.png").c_str(), 3, 2, pixels.data(), 3));
+    const std::vector<uint16_t> expected = { 0xFC00, 0x0000, 0x801F, 0x801F, 0xFC00, 0x83E0 };
+
+    for (const char* const pOptions : { "", "--bpp 8", "--uncoded", "--uncoded --unpacked", "--bpp 4" }) {
+        ASSERT_TRUE(zorvdisc("png2cel " + ExternalTools::quote(dir / "in.png") + " " + ExternalTools::quote(dir / "out.cel") + " " + pOptions, dir)) << pOptions;
+        const Bytes cel = DiscWriter::readHostFile((dir / "out.cel").string());
+        CelImage image;
+        ASSERT_TRUE(CelUtils::loadCelFileCelImage(reinterpret_cast<const std::byte*>(cel.data()), (uint32_t) cel.size(), image)) << pOptions;
+        EXPECT_EQ(std::vector<uint16_t>(image.pPixels, image.pPixels + 6), expected) << pOptions;
+        image.free();
+    }
+}
+
+TEST(ZorvDiscCommands, Wav2AiffKeepsTheSamples) {
+    ZORV_REQUIRE_ZORVDISC();
+    TestSupport::TempDir dir;
+    const Bytes pcm = { 0x12, 0x00, 0x00, 0x80, 0xFF, 0x7F, 0x24, 0x00 };       // 16-bit stereo: 18, -32768, 32767, 36
+    DiscWriter::writeHostFile((dir / "in.wav").string(), wavFile(2, 22050, 16, pcm));
+
+    ASSERT_TRUE(zorvdisc("wav2aiff " + ExternalTools::quote(dir / "in.wav") + " " + ExternalTools::quote(dir / "out.aiff"), dir));
+    const Bytes aiff = DiscWriter::readHostFile((dir / "out.aiff").string());
+    ASSERT_GE(aiff.size(), 8u);
+    EXPECT_EQ(Bytes(aiff.end() - 8, aiff.end()), (Bytes{ 0x00, 0x12, 0x80, 0x00, 0x7F, 0xFF, 0x00, 0x24 }));
+
+    ASSERT_TRUE(zorvdisc("wav2aiff " + ExternalTools::quote(dir / "in.wav") + " " + ExternalTools::quote(dir / "out.aifc") + " --sdx2", dir));
+    const Bytes aifc = DiscWriter::readHostFile((dir / "out.aifc").string());
+    EXPECT_EQ(std::string(aifc.begin() + 8, aifc.begin() + 12), "AIFC");
+    // Left: 18 = 2 * 3 * 3, then 32767 is nearest to 2 * 127 * 127 (+ 18); right: -32768, then 36 is nearest to 2 * 4 * 4
+    EXPECT_EQ(Bytes(aifc.end() - 4, aifc.end()), (Bytes{ 3, 0x80, 127, 4 }));
+
+    DiscWriter::writeHostFile((dir / "bad.wav").string(), wavFile(3, 22050, 16, pcm));
+    std::string output;
+    EXPECT_FALSE(zorvdisc("wav2aiff " + ExternalTools::quote(dir / "bad.wav") + " " + ExternalTools::quote(dir / "x.aiff"), dir, &output));
+    EXPECT_NE(output.find("3 channels"), std::string::npos) << output;
+}
+
+TEST(ZorvDiscCommands, DemoDiscOpensWithTheToolsAndTheGame) {
+    ZORV_REQUIRE_ZORVDISC();
+    TestSupport::TempDir dir;
+    const std::string image = ExternalTools::quote(dir / "ZorvDemo.img");
+    ASSERT_TRUE(zorvdisc("demo " + image, dir));
+
+    std::string output;
+    EXPECT_TRUE(zorvdisc("ls " + image, dir, &output));
+    EXPECT_NE(output.find("REZFILE"), std::string::npos) << output;
+    EXPECT_TRUE(zorvdisc("rez " + image, dir, &output));
+    EXPECT_NE(output.find("134"), std::string::npos) << output;
+    EXPECT_TRUE(zorvdisc("cel2png " + image + " " + ExternalTools::quote(dir / "font.png") + " --resource 134 --masked --array", dir, &output)) << output;
+    EXPECT_TRUE(zorvdisc("cel2png " + image + " " + ExternalTools::quote(dir / "title.png") + " --resource 125", dir, &output)) << output;
+
+    // The program starts on it headless, with a settings folder of its own
+    const std::string environment = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy OSTREL_ZORV_NO_DIALOGS=1 HOME=" + ExternalTools::quote(dir.path()) + " XDG_DATA_HOME=" + ExternalTools::quote(dir / "data");
+    EXPECT_TRUE(ExternalTools::run(environment + " " + ExternalTools::quote(binary("ostrelzorv")) + " --cdimage " + image + " --quit-after-ticks 30"));
+}
