@@ -17,7 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -106,8 +106,12 @@ namespace {
         Renderer::initMathTables();
     }
 
-    double elapsedNs(const std::chrono::steady_clock::time_point start) {
-        return (double) std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    // This thread's CPU time: on a shared machine, time the thread spends waiting for a core
+    // would otherwise swamp the frame times
+    double threadCpuNs() {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return (double) ts.tv_sec * 1e9 + (double) ts.tv_nsec;
     }
 
     double median(std::vector<double> values) {
@@ -115,23 +119,23 @@ namespace {
         return values[values.size() / 2];
     }
 
-    // The least work a frame needs: every view pixel gets one texel of a column-major texture,
-    // stepped in float like a wall column, multiplied by a light level and stored.
+    // The least work a frame needs: every view pixel, row by row, gets one texel stepped in float
+    // like a wall column, multiplied by a light level and stored.
     __attribute__((noinline)) void drawIdealFrame(const uint16_t* const pTexels, const float lightMul) {
         uint32_t* const pFrameBuffer = Video::gpFrameBuffer;
         const uint32_t pitch = Video::gScreenWidth;
+        float texY = 0.0f;
 
-        for (uint32_t x = 0; x < Renderer::g3dViewWidth; ++x) {
-            const uint16_t* const pColumn = pTexels + (x & 63) * 64;
-            uint32_t* pDst = pFrameBuffer + (size_t) Renderer::g3dViewYOffset * pitch + Renderer::g3dViewXOffset + x;
-            float texY = 0.0f;
+        for (uint32_t y = 0; y < Renderer::g3dViewHeight; ++y, texY += 0.37f) {
+            const uint16_t* const pRow = pTexels + ((uint32_t)(int32_t) texY & 63) * 64;
+            uint32_t* const pDst = pFrameBuffer + (size_t)(Renderer::g3dViewYOffset + y) * pitch + Renderer::g3dViewXOffset;
 
-            for (uint32_t y = 0; y < Renderer::g3dViewHeight; ++y, pDst += pitch, texY += 0.37f) {
-                const uint32_t texel = pColumn[(uint32_t)(int32_t) texY & 63];
+            for (uint32_t x = 0; x < Renderer::g3dViewWidth; ++x) {
+                const uint32_t texel = pRow[x & 63];
                 const float r = std::min((float)((texel >> 7) & 0xF8) * lightMul, 255.0f);
                 const float g = std::min((float)((texel >> 2) & 0xF8) * lightMul, 255.0f);
                 const float b = std::min((float)((texel << 3) & 0xF8) * lightMul, 255.0f);
-                *pDst = ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
+                pDst[x] = ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
             }
         }
     }
@@ -167,16 +171,16 @@ static void BM_RenderDemoView(benchmark::State& state) {
         for (const CameraView& view : VIEWS) {
             for (uint32_t i = 0; i < NUM_FRAMES_PER_VIEW; ++i) {
                 const uint64_t allocationsBefore = gNumAllocations.load();
-                const auto start = std::chrono::steady_clock::now();
+                const double start = threadCpuNs();
                 drawView(view);
-                const double ns = elapsedNs(start);
+                const double ns = threadCpuNs() - start;
                 numAllocations += gNumAllocations.load() - allocationsBefore;
                 frameNs.push_back(ns);
                 ++numFrames;
 
-                const auto idealStart = std::chrono::steady_clock::now();
+                const double idealStart = threadCpuNs();
                 drawIdealFrame(idealTexels.data(), 0.75f);
-                idealNs.push_back(elapsedNs(idealStart));
+                idealNs.push_back(threadCpuNs() - idealStart);
                 benchmark::DoNotOptimize(frameBuffer.data());
             }
         }

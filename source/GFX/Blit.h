@@ -203,17 +203,78 @@ namespace Blit {
         const int32_t dstStep = HORZ ? 1 : (int32_t) dstPixelsPitch;
         uint32_t* pDst = pDstPixels + (intptr_t) dstY * (intptr_t) dstPixelsPitch + (intptr_t) dstX;
 
+        // Alpha test, colour and write of one texel
+        auto shadeTexel = [&](const T texel, uint32_t* const pOut) noexcept {
+            if constexpr (std::is_same_v<T, uint32_t>) {
+                *pOut = texel;
+            } else {
+                const uint32_t texA = (uint32_t) texel >> 15;
+
+                if constexpr ((FLAGS & BCF_ALPHA_TEST) != 0) {
+                    if (texA == 0)
+                        return;
+                }
+
+                float r = (float)(((uint32_t) texel >> 7) & 0xF8u);
+                float g = (float)(((uint32_t) texel >> 2) & 0xF8u);
+                float b = (float)(((uint32_t) texel << 3) & 0xF8u);
+
+                if constexpr ((FLAGS & BCF_COLOR_MULT_RGB) != 0) {
+                    r = Detail::clampChannel(r * rMul);
+                    g = Detail::clampChannel(g * gMul);
+                    b = Detail::clampChannel(b * bMul);
+                }
+
+                if constexpr ((FLAGS & BCF_ALPHA_BLEND) != 0) {
+                    float a = (float) texA;
+
+                    if constexpr ((FLAGS & BCF_COLOR_MULT_A) != 0) {
+                        a = std::clamp(a * aMul, 0.0f, 1.0f);
+                    }
+
+                    const uint32_t dst = *pOut;
+                    const float invA = 1.0f - a;
+                    const float dstR = (float)((dst >> 16) & 0xFFu);
+                    const float dstG = (float)((dst >> 8) & 0xFFu);
+                    const float dstB = (float)(dst & 0xFFu);
+                    r = Detail::clampChannel(r * a + dstR * invA);
+                    g = Detail::clampChannel(g * a + dstG * invA);
+                    b = Detail::clampChannel(b * a + dstB * invA);
+                }
+
+                *pOut = ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
+            }
+        };
+
+        // A vertical run down one column of a column-major image: the column is found once
+        if constexpr (!HORZ && !STEP_X && !X_DISCARD && STEP_Y && !Y_DISCARD && (FLAGS & BCF_ROW_MAJOR_IMG) == 0) {
+            const int32_t texX = Detail::truncToInt(xs.coord);
+            const uint32_t u = (X_WRAP && bWrapXMask) ? ((uint32_t) texX & (srcW - 1)) : wrapXCoord<FLAGS>(texX, srcW);
+            const T* const pColumn = pSrcPixels + (size_t) u * srcH;
+            float coord = ys.coord;
+
+            for (uint32_t i = 0; i < dstCount; ++i, pDst += dstStep) {
+                const int32_t texY = Detail::truncToInt(coord);
+                coord = coord + yAdjust + srcYStep;
+                yAdjust = 0.0f;
+                const uint32_t v = (Y_WRAP && bWrapYMask) ? ((uint32_t) texY & (srcH - 1)) : wrapYCoord<FLAGS>(texY, srcH);
+                shadeTexel(pColumn[v], pDst);
+            }
+
+            return;
+        }
+
         for (uint32_t i = 0; i < dstCount; ++i, pDst += dstStep) {
             const int32_t texX = Detail::truncToInt(xs.coord);
             const int32_t texY = Detail::truncToInt(ys.coord);
 
             if constexpr (STEP_X) {
-                xs.coord += xAdjust + srcXStep;
+                xs.coord = xs.coord + xAdjust + srcXStep;
                 xAdjust = 0.0f;
             }
 
             if constexpr (STEP_Y) {
-                ys.coord += yAdjust + srcYStep;
+                ys.coord = ys.coord + yAdjust + srcYStep;
                 yAdjust = 0.0f;
             }
 
@@ -261,47 +322,7 @@ namespace Blit {
 
             // Fetch
             const uint32_t srcIdx = ((FLAGS & BCF_ROW_MAJOR_IMG) != 0) ? v * srcW + u : u * srcH + v;
-            const T texel = pSrcPixels[srcIdx];
-
-            if constexpr (std::is_same_v<T, uint32_t>) {
-                *pDst = texel;
-            } else {
-                const uint32_t texA = (uint32_t) texel >> 15;
-
-                if constexpr ((FLAGS & BCF_ALPHA_TEST) != 0) {
-                    if (texA == 0)
-                        continue;
-                }
-
-                float r = (float)(((uint32_t) texel >> 7) & 0xF8u);
-                float g = (float)(((uint32_t) texel >> 2) & 0xF8u);
-                float b = (float)(((uint32_t) texel << 3) & 0xF8u);
-
-                if constexpr ((FLAGS & BCF_COLOR_MULT_RGB) != 0) {
-                    r = Detail::clampChannel(r * rMul);
-                    g = Detail::clampChannel(g * gMul);
-                    b = Detail::clampChannel(b * bMul);
-                }
-
-                if constexpr ((FLAGS & BCF_ALPHA_BLEND) != 0) {
-                    float a = (float) texA;
-
-                    if constexpr ((FLAGS & BCF_COLOR_MULT_A) != 0) {
-                        a = std::clamp(a * aMul, 0.0f, 1.0f);
-                    }
-
-                    const uint32_t dst = *pDst;
-                    const float invA = 1.0f - a;
-                    const float dstR = (float)((dst >> 16) & 0xFFu);
-                    const float dstG = (float)((dst >> 8) & 0xFFu);
-                    const float dstB = (float)(dst & 0xFFu);
-                    r = Detail::clampChannel(r * a + dstR * invA);
-                    g = Detail::clampChannel(g * a + dstG * invA);
-                    b = Detail::clampChannel(b * a + dstB * invA);
-                }
-
-                *pDst = ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
-            }
+            shadeTexel(pSrcPixels[srcIdx], pDst);
         }
     }
 

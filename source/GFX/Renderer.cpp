@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <immintrin.h>
 
 namespace Renderer {
     uint32_t                gScreenSize;
@@ -59,6 +60,7 @@ namespace Renderer {
     std::vector<SegClip>            gSegClip;
     std::vector<OccludingColumns>   gOccludingCols;
     uint32_t                        gNumFullSegCols;
+    std::vector<uint32_t>           gViewColumns;
 
     static constexpr double TWO_PI = 6.283185307179586;
 
@@ -158,6 +160,7 @@ namespace Renderer {
         }
 
         gNumFullSegCols = 0;
+        gViewColumns.resize((size_t) g3dViewWidth * g3dViewHeight);
         gWallFragments.clear();
         gFloorFragments.clear();
         gCeilFragments.clear();
@@ -173,5 +176,55 @@ namespace Renderer {
         drawAllFloorFragments();
         drawAllCeilingFragments();
         drawAllWallFragments();
+        copyColumnsToView();
+    }
+
+    // Copies a rows x cols block of 32-bit pixels, transposed: 4 x 4 tiles through SSE registers,
+    // scalar at the edges.
+    static void transposePixels(
+        const uint32_t* const pSrc,
+        const size_t srcPitch,
+        uint32_t* const pDst,
+        const size_t dstPitch,
+        const uint32_t numSrcRows,
+        const uint32_t numSrcCols
+    ) noexcept {
+        const uint32_t rows4 = numSrcRows & ~3u;
+        const uint32_t cols4 = numSrcCols & ~3u;
+
+        for (uint32_t r = 0; r < rows4; r += 4) {
+            const uint32_t* const pS = pSrc + r * srcPitch;
+
+            for (uint32_t c = 0; c < cols4; c += 4) {
+                __m128 row0 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*)(pS + c)));
+                __m128 row1 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*)(pS + srcPitch + c)));
+                __m128 row2 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*)(pS + 2 * srcPitch + c)));
+                __m128 row3 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*)(pS + 3 * srcPitch + c)));
+                _MM_TRANSPOSE4_PS(row0, row1, row2, row3);
+                uint32_t* const pD = pDst + c * dstPitch + r;
+                _mm_storeu_si128((__m128i*) pD, _mm_castps_si128(row0));
+                _mm_storeu_si128((__m128i*)(pD + dstPitch), _mm_castps_si128(row1));
+                _mm_storeu_si128((__m128i*)(pD + 2 * dstPitch), _mm_castps_si128(row2));
+                _mm_storeu_si128((__m128i*)(pD + 3 * dstPitch), _mm_castps_si128(row3));
+            }
+
+            for (uint32_t c = cols4; c < numSrcCols; ++c) {
+                for (uint32_t i = 0; i < 4; ++i) {
+                    pDst[c * dstPitch + r + i] = pSrc[(r + i) * srcPitch + c];
+                }
+            }
+        }
+
+        for (uint32_t r = rows4; r < numSrcRows; ++r) {
+            for (uint32_t c = 0; c < numSrcCols; ++c) {
+                pDst[c * dstPitch + r] = pSrc[r * srcPitch + c];
+            }
+        }
+    }
+
+    void copyColumnsToView() noexcept {
+        const uint32_t pitch = Video::gScreenWidth;
+        uint32_t* const pView = Video::gpFrameBuffer + (size_t) g3dViewYOffset * pitch + g3dViewXOffset;
+        transposePixels(gViewColumns.data(), g3dViewHeight, pView, pitch, g3dViewWidth, g3dViewHeight);
     }
 }

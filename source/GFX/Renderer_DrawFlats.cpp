@@ -1,7 +1,6 @@
 #include "Renderer_Internal.h"
 
 #include "GFX/Textures.h"
-#include "GFX/Video.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +25,7 @@ namespace Renderer {
     // fixed-size batches so that the arithmetic runs on several pixels at once; every pixel still
     // gets exactly the same single-precision operations.
     template <bool IS_CEILING>
-    static void drawFlatFragment(const FlatFragment& frag, uint32_t* const pFrameBuffer, const uint32_t pitch) noexcept {
+    static void drawFlatFragment(const FlatFragment& frag) noexcept {
         constexpr uint32_t BATCH = 64;
 
         const LightParams lightParams = getLightParams(frag.sectorLightLevel);
@@ -43,7 +42,7 @@ namespace Renderer {
         const float zStart = gNearPlaneTz - gViewZ;
         const uint32_t clampedPixel = IS_CEILING ? frag.height - 1u : 0u;
 
-        uint32_t* const pColumn = pFrameBuffer + (size_t)(g3dViewYOffset + frag.y) * pitch + g3dViewXOffset + frag.x;
+        uint32_t* const pColumn = gViewColumns.data() + (size_t) frag.x * g3dViewHeight + frag.y;
 
         alignas(32) float pointX[BATCH];
         alignas(32) float pointY[BATCH];
@@ -99,23 +98,23 @@ namespace Renderer {
             }
 
             const uint32_t numRows = std::min(BATCH, frag.height - batchStart);
-            uint32_t* pDst = pColumn + (size_t) batchStart * pitch;
+            uint32_t* const pDst = pColumn + batchStart;
 
-            for (uint32_t j = 0; j < numRows; ++j, pDst += pitch) {
-                *pDst = litTexel(pPixels[texelIdx[j]], lightMul[j]);
+            for (uint32_t j = 0; j < numRows; ++j) {
+                pDst[j] = litTexel(pPixels[texelIdx[j]], lightMul[j]);
             }
         }
     }
 
     void drawAllFloorFragments() noexcept {
         for (const FlatFragment& frag : gFloorFragments) {
-            drawFlatFragment<false>(frag, Video::gpFrameBuffer, Video::gScreenWidth);
+            drawFlatFragment<false>(frag);
         }
     }
 
     void drawAllCeilingFragments() noexcept {
         for (const FlatFragment& frag : gCeilFragments) {
-            drawFlatFragment<true>(frag, Video::gpFrameBuffer, Video::gScreenWidth);
+            drawFlatFragment<true>(frag);
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include "GFX/Blit.h"
 #include "GFX/Textures.h"
-#include "GFX/Video.h"
 #include "Map/Setup.h"
 
 #include <algorithm>
@@ -29,9 +28,8 @@ namespace Renderer {
         const uint32_t skyH = (uint32_t)((skyHFrac + 0xFFFF) >> 16);
         const float texelStep = (float) Blit::calcTexelStep(image.height, skyH) / 65536.0f;
 
-        uint32_t* const pFrameBuffer = Video::gpFrameBuffer;
-        const uint32_t screenW = Video::gScreenWidth;
-        const uint32_t screenH = Video::gScreenHeight;
+        uint32_t* const pColumns = gViewColumns.data();
+        const uint32_t viewH = g3dViewHeight;
 
         for (const SkyFragment& frag : gSkyFragments) {
             // One texture column per 1/1024 of a turn: 256 columns span the view's quarter turn
@@ -42,8 +40,8 @@ namespace Renderer {
             Blit::blitColumn<Blit::BCF_STEP_Y | Blit::BCF_V_WRAP_CLAMP>(
                 image.pPixels, image.width, image.height,
                 (float) texCol, 0.0f, 0.0f, 0.0f,
-                pFrameBuffer, screenW, screenH, screenW,
-                (int32_t)(g3dViewXOffset + frag.x), (int32_t) g3dViewYOffset, numRows,
+                pColumns + (size_t) frag.x * viewH, 1, viewH, 1,
+                0, 0, numRows,
                 0.0f, texelStep,
                 1.0f, 1.0f, 1.0f, 1.0f
             );

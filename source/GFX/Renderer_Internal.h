@@ -94,6 +94,12 @@ namespace Renderer {
     extern std::vector<OccludingColumns>    gOccludingCols;
     extern uint32_t                         gNumFullSegCols;
 
+    // The view's pixels column by column (pixel (x, y) at x * g3dViewHeight + y): the wall, floor,
+    // ceiling and sky passes draw their vertical runs here, where going down a column is going
+    // along memory, and the whole view is then copied into the framebuffer. Kept from frame to
+    // frame, so that a pixel no surface covers shows what it showed in the last frame.
+    extern std::vector<uint32_t>            gViewColumns;
+
     // Screen-space description of one seg (built per seg, not kept)
     struct DrawSeg {
         float   p1x, p1y, p1w, p1w_inv;
@@ -168,6 +174,8 @@ namespace Renderer {
 
     template <EmitOccluderMode MODE>
     void emitOccluderColumn(uint32_t x, int32_t screenYCoord, float depth, const line_t* pLine) noexcept;
+
+    void copyColumnsToView() noexcept;
 
     void drawAllSkyFragments() noexcept;
     void drawAllFloorFragments() noexcept;

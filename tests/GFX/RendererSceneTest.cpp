@@ -2,9 +2,8 @@
 
 #include "Base/Angle.h"
 #include "Base/Fixed.h"
-#include "GFX/Renderer.h"
+#include "GFX/Renderer_Internal.h"
 #include "GFX/Video.h"
-#include "Base/PngWriter.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -26,7 +25,9 @@ namespace {
             "thing 0 0 0 1\n";
     }
 
+    // Draws over a view that holds SENTINEL everywhere, so that pixels no surface covers show
     void drawView(float x, float y, float eyeZ, angle_t angle) {
+        Renderer::gViewColumns.assign((size_t) Renderer::g3dViewWidth * Renderer::g3dViewHeight, SENTINEL);
         Renderer::drawView((Fixed)(x * 65536.0f), (Fixed)(y * 65536.0f), (Fixed)(eyeZ * 65536.0f), angle, 0);
     }
 

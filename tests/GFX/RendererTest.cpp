@@ -89,7 +89,9 @@ TEST(RendererDraw, WallFragmentSamplesWrappedColumnAndRows) {
     frag.lightMul = 1.0f;
     frag.pImageData = &image;
     gWallFragments.push_back(frag);
+    gViewColumns.assign((size_t) g3dViewWidth * g3dViewHeight, 0xDEADBEEF);
     drawAllWallFragments();
+    copyColumnsToView();
 
     const uint32_t expectedRows[6] = { 2, 3, 0, 1, 2, 3 };
     for (uint32_t i = 0; i < 6; ++i) {
@@ -142,7 +144,9 @@ TEST(RendererDraw, FloorTexelMatchesTheWorldPositionUnderThePixel) {
         frag.pImageData = &image;
         gFloorFragments.push_back(frag);
     }
+    gViewColumns.assign((size_t) g3dViewWidth * g3dViewHeight, 0xDEADBEEF);
     drawAllFloorFragments();
+    copyColumnsToView();
 
     // Independent ray through each pixel centre: the 90-degree view spans the near plane at distance 1
     const double a = 0.25 * M_PI;
