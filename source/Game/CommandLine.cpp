@@ -22,6 +22,9 @@ namespace CommandLine {
             "  --seed N                make the run repeatable: every random re-seed derives from N (0..4294967295)\n"
             "  --cdimage PATH          read the game from this CD image for this run (instead of config.ini's)\n"
             "  --datadir DIR           read the game from this folder of files extracted from the disc, for this run\n"
+            "  --config-dir DIR        keep config.ini, save.ini and gamecontrollerdb.txt in DIR\n"
+            "                          (created if missing) instead of the user's preferences folder;\n"
+            "                          the environment variable OSTREL_ZORV_CONFIG_DIR does the same\n"
             "\n"
             "Everything else is set in config.ini.\n";
     }
@@ -107,6 +110,14 @@ namespace CommandLine {
 
                 options.viewMapNum = (uint32_t) mapNum;
                 ++i;
+            }
+            else if (std::strcmp(pArg, "--config-dir") == 0) {
+                if ((!bHasValue) || (!argv[i + 1][0])) {
+                    error = "--config-dir needs the path of a folder";
+                    return ParseResult::ERROR;
+                }
+
+                options.configDir = argv[++i];
             }
             else {
                 error = std::string("unknown option '") + pArg + "'";

@@ -15,6 +15,7 @@ namespace CommandLine {
         bool            bSeedForced = false;        // Every random re-seed follows a sequence started by 'seed'
         uint32_t        seed = 0;
         uint32_t        viewMapNum = 0;             // Non-zero: show this map in the map viewer instead of the game
+        std::string     configDir;                  // Folder of config.ini and save.ini; empty = the default
     };
 
     enum class ParseResult {

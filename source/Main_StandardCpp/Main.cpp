@@ -1,4 +1,5 @@
 #include "Base/Dialogs.h"
+#include "Base/PrefsFolder.h"
 #include "Base/Random.h"
 #include "Game/CommandLine.h"
 #include "Game/GameLoop.h"
@@ -35,6 +36,10 @@ int main(int argc, char* argv[]) {
     if (options.bSeedForced) {
         Random::forceRunSeed(options.seed);
         Random::init();
+    }
+
+    if (!options.configDir.empty()) {
+        PrefsFolder::setOverride(options.configDir);
     }
 
     D_ZorvMain();

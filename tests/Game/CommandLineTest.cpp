@@ -18,6 +18,9 @@ TEST(CommandLine, AcceptsTheOptionsAndRejectsBadOnes) {
     EXPECT_EQ(options.quitAfterTicks, 120u);
     EXPECT_EQ(options.screenshotPath, "out.png");
 
+    ASSERT_EQ(parse({ "--config-dir", "some/folder" }, options), CommandLine::ParseResult::OK);
+    EXPECT_EQ(options.configDir, "some/folder");
+
     ASSERT_EQ(parse({ "--help" }, options), CommandLine::ParseResult::OK);
     EXPECT_TRUE(options.bShowHelp);
 
@@ -31,6 +34,8 @@ TEST(CommandLine, AcceptsTheOptionsAndRejectsBadOnes) {
         { "--cdimage" },
         { "--datadir", "" },
         { "--cdimage", "a.img", "--datadir", "dir" },
+        { "--config-dir" },
+        { "--config-dir", "" },
         { "extra" },
     };
 
