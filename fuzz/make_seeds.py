@@ -80,6 +80,7 @@ def group(type_code, start, resources):
 
 write("rezfile_directory", "two_groups", group(0x43454C20, 20, [(0xC0000100, 4), (300, 2)]) + group(1, 5, [(256, 3)]))
 write("rezfile_directory", "trailing_bytes", group(7, 1, [(12, 34)]) + b"\x77" * 11)
+write("rezfile_directory", "numbers_past_32_bits", group(7, 0xFFFFFFFF, [(0, 1), (16, 2)]) + group(7, 3, [(8, 1)]))
 write("rezfile_directory", "truncated_group", group(7, 1, [(12, 34), (56, 78)])[:-5])
 
 # --- CEL images ----------------------------------------------------------------------

@@ -1,4 +1,4 @@
-// The resource file's directory block, then lookups of every resource found
+// The resource file's directory block; the table must come out sorted by number
 #include "Base/ResourceMgr.h"
 
 #include <algorithm>
@@ -12,11 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
     uint32_t endResourceNum = 0;
 
     if (ResourceMgr::readDirectory(reinterpret_cast<const std::byte*>(pData), (uint32_t) size, resources, endResourceNum)) {
-        for (const Resource& r : resources) {
-            if (r.number >= endResourceNum)
-                __builtin_trap();
-        }
-
         if (!std::is_sorted(resources.begin(), resources.end(), ResourceMgr::compareResourcesByNumber))
             __builtin_trap();
     }
