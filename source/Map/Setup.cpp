@@ -1,6 +1,8 @@
 #include "Setup.h"
 
 #include "Base/FatalErrors.h"
+#include "Base/Random.h"
+#include "GFX/Textures.h"
 #include "MapData.h"
 #include "Specials.h"
 #include "Switch.h"
@@ -170,6 +172,50 @@ void getTexturesToPreload(
             flats.push_back(i);
         }
     }
+}
+
+void setSkyTextureNum(const uint32_t gameMap) noexcept {
+    const uint32_t skyResourceNum = getSkyResourceNum(gameMap);
+    const uint32_t firstWall = Textures::getFirstWallTexResourceNum();
+    const uint32_t numWalls = Textures::getNumWallTextures();
+
+    if ((skyResourceNum < firstWall) || (skyResourceNum - firstWall >= numWalls)) {
+        FatalErrors::errorWithFormat(
+            "ERROR: The sky of map %u is resource %u, which is not one of the %u wall textures (from resource %u)!",
+            gameMap, skyResourceNum, numWalls, firstWall
+        );
+    }
+
+    gSkyTextureNum = skyResourceNum - firstWall;
+}
+
+void PreloadWalls(const uint32_t mapNum) noexcept {
+    std::vector<uint32_t> walls, flats;
+    getTexturesToPreload(mapNum, Textures::getNumWallTextures(), Textures::getNumFlatTextures(), walls, flats);
+
+    for (const uint32_t texNum : walls) {
+        Textures::loadWall(texNum);
+    }
+
+    Textures::loadWall(gSkyTextureNum);
+
+    for (const uint32_t texNum : flats) {
+        Textures::loadFlat(texNum);
+    }
+}
+
+void SetupLevel(const uint32_t map) noexcept {
+    Random::init();
+    mapDataInit(map);
+    GroupLines();
+    setSkyTextureNum(map);
+    PreloadWalls(map);
+}
+
+void ReleaseMapMemory() noexcept {
+    mapDataShutdown();
+    freeLineArrayBuffer();
+    Textures::freeAll();
 }
 
 void P_Init() noexcept {

@@ -33,5 +33,18 @@ void getTexturesToPreload(
     std::vector<uint32_t>& flats
 ) noexcept;
 
+// gSkyTextureNum for map 'gameMap'. A disc whose wall textures do not include the sky ends the program.
+void setSkyTextureNum(uint32_t gameMap) noexcept;
+
+// Decodes every wall texture and flat the loaded level needs, and the sky
+void PreloadWalls(uint32_t mapNum) noexcept;
+
+// Level start, as far as the level data goes: reseed, load the model, group the lines,
+// choose the sky, decode the textures
+void SetupLevel(uint32_t map) noexcept;
+
+// Frees everything SetupLevel made
+void ReleaseMapMemory() noexcept;
+
 // Switch and flat animation tables (program start)
 void P_Init() noexcept;

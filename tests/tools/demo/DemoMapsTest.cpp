@@ -7,7 +7,10 @@
 #include "Game/Config.h"
 #include "Game/GameDataFS.h"
 #include "Game/Resources.h"
+#include "GFX/Textures.h"
 #include "Map/MapData.h"
+#include "Map/Setup.h"
+#include "Map/Specials.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -140,12 +143,37 @@ TEST(DemoMapsTest, EveryMapLoadsAndItsBspMatchesItsSource) {
     Config::gGameDataDirectoryPath = dir.path().string();
     GameDataFS::init();
     Resources::init();
+    Textures::init();
+    P_Init();
 
     for (uint32_t mapNum = 1; mapNum <= sources.size(); ++mapNum) {
         const MapCompiler::CompiledMap map = DemoMaps::compile(mapNum);
-        mapDataInit(mapNum);
+        SetupLevel(mapNum);
         EXPECT_EQ(gNumSectors, map.source.sectors.size());
         checkBspAgainstSource(map.source, mapNum);
+
+        // Every texture the level shows is decoded, with the sky and all frames of used animations
+        for (uint32_t i = 0; i < gNumSides; ++i) {
+            for (const uint32_t texNum : { gpSides[i].toptexture, gpSides[i].midtexture, gpSides[i].bottomtexture }) {
+                if (texNum < Textures::getNumWallTextures()) {
+                    EXPECT_NE(Textures::getWall(texNum)->data.pPixels, nullptr) << "map " << mapNum << " wall " << texNum;
+                }
+            }
+        }
+
+        EXPECT_NE(Textures::getWall(gSkyTextureNum)->data.pPixels, nullptr);
+
+        for (uint32_t i = 0; i < gNumSectors; ++i) {
+            EXPECT_NE(Textures::getFlat(gpSectors[i].FloorPic)->data.pPixels, nullptr) << "map " << mapNum << " sector " << i;
+
+            for (uint32_t a = 0; a < gNumFlatAnims; ++a) {
+                if (gpSectors[i].FloorPic == gFlatAnims[a].LastPicNum) {
+                    for (uint32_t pic = gFlatAnims[a].BasePic; pic <= gFlatAnims[a].LastPicNum; ++pic) {
+                        EXPECT_NE(Textures::getFlat(pic)->data.pPixels, nullptr) << "map " << mapNum << " animation frame " << pic;
+                    }
+                }
+            }
+        }
 
         // Each map has a player start (thing type 1)
         const std::vector<uint8_t>& things = map.resources[ML_THINGS];
@@ -155,10 +183,13 @@ TEST(DemoMapsTest, EveryMapLoadsAndItsBspMatchesItsSource) {
         }
         EXPECT_TRUE(bHasStart) << "map " << mapNum;
 
-        mapDataShutdown();
+        ReleaseMapMemory();
         EXPECT_EQ(Resources::getData(getMapResourceNum(mapNum, ML_REJECT)), nullptr);
+        EXPECT_EQ(gppLineArrayBuffer, nullptr);
+        EXPECT_EQ(Textures::getWall(gSkyTextureNum)->data.pPixels, nullptr);
     }
 
+    Textures::shutdown();
     Resources::shutdown();
     GameDataFS::shutdown();
     Config::gbUseGameDataDirectory = false;

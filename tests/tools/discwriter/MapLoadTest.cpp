@@ -282,3 +282,14 @@ TEST(MapSetupDeathTest, FloorFlatMissingFromTheDisc) {
     );
     mapDataShutdown();
 }
+
+TEST(MapSetupDeathTest, SkyMissingFromTheWallTextures) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+
+    // No texture information loaded: no wall textures at all
+    EXPECT_EXIT(
+        { dup2(STDERR_FILENO, STDOUT_FILENO); setSkyTextureNum(18); },
+        ::testing::KilledBySignal(SIGABRT),
+        "The sky of map 18 is resource 34, which is not one of the 0 wall textures"
+    );
+}
