@@ -6,6 +6,7 @@
 #include "GameLoop.h"
 #include "Base/Input.h"
 #include "GFX/Video.h"
+#include "UI/MapViewer.h"
 
 #include <cstdio>
 
@@ -44,6 +45,10 @@ static void writeScreenshotIfWanted() noexcept {
 
 void D_ZorvMain() noexcept {
     D_ZorvInit();
+
+    if (CommandLine::gOptions.viewMapNum != 0) {
+        MapViewer::run(CommandLine::gOptions.viewMapNum);
+    }
 
     while (!Input::isQuitRequested()) {
         RunGameLoop(nullptr, nullptr, nullptr, drawIdleScreen);
