@@ -1,4 +1,5 @@
 #include "GFX/Renderer_Internal.h"
+#include "Game/Config.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
 #include "RenderScene.h"
@@ -209,4 +210,33 @@ TEST(RendererEmit, OccluderListKeepsOnlyNarrowingEntriesUpToSixteen) {
     // An upper edge above the view adds nothing
     emitOccluderColumn<EmitOccluderMode::TOP>(5, -3, 5.0f, nullptr);
     EXPECT_EQ(gOccludingCols[5].count, 0u);
+}
+
+TEST(RendererSetup, ColumnArraysFollowTheViewWidthAndDebugCameraNeedsItsSetting) {
+    FrameBufferScope fb(2, 0);
+    resetFrameLists();
+    EXPECT_EQ(gSegClip.size(), 560u);
+    EXPECT_EQ(gOccludingCols.size(), 560u);
+
+    gScreenSize = 5;
+    initMathTables();
+    resetFrameLists();
+    EXPECT_EQ(gScreenXToAngleBAM.size(), 256u);
+    EXPECT_EQ(gSegClip.size(), 256u);
+    EXPECT_EQ(gOccludingCols.size(), 256u);
+    EXPECT_EQ(gViewColumns.size(), 256u * 160u);
+
+    // The debug eye offset only counts when the configuration allows it
+    const bool bOldAllow = Config::gbAllowDebugCameraUpDownMovement;
+    gDebugCameraZOffset = 10.0f;
+    Config::gbAllowDebugCameraUpDownMovement = false;
+    preDrawSetup(0, 0, 41 * FRACUNIT, 0);
+    EXPECT_FLOAT_EQ(gViewZ, 41.0f);
+    EXPECT_EQ(gViewZFrac, 41 * FRACUNIT);
+    Config::gbAllowDebugCameraUpDownMovement = true;
+    preDrawSetup(0, 0, 41 * FRACUNIT, 0);
+    EXPECT_FLOAT_EQ(gViewZ, 51.0f);
+    EXPECT_EQ(gViewZFrac, 51 * FRACUNIT);
+    Config::gbAllowDebugCameraUpDownMovement = bOldAllow;
+    gDebugCameraZOffset = 0.0f;
 }
