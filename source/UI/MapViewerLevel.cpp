@@ -3,14 +3,12 @@
 #include "Base/Endian.h"
 #include "Base/FatalErrors.h"
 #include "Game/Resources.h"
-#include "GFX/Textures.h"
 #include "Map/MapData.h"
 #include "Map/MapUtil.h"
 #include "Map/Setup.h"
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace MapViewer {
     static constexpr uint32_t THING_RECORD_SIZE = 20;
@@ -56,37 +54,12 @@ namespace MapViewer {
     }
 
     void loadLevel(const uint32_t mapNum) noexcept {
-        mapDataInit(mapNum);
-        GroupLines();
-
-        const uint32_t skyResourceNum = getSkyResourceNum(mapNum);
-        const uint32_t firstWall = Textures::getFirstWallTexResourceNum();
-        const uint32_t numWalls = Textures::getNumWallTextures();
-        gSkyTextureNum = (skyResourceNum >= firstWall) ? skyResourceNum - firstWall : UINT32_MAX;
-
-        std::vector<uint32_t> walls;
-        std::vector<uint32_t> flats;
-        getTexturesToPreload(mapNum, numWalls, Textures::getNumFlatTextures(), walls, flats);
-
-        for (const uint32_t num : walls) {
-            Textures::loadWall(num);
-        }
-
-        if (gSkyTextureNum < numWalls && !Textures::getWall(gSkyTextureNum)->data.pPixels) {
-            Textures::loadWall(gSkyTextureNum);
-        }
-
-        for (const uint32_t num : flats) {
-            Textures::loadFlat(num);
-        }
-
+        SetupLevel(mapNum);
         findPlayerStart(mapNum);
     }
 
     void unloadLevel() noexcept {
-        mapDataShutdown();
-        freeLineArrayBuffer();
-        Textures::freeAll();
+        ReleaseMapMemory();
     }
 
     Fixed getEyeZ(const float x, const float y) noexcept {
