@@ -27,6 +27,7 @@ namespace DemoDisc {
     void addBigNumberFont(Content& content);        // Resource 134
     void addTitleAndCredits(Content& content);      // Resources 125 to 128
     void addLogos(Content& content);                // "3do.logo.cel", "KavoLogo.cel"
+    void addSounds(Content& content);               // "Sounds/Sound01.AIFF" to "Sound64.AIFF" (DemoSounds.cpp)
     void addMaps(Content& content);                 // The level resources of maps/map01.map, map02.map... (DemoMaps.cpp)
 
     Content buildContent();

@@ -1,5 +1,6 @@
 #include "AiffWriter.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace AiffWriter {
@@ -72,18 +73,31 @@ namespace AiffWriter {
             int32_t bestError = INT32_MAX;
 
             // Bytes whose sum leaves the 16-bit range are never chosen: the format wraps such sums, but
-            // decoders that clamp them instead then still produce the same samples
-            for (int32_t candidate = -128; candidate <= 127; ++candidate) {
+            // decoders that clamp them instead then still produce the same samples.
+            // Even bytes decode to 2x|x| and odd ones to previous + 2x|x|, both rising with x, so the best byte
+            // of each kind lies next to the square-root estimate of its step; ties go to the lower byte.
+            const auto consider = [&](const int32_t candidate) {
+                if ((candidate < -128) || (candidate > 127))
+                    return;
+
                 const int32_t value = sdx2Unwrapped((int8_t) candidate, previous[ch]);
 
                 if ((value < INT16_MIN) || (value > INT16_MAX))
-                    continue;
+                    return;
 
                 const int32_t error = std::abs(value - samples[i]);
 
-                if (error < bestError) {
+                if ((error < bestError) || ((error == bestError) && (candidate < bestByte))) {
                     bestError = error;
                     bestByte = (int8_t) candidate;
+                }
+            };
+
+            for (const int32_t step : { (int32_t) samples[i], (int32_t) samples[i] - previous[ch] }) {
+                const int32_t estimate = (int32_t) std::lround(std::copysign(std::sqrt(std::abs(step) / 2.0), (double) step));
+
+                for (int32_t candidate = estimate - 3; candidate <= estimate + 3; ++candidate) {
+                    consider(candidate);
                 }
             }
 

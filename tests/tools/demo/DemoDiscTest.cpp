@@ -1,3 +1,4 @@
+#include "../discwriter/ExternalTools.h"
 #include "demo/DemoDisc.h"
 #include "discwriter/CdSectorWriter.h"
 #include "Base/ResourceMgr.h"
@@ -39,7 +40,7 @@ TEST(DemoDisc, HoldsWhatTheProgramOpensAtStartUp) {
     ASSERT_TRUE(OperaFS::getFSEntriesFromDiscImage(path.c_str(), entries));
     std::vector<std::string> rootNames;
     for (uint32_t i = 0; i < entries[0].dir.numChildren; ++i) { rootNames.push_back(entries[1 + i].name); }
-    EXPECT_EQ(rootNames, (std::vector<std::string>{ "3do.logo.cel", "KavoLogo.cel", "REZFILE" }));
+    EXPECT_EQ(rootNames, (std::vector<std::string>{ "3do.logo.cel", "KavoLogo.cel", "REZFILE", "Sounds" }));
 
     Config::gbUseGameDataDirectory = false;
     Config::gGameDataCDImagePath = path;
@@ -115,6 +116,51 @@ TEST(DemoDisc, HoldsWhatTheProgramOpensAtStartUp) {
         EXPECT_LE(image.width, 320u);
         image.free();
         delete[] pData;
+    }
+
+    GameDataFS::shutdown();
+}
+
+// Every sound effect file is there and an independent decoder plays it: audible, not clipped, not silent
+TEST(DemoDisc, SoundEffectsDecode) {
+    ZORV_REQUIRE_TOOL("ffmpeg");
+    TestSupport::TempDir dir;
+    DiscWriter::writeHostFile((dir / "ZorvDemo.img").string(), demoImage());
+
+    Config::gbUseGameDataDirectory = false;
+    Config::gGameDataCDImagePath = (dir / "ZorvDemo.img").string();
+    GameDataFS::init();
+
+    // All 64 files through one run of the decoder (it is slow to start)
+    std::string command = "ffmpeg -nostdin -v error -y";
+    std::string outputs;
+
+    for (uint32_t n = 1; n <= 64; ++n) {
+        char path[32];
+        std::snprintf(path, sizeof(path), "Sounds/Sound%02u.AIFF", n);
+        std::byte* pData = nullptr;
+        size_t size = 0;
+        ASSERT_TRUE(GameDataFS::getContentsOfFile(path, pData, size)) << path;
+        const std::filesystem::path file = dir / ("sound" + std::to_string(n) + ".aifc");
+        DiscWriter::writeHostFile(file.string(), Bytes(reinterpret_cast<uint8_t*>(pData), reinterpret_cast<uint8_t*>(pData) + size));
+        delete[] pData;
+
+        command += " -i " + ExternalTools::quote(file);
+        outputs += " -map " + std::to_string(n - 1) + " -f s16le -acodec pcm_s16le " + ExternalTools::quote(dir / ("sound" + std::to_string(n) + ".raw"));
+    }
+
+    ASSERT_TRUE(ExternalTools::run(command + outputs));
+
+    for (uint32_t n = 1; n <= 64; ++n) {
+        const Bytes raw = DiscWriter::readHostFile((dir / ("sound" + std::to_string(n) + ".raw")).string());
+        ASSERT_GT(raw.size(), 2000u) << "sound " << n;
+
+        int peak = 0;
+        for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+            peak = std::max(peak, std::abs((int)(int16_t)(raw[i] | (raw[i + 1] << 8))));
+        }
+
+        EXPECT_GT(peak, 20000) << "sound " << n;
     }
 
     GameDataFS::shutdown();

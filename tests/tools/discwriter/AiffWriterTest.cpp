@@ -162,6 +162,39 @@ TEST(AiffWriter, Sdx2EncoderFollowsTheDecoderState) {
     EXPECT_EQ(AiffWriter::decodeSdx2(AiffWriter::encodeSdx2({ 29768, -30000 }, 1), 1), (std::vector<int16_t>{ 29768, -29768 }));
 }
 
+// The encoder's pick for each sample is the best of all 256 bytes (nearest decoded value inside the 16-bit range,
+// the lower byte on a tie), here searched exhaustively over signals with jumps, extremes and noise
+TEST(AiffWriter, Sdx2EncoderPicksTheBestByte) {
+    std::vector<int16_t> samples = { 32767, -32768, 32767, 0, -1, 1, 30000, -30000, 29768, -30000 };
+    uint32_t x = 99;
+
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 1664525u + 1013904223u;
+        const int32_t jump = (i % 500 < 20) ? 60000 : 3000;
+        samples.push_back((int16_t) std::clamp<int32_t>((int32_t) samples.back() + (int32_t)((x >> 8) % (uint32_t) jump) - jump / 2, -32768, 32767));
+    }
+
+    const std::vector<int8_t> bytes = AiffWriter::encodeSdx2(samples, 1);
+    int32_t previous = 0;
+
+    for (size_t i = 0; i < samples.size(); ++i) {
+        int32_t bestByte = 0;
+        int32_t bestError = INT32_MAX;
+
+        for (int32_t candidate = -128; candidate <= 127; ++candidate) {
+            const int32_t value = 2 * candidate * std::abs(candidate) + ((candidate & 1) ? previous : 0);
+
+            if ((value >= -32768) && (value <= 32767) && (std::abs(value - samples[i]) < bestError)) {
+                bestError = std::abs(value - samples[i]);
+                bestByte = candidate;
+            }
+        }
+
+        ASSERT_EQ(bytes[i], bestByte) << "sample " << i;
+        previous = 2 * bestByte * std::abs(bestByte) + ((bestByte & 1) ? previous : 0);
+    }
+}
+
 TEST(AiffWriter, Sdx2SignalToNoise) {
     const std::vector<int16_t> music = musicLikeSignal(22050, 22050, 2);
     const std::vector<int16_t> effect = effectLikeSignal(11025, 11025);
