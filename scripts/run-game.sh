@@ -2,9 +2,10 @@
 # Builds the game and runs it; any arguments go to the game.
 #
 # Without a disc of your own it plays the free demo disc (build/demo/ZorvDemo.img, built when missing
-# or older than the disc tool). Your own data counts as configured when config.ini asks for a data
-# directory, or when the CD image it names (default "Zorv3DO.img", relative to the current folder)
-# exists; --cdimage or --datadir on the command line also take precedence.
+# or older than the disc tool). Your own data counts as configured when config.ini (found as the game
+# finds it: --config-dir, OSTREL_ZORV_CONFIG_DIR or the preferences folder) asks for a data directory,
+# or when the CD image it names (default "Zorv3DO.img", relative to the current folder) exists;
+# --cdimage or --datadir on the command line also take precedence.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/ensure-packages.sh"
@@ -21,14 +22,22 @@ game_data_setting() {
 }
 
 uses_own_data() {
-    local arg
+    local arg config_dir="${OSTREL_ZORV_CONFIG_DIR:-}" take_dir=0
     for arg in "$@"; do
-        case "$arg" in --cdimage|--datadir) return 0 ;; esac
+        if [ "$take_dir" = 1 ]; then config_dir="$arg"; take_dir=0; continue; fi
+        case "$arg" in
+            --cdimage|--datadir) return 0 ;;
+            --config-dir) take_dir=1 ;;
+        esac
     done
 
+    # config.ini is in the --config-dir folder, else in OSTREL_ZORV_CONFIG_DIR, else in the preferences folder
+    local candidates=("${XDG_DATA_HOME:-$HOME/.local/share}"/ostrel_zorv/config.ini
+                      "${XDG_DATA_HOME:-$HOME/.local/share}"/*/ostrel_zorv/config.ini)
+    [ -n "$config_dir" ] && candidates=("$config_dir/config.ini")
+
     local config image="Zorv3DO.img"
-    for config in "${XDG_DATA_HOME:-$HOME/.local/share}"/ostrel_zorv/config.ini \
-                  "${XDG_DATA_HOME:-$HOME/.local/share}"/*/ostrel_zorv/config.ini; do
+    for config in "${candidates[@]}"; do
         [ -f "$config" ] || continue
         [ "$(game_data_setting "$config" UseDataDirectory)" = "1" ] && return 0
         image="$(game_data_setting "$config" CDImagePath)"
