@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Config.h"
 #include "Controls.h"
+#include "Prefs.h"
 #include "GameLoop.h"
 #include "Base/Input.h"
 #include "GFX/Video.h"
@@ -10,8 +11,12 @@
 
 #include <cstdio>
 
+// Start-up order: configuration, preferences, game data file system, resources,
+// image cache, video, input, audio, controls, renderer, big-number font, play
+// setup, options menu. Shutdown releases them in exactly the reverse order.
 static void D_ZorvInit() noexcept {
-    Config::init();
+    Config::init();     // First: everything after reads its settings
+    Prefs::load();
     CommandLine::applyDataSourceOverrides(CommandLine::gOptions);
     Video::init();
     Input::init();
@@ -22,6 +27,7 @@ static void D_ZorvShutdown() noexcept {
     Controls::shutdown();
     Input::shutdown();
     Video::shutdown();
+    Prefs::save();      // Every orderly exit keeps the preferences
     Config::shutdown();
 }
 

@@ -1,0 +1,5 @@
+#include "Game.h"
+
+skill_e     gStartSkill = sk_medium;
+uint32_t    gStartMap = 1;
+uint32_t    gMaxLevel = 1;

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace IniUtils {
+    struct Entry;
+}
+
+// save.ini: the start skill and map, the highest level reached, the screen
+// size and the volumes, kept between runs beside config.ini
+namespace Prefs {
+    constexpr const char* PREFS_FILE_NAME = "save.ini";
+
+    // Sets the defaults, then reads the file; a missing file is created with the defaults
+    void load() noexcept;
+
+    // Writes the file. The old file is replaced only once the new one is
+    // completely on disk, so a failed or interrupted save leaves it intact.
+    // Returns false when the file could not be written.
+    bool save() noexcept;
+
+    void handlePrefsFileEntry(const IniUtils::Entry& entry) noexcept;
+}
