@@ -5,9 +5,16 @@
 #include "Controls.h"
 #include "Prefs.h"
 #include "GameLoop.h"
+#include "GameDataFS.h"
+#include "Resources.h"
+#include "ZorvRez.h"
 #include "Base/Input.h"
+#include "GFX/CelImages.h"
+#include "GFX/Renderer.h"
 #include "GFX/Video.h"
+#include "Map/Setup.h"
 #include "UI/MapViewer.h"
+#include "UI/UIUtils.h"
 
 #include <cstdio>
 
@@ -16,17 +23,28 @@
 // setup, options menu. Shutdown releases them in exactly the reverse order.
 static void D_ZorvInit() noexcept {
     Config::init();     // First: everything after reads its settings
-    Prefs::load();
     CommandLine::applyDataSourceOverrides(CommandLine::gOptions);
+    Prefs::load();
+    GameDataFS::init();
+    Resources::init();
+    CelImages::init();
     Video::init();
     Input::init();
     Controls::init();
+    Renderer::init();
+    gpBigNumFont = &CelImages::loadImages(rBIGNUMB, CelLoadFlagBits::MASKED);
+    P_Init();
 }
 
 static void D_ZorvShutdown() noexcept {
+    Renderer::shutdown();
     Controls::shutdown();
     Input::shutdown();
     Video::shutdown();
+    gpBigNumFont = nullptr;
+    CelImages::shutdown();
+    Resources::shutdown();
+    GameDataFS::shutdown();
     Prefs::save();      // Every orderly exit keeps the preferences
     Config::shutdown();
 }

@@ -65,18 +65,9 @@ namespace MapViewer {
     }
 
     void run(const uint32_t mapNum) noexcept {
-        GameDataFS::init();
-        Resources::init();
-        Renderer::init();
         loadLevel(mapNum);
         getPlayerStart(gCamX, gCamY, gCamAngle);
-
         RunGameLoop(nullptr, nullptr, tick, draw);
-
         unloadLevel();
-        Textures::shutdown();
-        Renderer::shutdown();
-        Resources::shutdown();
-        GameDataFS::shutdown();
     }
 }

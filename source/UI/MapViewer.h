@@ -10,8 +10,8 @@
 namespace MapViewer {
     constexpr Fixed EYE_HEIGHT = 41 * FRACUNIT;
 
-    // Runs the viewer screen until a quit is requested. Brings up and down the game data, the
-    // resources and the renderer itself.
+    // Runs the viewer screen until a quit is requested. The game data, the resources and the
+    // renderer are up (the program driver brings them up at start-up).
     void run(uint32_t mapNum) noexcept;
 
     // Loads a map for viewing: the level model, its textures and sky, and its player start.

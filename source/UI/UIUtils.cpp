@@ -1,0 +1,3 @@
+#include "UIUtils.h"
+
+const CelImageArray* gpBigNumFont;
