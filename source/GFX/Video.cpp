@@ -207,25 +207,22 @@ namespace Video {
             windowFlags |= SDL_WINDOW_FULLSCREEN;
         }
 
-        gWindow = SDL_CreateWindow(
-            "OstrelZorv V1.0.1",
-            SDL_WINDOWPOS_CENTERED,
-            SDL_WINDOWPOS_CENTERED,
-            (int) gVideoOutputWidth,
-            (int) gVideoOutputHeight,
-            windowFlags
-        );
-
-        // Some headless drivers have no OpenGL: a plain window serves the software renderer
-        if (!gWindow) {
-            gWindow = SDL_CreateWindow(
+        const auto createWindow = [](const Uint32 flags) noexcept {
+            return SDL_CreateWindow(
                 "OstrelZorv V1.0.1",
                 SDL_WINDOWPOS_CENTERED,
                 SDL_WINDOWPOS_CENTERED,
                 (int) gVideoOutputWidth,
                 (int) gVideoOutputHeight,
-                windowFlags & ~(Uint32) SDL_WINDOW_OPENGL
+                flags
             );
+        };
+
+        // Some headless drivers have no OpenGL: a plain window serves the software renderer
+        gWindow = createWindow(windowFlags);
+
+        if (!gWindow) {
+            gWindow = createWindow(windowFlags & ~(Uint32) SDL_WINDOW_OPENGL);
         }
 
         if (!gWindow) {
