@@ -1,5 +1,6 @@
 #include "Game/Controls.h"
 #include "Game/Config.h"
+#include "Game/GameLoop.h"
 #include "Base/Input.h"
 #include "Base/PrefsFolder.h"
 
@@ -284,4 +285,23 @@ TEST_F(ControlsTest, MenuStepsFromKeysAndAlwaysRunDefault) {
     frame();
     Controls::gatherAnalogAndDigitalMenuMovements(moveX, moveY);
     EXPECT_EQ(moveY, 0);
+}
+
+TEST_F(ControlsTest, PerformanceCounterKeyStepsTheOverlayOnRelease) {
+    start();
+    const PerfCounterMode savedMode = gPerfCounterMode;
+    gPerfCounterMode = PerfCounterMode::NONE;
+    const PerfCounterMode expected[] = { PerfCounterMode::FPS, PerfCounterMode::USEC, PerfCounterMode::NONE };
+
+    for (const PerfCounterMode mode : expected) {
+        const PerfCounterMode before = gPerfCounterMode;
+        TestInput::pushKeyDown(SDL_SCANCODE_F9);
+        EXPECT_EQ(RunGameLoop(nullptr, nullptr, []() noexcept { return ga_completed; }, nullptr), ga_completed);
+        EXPECT_EQ(gPerfCounterMode, before);
+        TestInput::pushKeyUp(SDL_SCANCODE_F9);
+        EXPECT_EQ(RunGameLoop(nullptr, nullptr, []() noexcept { return ga_completed; }, nullptr), ga_completed);
+        EXPECT_EQ(gPerfCounterMode, mode);
+    }
+
+    gPerfCounterMode = savedMode;
 }
