@@ -253,12 +253,30 @@ namespace Blit {
             const T* const pColumn = pSrcPixels + (size_t) u * srcH;
             float coord = ys.coord;
 
+            // A magnified texture repeats each texel over several rows: when nothing but the texel
+            // decides the colour, the previous row's result is reused for an equal texel.
+            constexpr bool REUSE_SHADED = std::is_same_v<T, uint16_t> && ((FLAGS & (BCF_ALPHA_TEST | BCF_ALPHA_BLEND)) == 0);
+            [[maybe_unused]] uint32_t prevTexel = UINT32_MAX;
+            [[maybe_unused]] uint32_t prevShaded = 0;
+
             for (uint32_t i = 0; i < dstCount; ++i, pDst += dstStep) {
                 const int32_t texY = Detail::truncToInt(coord);
                 coord = coord + yAdjust + srcYStep;
                 yAdjust = 0.0f;
                 const uint32_t v = (Y_WRAP && bWrapYMask) ? ((uint32_t) texY & (srcH - 1)) : wrapYCoord<FLAGS>(texY, srcH);
-                shadeTexel(pColumn[v], pDst);
+
+                if constexpr (REUSE_SHADED) {
+                    const uint32_t texel = pColumn[v];
+
+                    if (texel != prevTexel) {
+                        prevTexel = texel;
+                        shadeTexel((T) texel, &prevShaded);
+                    }
+
+                    *pDst = prevShaded;
+                } else {
+                    shadeTexel(pColumn[v], pDst);
+                }
             }
 
             return;
