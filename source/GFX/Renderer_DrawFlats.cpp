@@ -51,12 +51,14 @@ namespace Renderer {
 
         for (uint32_t batchStart = 0; batchStart < frag.height; batchStart += BATCH) {
             const float firstRow = (float)(frag.y + batchStart);
+            const uint32_t numRows = std::min(BATCH, frag.height - batchStart);
+            const uint32_t numRowsInSteps = (numRows + 3u) & ~3u;      // Short fragments compute only their own rows
 
             // Four rows at a time; the same single-precision operations, in the same order, as
             // one row at a time would do
             const __m128 rowOffsets = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
 
-            for (uint32_t j = 0; j < BATCH; j += 4) {
+            for (uint32_t j = 0; j < numRowsInSteps; j += 4) {
                 const __m128 rows = _mm_add_ps(_mm_set1_ps(firstRow), _mm_add_ps(_mm_set1_ps((float) j), rowOffsets));
                 const __m128 dirZ = _mm_add_ps(_mm_mul_ps(_mm_add_ps(rows, _mm_set1_ps(0.5f)), _mm_set1_ps(zStep)), _mm_set1_ps(zStart));
                 const __m128 t = _mm_div_ps(_mm_set1_ps(planeDz), dirZ);
@@ -91,13 +93,12 @@ namespace Renderer {
                 lightMul[j] = lightParams.getLightMulForDist(__builtin_sqrtf(dz * dz + dx * dx + dy * dy));
             }
 
-            for (uint32_t j = 0; j < BATCH; ++j) {
+            for (uint32_t j = 0; j < numRows; ++j) {
                 const uint32_t texY = (uint32_t) truncWorldCoord(pointY[j]) & 63u;
                 const uint32_t texX = (uint32_t) truncWorldCoord(pointX[j]) & 63u;
                 texelIdx[j] = texY * 64 + texX;
             }
 
-            const uint32_t numRows = std::min(BATCH, frag.height - batchStart);
             uint32_t* const pDst = pColumn + batchStart;
 
             for (uint32_t j = 0; j < numRows; ++j) {
