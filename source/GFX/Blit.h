@@ -128,49 +128,32 @@ namespace Blit {
 
         // Clipping: the cross axis is all or nothing, the run axis is shortened
         uint32_t numClipped = 0;
+        constexpr bool CLIP_CROSS = ((FLAGS & (HORZ ? BCF_V_CLIP : BCF_H_CLIP)) != 0);
+        constexpr bool CLIP_RUN = ((FLAGS & (HORZ ? BCF_H_CLIP : BCF_V_CLIP)) != 0);
+        [[maybe_unused]] int32_t& runCoord = HORZ ? dstX : dstY;
+        [[maybe_unused]] const int32_t crossCoord = HORZ ? dstY : dstX;
+        [[maybe_unused]] const uint32_t runSize = HORZ ? dstW : dstH;
+        [[maybe_unused]] const uint32_t crossSize = HORZ ? dstH : dstW;
 
-        if constexpr (HORZ) {
-            if constexpr ((FLAGS & BCF_V_CLIP) != 0) {
-                if (dstY < 0 || (uint32_t) dstY >= dstH)
+        if constexpr (CLIP_CROSS) {
+            if (crossCoord < 0 || (uint32_t) crossCoord >= crossSize)
+                return;
+        }
+
+        if constexpr (CLIP_RUN) {
+            if (runCoord < 0) {
+                const uint64_t numOff = (uint64_t)(-(int64_t) runCoord);
+                if (numOff >= dstCount)
                     return;
+                numClipped = (uint32_t) numOff;
+                dstCount -= numClipped;
+                runCoord = 0;
             }
 
-            if constexpr ((FLAGS & BCF_H_CLIP) != 0) {
-                if (dstX < 0) {
-                    const uint64_t numOff = (uint64_t)(-(int64_t) dstX);
-                    if (numOff >= dstCount)
-                        return;
-                    numClipped = (uint32_t) numOff;
-                    dstCount -= numClipped;
-                    dstX = 0;
-                }
+            if ((uint32_t) runCoord >= runSize)
+                return;
 
-                if ((uint32_t) dstX >= dstW)
-                    return;
-
-                dstCount = std::min<uint32_t>(dstCount, dstW - (uint32_t) dstX);
-            }
-        } else {
-            if constexpr ((FLAGS & BCF_H_CLIP) != 0) {
-                if (dstX < 0 || (uint32_t) dstX >= dstW)
-                    return;
-            }
-
-            if constexpr ((FLAGS & BCF_V_CLIP) != 0) {
-                if (dstY < 0) {
-                    const uint64_t numOff = (uint64_t)(-(int64_t) dstY);
-                    if (numOff >= dstCount)
-                        return;
-                    numClipped = (uint32_t) numOff;
-                    dstCount -= numClipped;
-                    dstY = 0;
-                }
-
-                if ((uint32_t) dstY >= dstH)
-                    return;
-
-                dstCount = std::min<uint32_t>(dstCount, dstH - (uint32_t) dstY);
-            }
+            dstCount = std::min<uint32_t>(dstCount, runSize - (uint32_t) runCoord);
         }
 
         // Source axes: the first drawn pixel samples the start coordinate unless pixels were clipped
