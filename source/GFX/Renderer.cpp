@@ -180,7 +180,8 @@ namespace Renderer {
     }
 
     // Copies a rows x cols block of 32-bit pixels, transposed: 4 x 4 tiles through SSE registers,
-    // scalar at the edges.
+    // scalar at the edges. The tiles go in bands of 16 source rows, so that each destination
+    // cache line (16 pixels) is written whole at once rather than a quarter at a time.
     static void transposePixels(
         const uint32_t* const pSrc,
         const size_t srcPitch,
@@ -189,28 +190,36 @@ namespace Renderer {
         const uint32_t numSrcRows,
         const uint32_t numSrcCols
     ) noexcept {
+        constexpr uint32_t BAND_ROWS = 16;
         const uint32_t rows4 = numSrcRows & ~3u;
         const uint32_t cols4 = numSrcCols & ~3u;
 
-        for (uint32_t r = 0; r < rows4; r += 4) {
-            const uint32_t* const pS = pSrc + r * srcPitch;
+        auto transposeTile = [&](const uint32_t r, const uint32_t c) noexcept {
+            const uint32_t* const pS = pSrc + r * srcPitch + c;
+            __m128 row0 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*) pS));
+            __m128 row1 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*)(pS + srcPitch)));
+            __m128 row2 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*)(pS + 2 * srcPitch)));
+            __m128 row3 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*)(pS + 3 * srcPitch)));
+            _MM_TRANSPOSE4_PS(row0, row1, row2, row3);
+            uint32_t* const pD = pDst + c * dstPitch + r;
+            _mm_storeu_si128((__m128i*) pD, _mm_castps_si128(row0));
+            _mm_storeu_si128((__m128i*)(pD + dstPitch), _mm_castps_si128(row1));
+            _mm_storeu_si128((__m128i*)(pD + 2 * dstPitch), _mm_castps_si128(row2));
+            _mm_storeu_si128((__m128i*)(pD + 3 * dstPitch), _mm_castps_si128(row3));
+        };
+
+        for (uint32_t band = 0; band < rows4; band += BAND_ROWS) {
+            const uint32_t bandEnd = std::min(band + BAND_ROWS, rows4);
 
             for (uint32_t c = 0; c < cols4; c += 4) {
-                __m128 row0 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*)(pS + c)));
-                __m128 row1 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*)(pS + srcPitch + c)));
-                __m128 row2 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*)(pS + 2 * srcPitch + c)));
-                __m128 row3 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*)(pS + 3 * srcPitch + c)));
-                _MM_TRANSPOSE4_PS(row0, row1, row2, row3);
-                uint32_t* const pD = pDst + c * dstPitch + r;
-                _mm_storeu_si128((__m128i*) pD, _mm_castps_si128(row0));
-                _mm_storeu_si128((__m128i*)(pD + dstPitch), _mm_castps_si128(row1));
-                _mm_storeu_si128((__m128i*)(pD + 2 * dstPitch), _mm_castps_si128(row2));
-                _mm_storeu_si128((__m128i*)(pD + 3 * dstPitch), _mm_castps_si128(row3));
+                for (uint32_t r = band; r < bandEnd; r += 4) {
+                    transposeTile(r, c);
+                }
             }
 
             for (uint32_t c = cols4; c < numSrcCols; ++c) {
-                for (uint32_t i = 0; i < 4; ++i) {
-                    pDst[c * dstPitch + r + i] = pSrc[(r + i) * srcPitch + c];
+                for (uint32_t r = band; r < bandEnd; ++r) {
+                    pDst[c * dstPitch + r] = pSrc[r * srcPitch + c];
                 }
             }
         }

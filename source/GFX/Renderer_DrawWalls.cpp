@@ -3,21 +3,117 @@
 #include "GFX/Blit.h"
 #include "GFX/Textures.h"
 
-namespace Renderer {
-    void drawAllWallFragments() noexcept {
-        constexpr uint32_t WALL_BLIT_FLAGS = Blit::BCF_STEP_Y | Blit::BCF_COLOR_MULT_RGB | Blit::BCF_H_WRAP_WRAP | Blit::BCF_V_WRAP_WRAP;
+#include <cmath>
+#include <emmintrin.h>
 
+namespace Renderer {
+    static constexpr uint32_t WALL_BLIT_FLAGS = Blit::BCF_STEP_Y | Blit::BCF_COLOR_MULT_RGB | Blit::BCF_H_WRAP_WRAP | Blit::BCF_V_WRAP_WRAP;
+
+    // Texture rows below this size, however they are stepped, truncate like the blitter's
+    // range-checked conversion and stay far from its limits
+    static constexpr float MAX_FAST_TEXCOORD = 16777216.0f;
+
+    // Four lit texels at once: the blitter's channel split, multiply, clamp to 0 ... 255 and
+    // truncation, in the same single-precision operations.
+    static inline __m128i shadeTexels4(const __m128i texels, const __m128 lightMul) noexcept {
+        const __m128i channelMask = _mm_set1_epi32(0xF8);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 max = _mm_set1_ps(255.0f);
+
+        auto shadeChannel = [&](const __m128i channel) noexcept {
+            const __m128 value = _mm_mul_ps(_mm_cvtepi32_ps(channel), lightMul);
+            return _mm_cvttps_epi32(_mm_min_ps(max, _mm_max_ps(zero, value)));
+        };
+
+        const __m128i r = shadeChannel(_mm_and_si128(_mm_srli_epi32(texels, 7), channelMask));
+        const __m128i g = shadeChannel(_mm_and_si128(_mm_srli_epi32(texels, 2), channelMask));
+        const __m128i b = shadeChannel(_mm_and_si128(_mm_slli_epi32(texels, 3), channelMask));
+        return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b);
+    }
+
+    // One wall fragment on a texture whose height is a power of two, with texture rows small
+    // enough that a plain truncation gives what the blitter's would: the same row accumulation
+    // (start, then start + adjustment + step, then + step per row), texels shaded four at a time.
+    static void drawWallFragmentFast(const WallFragment& frag, const ImageData& image, uint32_t* const pDst) noexcept {
+        const uint16_t* const pColumn = image.pPixels + (size_t)(frag.texcoordX % image.width) * image.height;
+        const uint32_t rowMask = image.height - 1;
+        const float step = frag.texcoordYStep;
+        const __m128 lightMul = _mm_set1_ps(frag.lightMul);
+        const uint32_t count = frag.height;
+
+        // The first pixel samples the start row, the second adds the adjustment, every later one a step
+        float coord = frag.texcoordY;
+        auto nextTexel = [&]() noexcept {
+            const uint32_t texel = pColumn[(uint32_t)(int32_t) coord & rowMask];
+            coord += step;
+            return texel;
+        };
+
+        const uint32_t firstTexel = pColumn[(uint32_t)(int32_t) coord & rowMask];
+        coord = coord + frag.texcoordYSubPixelAdjust + step;
+        uint32_t i = 0;
+
+        if (count >= 4) {
+            const uint32_t t1 = nextTexel();
+            const uint32_t t2 = nextTexel();
+            const uint32_t t3 = nextTexel();
+            _mm_storeu_si128((__m128i*) pDst, shadeTexels4(_mm_setr_epi32((int32_t) firstTexel, (int32_t) t1, (int32_t) t2, (int32_t) t3), lightMul));
+
+            for (i = 4; i + 4 <= count; i += 4) {
+                const uint32_t t0 = nextTexel();
+                const uint32_t t1b = nextTexel();
+                const uint32_t t2b = nextTexel();
+                const uint32_t t3b = nextTexel();
+                _mm_storeu_si128((__m128i*)(pDst + i), shadeTexels4(_mm_setr_epi32((int32_t) t0, (int32_t) t1b, (int32_t) t2b, (int32_t) t3b), lightMul));
+            }
+        }
+
+        // The last 1 ... 3 rows (or a fragment shorter than 4)
+        if (i < count) {
+            alignas(16) uint32_t texels[4] = {};
+            const uint32_t numLeft = count - i;
+
+            for (uint32_t j = 0; j < numLeft; ++j) {
+                texels[j] = (i + j == 0) ? firstTexel : nextTexel();
+            }
+
+            alignas(16) uint32_t lit[4];
+            _mm_store_si128((__m128i*) lit, shadeTexels4(_mm_load_si128((const __m128i*) texels), lightMul));
+
+            for (uint32_t j = 0; j < numLeft; ++j) {
+                pDst[i + j] = lit[j];
+            }
+        }
+    }
+
+    static bool canDrawWallFragmentFast(const WallFragment& frag, const ImageData& image) noexcept {
+        const bool bPowerOf2Height = (image.height != 0) && ((image.height & (image.height - 1)) == 0);
+        const float firstCoord = std::fabs(frag.texcoordY);
+        const float secondCoord = std::fabs(frag.texcoordY + frag.texcoordYSubPixelAdjust);
+        const float travel = std::fabs(frag.texcoordYStep) * (float) frag.height;
+
+        return bPowerOf2Height && (image.width != 0) && (frag.height != 0) &&
+            (firstCoord < MAX_FAST_TEXCOORD) && (secondCoord < MAX_FAST_TEXCOORD) && (travel < MAX_FAST_TEXCOORD);
+    }
+
+    void drawAllWallFragments() noexcept {
         uint32_t* const pColumns = gViewColumns.data();
         const uint32_t viewH = g3dViewHeight;
 
         for (const WallFragment& frag : gWallFragments) {
             const ImageData& image = *frag.pImageData;
+            uint32_t* const pViewColumn = pColumns + (size_t) frag.x * viewH;
+
+            if (canDrawWallFragmentFast(frag, image)) {
+                drawWallFragmentFast(frag, image, pViewColumn + frag.y);
+                continue;
+            }
 
             // Into the fragment's view column: a one pixel wide image, one pixel per row
             Blit::blitColumn<WALL_BLIT_FLAGS>(
                 image.pPixels, image.width, image.height,
                 (float) frag.texcoordX, frag.texcoordY, 0.0f, frag.texcoordYSubPixelAdjust,
-                pColumns + (size_t) frag.x * viewH, 1, viewH, 1,
+                pViewColumn, 1, viewH, 1,
                 0, frag.y, frag.height,
                 0.0f, frag.texcoordYStep,
                 frag.lightMul, frag.lightMul, frag.lightMul, 1.0f

@@ -1,5 +1,6 @@
 #include "GFX/Renderer_Internal.h"
 #include "Game/Config.h"
+#include "GFX/Blit.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
 #include "RenderScene.h"
@@ -101,6 +102,70 @@ TEST(RendererDraw, WallFragmentSamplesWrappedColumnAndRows) {
     EXPECT_EQ(fb.viewPixel(7, 2), 0xDEADBEEFu);
     EXPECT_EQ(fb.viewPixel(7, 9), 0xDEADBEEFu);
     EXPECT_EQ(fb.viewPixel(6, 5), 0xDEADBEEFu);
+}
+
+// The wall pass has its own loop for the common case; whatever path a fragment takes, its pixels
+// must be the blitter's (the wall options) to the bit.
+TEST(RendererDraw, WallFragmentsMatchTheBlitterRules) {
+    FrameBufferScope fb(1, 0);
+
+    std::vector<uint16_t> texels(128 * 128);
+    for (uint32_t i = 0; i < texels.size(); ++i)
+        texels[i] = (uint16_t)(i * 2654435761u >> 13);
+
+    const ImageData tall = { 64, 128, texels.data() };
+    const ImageData odd = { 48, 72, texels.data() };        // Height not a power of two
+
+    struct Case { const ImageData* pImage; uint16_t y, height, texX; float texY, adjust, step, light; };
+    const Case cases[] = {
+        { &tall, 0, 160, 5, 0.0f, 0.0f, 0.37f, 1.0f },
+        { &tall, 10, 1, 70, 3.9f, 0.5f, 0.37f, 0.5f },          // One pixel: the start row only
+        { &tall, 10, 2, 3, 3.9f, 0.5f, 0.37f, 0.5f },
+        { &tall, 20, 3, 3, 127.5f, 0.25f, 1.5f, 0.8f },
+        { &tall, 20, 5, 3, -3.5f, 0.75f, 0.6f, 1.7f },          // Rows before the top wrap; light saturates
+        { &tall, 0, 160, 9, 500.25f, -0.125f, -0.71f, 0.3f },   // Stepping upwards through the texture
+        { &tall, 7, 131, 1, 0.1f, 0.3f, 0.1f, 0.0f },           // Black
+        { &tall, 0, 160, 2, 3.0e7f, 0.0f, 1.0f, 1.0f },         // Rows too large for a plain truncation
+        { &tall, 0, 40, 2, 1.0e6f, 0.0f, 1.0e8f, 1.0f },        // ... reached by stepping
+        { &odd, 0, 160, 50, 70.5f, 0.5f, 0.9f, 0.9f },
+    };
+
+    resetFrameLists();
+    for (uint32_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        WallFragment frag = {};
+        frag.x = (uint16_t)(i * 3);
+        frag.y = c.y;
+        frag.height = c.height;
+        frag.texcoordX = c.texX;
+        frag.texcoordY = c.texY;
+        frag.texcoordYSubPixelAdjust = c.adjust;
+        frag.texcoordYStep = c.step;
+        frag.lightMul = c.light;
+        frag.pImageData = c.pImage;
+        gWallFragments.push_back(frag);
+    }
+
+    gViewColumns.assign((size_t) g3dViewWidth * g3dViewHeight, 0xDEADBEEF);
+    drawAllWallFragments();
+
+    constexpr uint32_t FLAGS = Blit::BCF_STEP_Y | Blit::BCF_COLOR_MULT_RGB | Blit::BCF_H_WRAP_WRAP | Blit::BCF_V_WRAP_WRAP;
+    std::vector<uint32_t> expected((size_t) g3dViewWidth * g3dViewHeight, 0xDEADBEEF);
+    for (const WallFragment& frag : gWallFragments) {
+        const ImageData& image = *frag.pImageData;
+        Blit::blitColumn<FLAGS>(
+            image.pPixels, image.width, image.height, (float) frag.texcoordX, frag.texcoordY, 0.0f, frag.texcoordYSubPixelAdjust,
+            expected.data() + (size_t) frag.x * g3dViewHeight, 1, g3dViewHeight, 1, 0, frag.y, frag.height,
+            0.0f, frag.texcoordYStep, frag.lightMul, frag.lightMul, frag.lightMul, 1.0f
+        );
+    }
+
+    for (uint32_t i = 0; i < std::size(cases); ++i) {
+        for (uint32_t y = 0; y < g3dViewHeight; ++y) {
+            const size_t idx = (size_t)(i * 3) * g3dViewHeight + y;
+            ASSERT_EQ(gViewColumns[idx], expected[idx]) << "case " << i << ", row " << y;
+        }
+    }
 }
 
 TEST(RendererDraw, FloorTexelMatchesTheWorldPositionUnderThePixel) {
