@@ -7,16 +7,23 @@
 #include <immintrin.h>
 
 namespace Renderer {
-    // World positions far beyond any map still give a defined texel
-    static inline int32_t truncWorldCoord(const float coord) noexcept {
-        return (int32_t) std::clamp(coord, -1073741824.0f, 1073741824.0f);
-    }
+    // World positions far beyond any map are clamped first, so that they still give a defined texel
+    static constexpr float MAX_WORLD_COORD = 1073741824.0f;
 
-    static inline uint32_t litTexel(const uint16_t texel, const float lightMul) noexcept {
-        const float r = std::min((float)(((uint32_t) texel >> 7) & 0xF8u) * lightMul, 255.0f);
-        const float g = std::min((float)(((uint32_t) texel >> 2) & 0xF8u) * lightMul, 255.0f);
-        const float b = std::min((float)(((uint32_t) texel << 3) & 0xF8u) * lightMul, 255.0f);
-        return ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
+    // Four texels lit by four multipliers: each channel times its pixel's multiplier, at most 255,
+    // truncated
+    static inline __m128i litTexels4(const __m128i texels, const __m128 lightMul) noexcept {
+        const __m128i channelMask = _mm_set1_epi32(0xF8);
+        const __m128 max = _mm_set1_ps(255.0f);
+
+        auto litChannel = [&](const __m128i channel) noexcept {
+            return _mm_cvttps_epi32(_mm_min_ps(max, _mm_mul_ps(_mm_cvtepi32_ps(channel), lightMul)));
+        };
+
+        const __m128i r = litChannel(_mm_and_si128(_mm_srli_epi32(texels, 7), channelMask));
+        const __m128i g = litChannel(_mm_and_si128(_mm_srli_epi32(texels, 2), channelMask));
+        const __m128i b = litChannel(_mm_and_si128(_mm_slli_epi32(texels, 3), channelMask));
+        return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b);
     }
 
     // Casts the ray through each pixel of the fragment's column onto the flat's plane and lights
@@ -47,7 +54,6 @@ namespace Renderer {
         alignas(32) float pointX[BATCH];
         alignas(32) float pointY[BATCH];
         alignas(32) float lightMul[BATCH];
-        alignas(32) uint32_t texelIdx[BATCH];
 
         for (uint32_t batchStart = 0; batchStart < frag.height; batchStart += BATCH) {
             const float firstRow = (float)(frag.y + batchStart);
@@ -93,16 +99,36 @@ namespace Renderer {
                 lightMul[j] = lightParams.getLightMulForDist(__builtin_sqrtf(dz * dz + dx * dx + dy * dy));
             }
 
-            for (uint32_t j = 0; j < numRows; ++j) {
-                const uint32_t texY = (uint32_t) truncWorldCoord(pointY[j]) & 63u;
-                const uint32_t texX = (uint32_t) truncWorldCoord(pointX[j]) & 63u;
-                texelIdx[j] = texY * 64 + texX;
-            }
-
+            // Texels (clamped world position, truncated, AND 63) and colours, four rows at a time
             uint32_t* const pDst = pColumn + batchStart;
 
-            for (uint32_t j = 0; j < numRows; ++j) {
-                pDst[j] = litTexel(pPixels[texelIdx[j]], lightMul[j]);
+            for (uint32_t j = 0; j < numRows; j += 4) {
+                const __m128 px = _mm_load_ps(pointX + j);
+                const __m128 py = _mm_load_ps(pointY + j);
+                const __m128i texX = _mm_cvttps_epi32(_mm_min_ps(_mm_set1_ps(MAX_WORLD_COORD), _mm_max_ps(_mm_set1_ps(-MAX_WORLD_COORD), px)));
+                const __m128i texY = _mm_cvttps_epi32(_mm_min_ps(_mm_set1_ps(MAX_WORLD_COORD), _mm_max_ps(_mm_set1_ps(-MAX_WORLD_COORD), py)));
+                const __m128i mask = _mm_set1_epi32(63);
+                const __m128i idx = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(texY, mask), 6), _mm_and_si128(texX, mask));
+
+                const __m128i texels = _mm_setr_epi32(
+                    pPixels[_mm_extract_epi16(idx, 0)],
+                    pPixels[_mm_extract_epi16(idx, 2)],
+                    pPixels[_mm_extract_epi16(idx, 4)],
+                    pPixels[_mm_extract_epi16(idx, 6)]
+                );
+
+                const __m128i lit = litTexels4(texels, _mm_load_ps(lightMul + j));
+
+                if (j + 4 <= numRows) {
+                    _mm_storeu_si128((__m128i*)(pDst + j), lit);
+                } else {
+                    alignas(16) uint32_t last[4];
+                    _mm_store_si128((__m128i*) last, lit);
+
+                    for (uint32_t k = 0; j + k < numRows; ++k) {
+                        pDst[j + k] = last[k];
+                    }
+                }
             }
         }
     }
