@@ -20,6 +20,7 @@
 #include <ctime>
 #include <cmath>
 #include <cstdlib>
+#include <emmintrin.h>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -119,23 +120,41 @@ namespace {
         return values[values.size() / 2];
     }
 
-    // The least work a frame needs: every view pixel, row by row, gets one texel stepped in float
-    // like a wall column, multiplied by a light level and stored.
+    // The least work a frame needs: every view pixel, row by row, samples one texel of a 64 x 64
+    // texture at a float-stepped position (a fetch by computed index, as any textured pixel
+    // needs), multiplies it by a light level, clamps and stores it; four pixels at a time with the
+    // same SSE2 operations the renderer's passes use.
     __attribute__((noinline)) void drawIdealFrame(const uint16_t* const pTexels, const float lightMul) {
         uint32_t* const pFrameBuffer = Video::gpFrameBuffer;
         const uint32_t pitch = Video::gScreenWidth;
+        const __m128 mul = _mm_set1_ps(lightMul);
+        const __m128 max = _mm_set1_ps(255.0f);
+        const __m128i channelMask = _mm_set1_epi32(0xF8);
+        const __m128i texMask = _mm_set1_epi32(63);
+        const __m128 texXStep = _mm_set1_ps(4.0f * 0.61f);
         float texY = 0.0f;
+
+        auto litChannel = [&](const __m128i channel) {
+            return _mm_cvttps_epi32(_mm_min_ps(max, _mm_mul_ps(_mm_cvtepi32_ps(channel), mul)));
+        };
 
         for (uint32_t y = 0; y < Renderer::g3dViewHeight; ++y, texY += 0.37f) {
             const uint16_t* const pRow = pTexels + ((uint32_t)(int32_t) texY & 63) * 64;
             uint32_t* const pDst = pFrameBuffer + (size_t)(Renderer::g3dViewYOffset + y) * pitch + Renderer::g3dViewXOffset;
+            __m128 texX = _mm_setr_ps(0.0f, 0.61f, 1.22f, 1.83f);
 
-            for (uint32_t x = 0; x < Renderer::g3dViewWidth; ++x) {
-                const uint32_t texel = pRow[x & 63];
-                const float r = std::min((float)((texel >> 7) & 0xF8) * lightMul, 255.0f);
-                const float g = std::min((float)((texel >> 2) & 0xF8) * lightMul, 255.0f);
-                const float b = std::min((float)((texel << 3) & 0xF8) * lightMul, 255.0f);
-                pDst[x] = ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
+            for (uint32_t x = 0; x + 4 <= Renderer::g3dViewWidth; x += 4, texX = _mm_add_ps(texX, texXStep)) {
+                const __m128i idx = _mm_and_si128(_mm_cvttps_epi32(texX), texMask);
+                const __m128i texels = _mm_setr_epi32(
+                    pRow[_mm_extract_epi16(idx, 0)],
+                    pRow[_mm_extract_epi16(idx, 2)],
+                    pRow[_mm_extract_epi16(idx, 4)],
+                    pRow[_mm_extract_epi16(idx, 6)]
+                );
+                const __m128i r = litChannel(_mm_and_si128(_mm_srli_epi32(texels, 7), channelMask));
+                const __m128i g = litChannel(_mm_and_si128(_mm_srli_epi32(texels, 2), channelMask));
+                const __m128i b = litChannel(_mm_and_si128(_mm_slli_epi32(texels, 3), channelMask));
+                _mm_storeu_si128((__m128i*)(pDst + x), _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b));
             }
         }
     }
