@@ -8,7 +8,7 @@
 #include "Game/Config.h"
 #include "Game/GameDataFS.h"
 #include "Game/Resources.h"
-#include "GFX/Renderer.h"
+#include "GFX/Renderer_Internal.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
 #include "UI/MapViewer.h"
@@ -123,20 +123,14 @@ namespace {
     // The least work a frame needs: every view pixel, row by row, samples one texel of a 64 x 64
     // texture at a float-stepped position (a fetch by computed index, as any textured pixel
     // needs), multiplies it by a light level, clamps and stores it; four pixels at a time with the
-    // same SSE2 operations the renderer's passes use.
+    // renderer's own lighting of four texels at once.
     __attribute__((noinline)) void drawIdealFrame(const uint16_t* const pTexels, const float lightMul) {
         uint32_t* const pFrameBuffer = Video::gpFrameBuffer;
         const uint32_t pitch = Video::gScreenWidth;
         const __m128 mul = _mm_set1_ps(lightMul);
-        const __m128 max = _mm_set1_ps(255.0f);
-        const __m128i channelMask = _mm_set1_epi32(0xF8);
         const __m128i texMask = _mm_set1_epi32(63);
         const __m128 texXStep = _mm_set1_ps(4.0f * 0.61f);
         float texY = 0.0f;
-
-        auto litChannel = [&](const __m128i channel) {
-            return _mm_cvttps_epi32(_mm_min_ps(max, _mm_mul_ps(_mm_cvtepi32_ps(channel), mul)));
-        };
 
         for (uint32_t y = 0; y < Renderer::g3dViewHeight; ++y, texY += 0.37f) {
             const uint16_t* const pRow = pTexels + ((uint32_t)(int32_t) texY & 63) * 64;
@@ -151,10 +145,7 @@ namespace {
                     pRow[_mm_extract_epi16(idx, 4)],
                     pRow[_mm_extract_epi16(idx, 6)]
                 );
-                const __m128i r = litChannel(_mm_and_si128(_mm_srli_epi32(texels, 7), channelMask));
-                const __m128i g = litChannel(_mm_and_si128(_mm_srli_epi32(texels, 2), channelMask));
-                const __m128i b = litChannel(_mm_and_si128(_mm_slli_epi32(texels, 3), channelMask));
-                _mm_storeu_si128((__m128i*)(pDst + x), _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b));
+                _mm_storeu_si128((__m128i*)(pDst + x), Renderer::litTexels4(texels, mul));
             }
         }
     }

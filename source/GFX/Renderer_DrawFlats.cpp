@@ -10,22 +10,6 @@ namespace Renderer {
     // World positions far beyond any map are clamped first, so that they still give a defined texel
     static constexpr float MAX_WORLD_COORD = 1073741824.0f;
 
-    // Four texels lit by four multipliers: each channel times its pixel's multiplier, at most 255,
-    // truncated
-    static inline __m128i litTexels4(const __m128i texels, const __m128 lightMul) noexcept {
-        const __m128i channelMask = _mm_set1_epi32(0xF8);
-        const __m128 max = _mm_set1_ps(255.0f);
-
-        auto litChannel = [&](const __m128i channel) noexcept {
-            return _mm_cvttps_epi32(_mm_min_ps(max, _mm_mul_ps(_mm_cvtepi32_ps(channel), lightMul)));
-        };
-
-        const __m128i r = litChannel(_mm_and_si128(_mm_srli_epi32(texels, 7), channelMask));
-        const __m128i g = litChannel(_mm_and_si128(_mm_srli_epi32(texels, 2), channelMask));
-        const __m128i b = litChannel(_mm_and_si128(_mm_slli_epi32(texels, 3), channelMask));
-        return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b);
-    }
-
     // Casts the ray through each pixel of the fragment's column onto the flat's plane and lights
     // the texel by its true distance. The pixel next to the wall (the top one of a floor, the
     // bottom one of a ceiling) can be pinned to the wall's foot instead. Rows are handled in

@@ -4,7 +4,6 @@
 #include "GFX/Textures.h"
 
 #include <cmath>
-#include <emmintrin.h>
 
 namespace Renderer {
     static constexpr uint32_t WALL_BLIT_FLAGS = Blit::BCF_STEP_Y | Blit::BCF_COLOR_MULT_RGB | Blit::BCF_H_WRAP_WRAP | Blit::BCF_V_WRAP_WRAP;
@@ -13,27 +12,9 @@ namespace Renderer {
     // range-checked conversion and stay far from its limits
     static constexpr float MAX_FAST_TEXCOORD = 16777216.0f;
 
-    // Four lit texels at once: the blitter's channel split, multiply, clamp to 0 ... 255 and
-    // truncation, in the same single-precision operations.
-    static inline __m128i shadeTexels4(const __m128i texels, const __m128 lightMul) noexcept {
-        const __m128i channelMask = _mm_set1_epi32(0xF8);
-        const __m128 zero = _mm_setzero_ps();
-        const __m128 max = _mm_set1_ps(255.0f);
-
-        auto shadeChannel = [&](const __m128i channel) noexcept {
-            const __m128 value = _mm_mul_ps(_mm_cvtepi32_ps(channel), lightMul);
-            return _mm_cvttps_epi32(_mm_min_ps(max, _mm_max_ps(zero, value)));
-        };
-
-        const __m128i r = shadeChannel(_mm_and_si128(_mm_srli_epi32(texels, 7), channelMask));
-        const __m128i g = shadeChannel(_mm_and_si128(_mm_srli_epi32(texels, 2), channelMask));
-        const __m128i b = shadeChannel(_mm_and_si128(_mm_slli_epi32(texels, 3), channelMask));
-        return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b);
-    }
-
     // One wall fragment on a texture whose height is a power of two, with texture rows small
     // enough that a plain truncation gives what the blitter's would: the same row accumulation
-    // (start, then start + adjustment + step, then + step per row), texels shaded four at a time.
+    // (start, then start + adjustment + step, then + step per row), texels lit four at a time (the same clamp and truncation as the blitter).
     static void drawWallFragmentFast(const WallFragment& frag, const ImageData& image, uint32_t* const pDst) noexcept {
         const uint16_t* const pColumn = image.pPixels + (size_t)(frag.texcoordX % image.width) * image.height;
         const uint32_t rowMask = image.height - 1;
@@ -57,14 +38,14 @@ namespace Renderer {
             const uint32_t t1 = nextTexel();
             const uint32_t t2 = nextTexel();
             const uint32_t t3 = nextTexel();
-            _mm_storeu_si128((__m128i*) pDst, shadeTexels4(_mm_setr_epi32((int32_t) firstTexel, (int32_t) t1, (int32_t) t2, (int32_t) t3), lightMul));
+            _mm_storeu_si128((__m128i*) pDst, litTexels4(_mm_setr_epi32((int32_t) firstTexel, (int32_t) t1, (int32_t) t2, (int32_t) t3), lightMul));
 
             for (i = 4; i + 4 <= count; i += 4) {
                 const uint32_t t0 = nextTexel();
                 const uint32_t t1b = nextTexel();
                 const uint32_t t2b = nextTexel();
                 const uint32_t t3b = nextTexel();
-                _mm_storeu_si128((__m128i*)(pDst + i), shadeTexels4(_mm_setr_epi32((int32_t) t0, (int32_t) t1b, (int32_t) t2b, (int32_t) t3b), lightMul));
+                _mm_storeu_si128((__m128i*)(pDst + i), litTexels4(_mm_setr_epi32((int32_t) t0, (int32_t) t1b, (int32_t) t2b, (int32_t) t3b), lightMul));
             }
         }
 
@@ -78,7 +59,7 @@ namespace Renderer {
             }
 
             alignas(16) uint32_t lit[4];
-            _mm_store_si128((__m128i*) lit, shadeTexels4(_mm_load_si128((const __m128i*) texels), lightMul));
+            _mm_store_si128((__m128i*) lit, litTexels4(_mm_load_si128((const __m128i*) texels), lightMul));
 
             for (uint32_t j = 0; j < numLeft; ++j) {
                 pDst[i + j] = lit[j];

@@ -3,6 +3,7 @@
 #include "Renderer.h"
 
 #include <cstdint>
+#include <emmintrin.h>
 #include <vector>
 
 struct ImageData;
@@ -161,6 +162,24 @@ namespace Renderer {
     };
 
     constexpr float MIN_DEPTH_FOR_FLAT_PIXEL_CLAMP = 128.0f;
+
+    // Four 1-5-5-5 texels lit by four multipliers: each channel ((p >> 7) & 0xF8, (p >> 2) & 0xF8,
+    // (p << 3) & 0xF8) times its pixel's multiplier, clamped to 0 ... 255, truncated, as 0x00RRGGBB
+    inline __m128i litTexels4(const __m128i texels, const __m128 lightMul) noexcept {
+        const __m128i channelMask = _mm_set1_epi32(0xF8);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 max = _mm_set1_ps(255.0f);
+
+        auto litChannel = [&](const __m128i channel) noexcept {
+            const __m128 value = _mm_mul_ps(_mm_cvtepi32_ps(channel), lightMul);
+            return _mm_cvttps_epi32(_mm_min_ps(max, _mm_max_ps(zero, value)));
+        };
+
+        const __m128i r = litChannel(_mm_and_si128(_mm_srli_epi32(texels, 7), channelMask));
+        const __m128i g = litChannel(_mm_and_si128(_mm_srli_epi32(texels, 2), channelMask));
+        const __m128i b = litChannel(_mm_and_si128(_mm_slli_epi32(texels, 3), channelMask));
+        return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b);
+    }
 
     // Frame setup and passes
     void preDrawSetup(Fixed x, Fixed y, Fixed eyeZ, angle_t angle) noexcept;
