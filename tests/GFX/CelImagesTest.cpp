@@ -1,10 +1,8 @@
 #include "GFX/CelImages.h"
-#include "Game/Config.h"
-#include "Game/GameDataFS.h"
 #include "Game/Resources.h"
 
 #include "support/DiscBytes.h"
-#include "support/TestSupport.h"
+#include "support/GameDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,22 +51,14 @@ namespace {
 
     class CelImagesTest : public ::testing::Test {
     protected:
-        TestSupport::TempDir mTmp;
+        TestSupport::GameDataFolder mData{ makeRezFile() };
 
         void SetUp() override {
-            DiscBytes::writeFile(mTmp / "REZFILE", makeRezFile());
-            Config::gbUseGameDataDirectory = true;
-            Config::gGameDataDirectoryPath = mTmp.path().string();
-            GameDataFS::init();
-            Resources::init();
             CelImages::init();
         }
 
         void TearDown() override {
             CelImages::shutdown();
-            Resources::shutdown();
-            GameDataFS::shutdown();
-            Config::gbUseGameDataDirectory = false;
         }
     };
 }

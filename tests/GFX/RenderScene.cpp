@@ -2,16 +2,12 @@
 
 #include "discwriter/MapCompiler.h"
 #include "discwriter/RezFileWriter.h"
-#include "Game/Config.h"
-#include "Game/GameDataFS.h"
-#include "Game/Resources.h"
 #include "GFX/Renderer_Internal.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
 #include "Map/MapData.h"
 #include "Map/Setup.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 
 
@@ -126,7 +122,7 @@ namespace RenderScene {
             rez.add(getMapResourceNum(1, k), type, Bytes(map.resources[k].begin(), map.resources[k].end()));
         }
 
-        mpData = new DataFolder(rez.build());
+        mpData = std::make_unique<TestSupport::GameDataFolder>(rez.build());
         Textures::init();
 
         for (uint32_t i = 0; i < NUM_WALL_TEXTURES; ++i) Textures::loadWall(i);
@@ -139,19 +135,5 @@ namespace RenderScene {
     Scene::~Scene() {
         mapDataShutdown();
         Textures::shutdown();
-        delete mpData;
-    }
-
-    DataFolder::DataFolder(const std::vector<uint8_t>& rezFile) {
-        std::ofstream((mDir / "REZFILE").string(), std::ios::binary).write((const char*) rezFile.data(), (std::streamsize) rezFile.size());
-        Config::gbUseGameDataDirectory = true;
-        Config::gGameDataDirectoryPath = mDir.path().string();
-        GameDataFS::init();
-        Resources::init();
-    }
-
-    DataFolder::~DataFolder() {
-        Resources::shutdown();
-        GameDataFS::shutdown();
     }
 }

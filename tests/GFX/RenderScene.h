@@ -1,8 +1,9 @@
 #pragma once
 
-#include "support/TestSupport.h"
+#include "support/GameDataFolder.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,17 +43,6 @@ namespace RenderScene {
         uint32_t viewPixel(uint32_t x, uint32_t y) const;
     };
 
-    // A game data folder holding one resource file, opened through the game's readers
-    // (game data file system, resources) for the life of the object
-    class DataFolder {
-    public:
-        explicit DataFolder(const std::vector<uint8_t>& rezFile);
-        ~DataFolder();
-
-    private:
-        TestSupport::TempDir    mDir;
-    };
-
     class Scene {
     public:
         // Compiles the map source (names RED, REDSHORT, GREEN, BLUE, SKY) and loads it as map 1
@@ -60,6 +50,6 @@ namespace RenderScene {
         ~Scene();
 
     private:
-        DataFolder*             mpData = nullptr;
+        std::unique_ptr<TestSupport::GameDataFolder>   mpData;
     };
 }

@@ -40,7 +40,7 @@ namespace {
 TEST(RendererGolden, DemoMapViews) {
     const bool bUpdate = (std::getenv("ZORV_UPDATE_GOLDEN") != nullptr);
     const DemoDisc::Content content = DemoDisc::buildContent();
-    RenderScene::DataFolder data(content.rez.build());
+    TestSupport::GameDataFolder data(content.rez.build());
     Textures::init();
 
     const uint32_t numMaps = (uint32_t) DemoMaps::sourceFiles().size();

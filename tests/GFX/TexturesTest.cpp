@@ -83,7 +83,7 @@ TEST(Textures, TablesLoadingAndAnimationRedirects) {
         rez.add(20 + i, type, flat);
     }
 
-    RenderScene::DataFolder data(rez.build());
+    TestSupport::GameDataFolder data(rez.build());
     Textures::init();
 
     EXPECT_EQ(Textures::getNumWallTextures(), 2u);
@@ -133,7 +133,7 @@ TEST(Textures, TruncatedTextureIsAFatalErrorNamingIt) {
     rez.add(10, type, palette(16, {}));     // No pixels at all
     rez.add(11, type, palette(32, {}));
 
-    RenderScene::DataFolder data(rez.build());
+    TestSupport::GameDataFolder data(rez.build());
     Textures::init();
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); Textures::loadWall(0); },

@@ -3,6 +3,7 @@
 // Tiny hand-built disc bytes for reader tests: raw sectors around user data,
 // and Opera volumes assembled block by block.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,19 @@ namespace DiscBytes {
         bytes[offset + 1] = (uint8_t)(value >> 16);
         bytes[offset + 2] = (uint8_t)(value >> 8);
         bytes[offset + 3] = (uint8_t) value;
+    }
+
+    // Big-endian numbers read back from built bytes; reading past the end of a vector throws
+    inline uint32_t getBE16(const std::vector<uint8_t>& bytes, size_t offset) {
+        return ((uint32_t) bytes.at(offset) << 8) | bytes.at(offset + 1);
+    }
+
+    inline uint32_t getBE32(const std::vector<uint8_t>& bytes, size_t offset) {
+        return (getBE16(bytes, offset) << 16) | getBE16(bytes, offset + 2);
+    }
+
+    inline uint32_t getBE32(const std::byte* p) {
+        return ((uint32_t) p[0] << 24) | ((uint32_t) p[1] << 16) | ((uint32_t) p[2] << 8) | (uint32_t) p[3];
     }
 
     inline std::string writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {

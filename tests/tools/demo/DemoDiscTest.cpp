@@ -7,6 +7,7 @@
 #include "ThreeDO/CelUtils.h"
 #include "ThreeDO/OperaFS.h"
 
+#include "support/DiscBytes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,6 @@
 using DiscWriter::Bytes;
 
 namespace {
-    uint32_t u32(const std::byte* const p) {
-        return ((uint32_t) p[0] << 24) | ((uint32_t) p[1] << 16) | ((uint32_t) p[2] << 8) | (uint32_t) p[3];
-    }
-
     // The demo disc, built once for all tests of this file
     const Bytes& demoImage() {
         static const Bytes gImage = DemoDisc::buildImage();
@@ -52,18 +49,18 @@ TEST(DemoDisc, HoldsWhatTheProgramOpensAtStartUp) {
 
         // Texture information: every listed wall and flat exists with the size its format implies
         const std::byte* const pInfo = mgr.loadResource(1)->pData;
-        const uint32_t numWalls = u32(pInfo);
-        const uint32_t firstWall = u32(pInfo + 4);
-        const uint32_t numFlats = u32(pInfo + 8);
-        const uint32_t firstFlat = u32(pInfo + 12);
+        const uint32_t numWalls = DiscBytes::getBE32(pInfo);
+        const uint32_t firstWall = DiscBytes::getBE32(pInfo + 4);
+        const uint32_t numFlats = DiscBytes::getBE32(pInfo + 8);
+        const uint32_t firstFlat = DiscBytes::getBE32(pInfo + 12);
         EXPECT_GE(numWalls, 74u);           // The switch list names walls up to 73
         EXPECT_GE(numFlats, 41u);           // The flat animations run up to flat 40
         EXPECT_LE(firstWall, 32u);          // Resources 32 to 34 are the skies, among the walls
         EXPECT_GE(firstWall + numWalls, 35u);
 
         for (uint32_t i = 0; i < numWalls; ++i) {
-            const uint32_t width = u32(pInfo + 16 + 12 * i);
-            const uint32_t height = u32(pInfo + 20 + 12 * i);
+            const uint32_t width = DiscBytes::getBE32(pInfo + 16 + 12 * i);
+            const uint32_t height = DiscBytes::getBE32(pInfo + 20 + 12 * i);
             const Resource* const pWall = mgr.getResource(firstWall + i);
             ASSERT_NE(pWall, nullptr) << "wall " << i;
             EXPECT_EQ(pWall->size, 32 + width * height / 2) << "wall " << i;

@@ -4,14 +4,13 @@
 #include "demo/DemoMaps.h"
 #include "demo/DemoTextureNames.h"
 
-#include "Game/Config.h"
-#include "Game/GameDataFS.h"
 #include "Game/Resources.h"
 #include "GFX/Textures.h"
 #include "Map/MapData.h"
 #include "Map/Setup.h"
 #include "Map/Specials.h"
-#include "support/TestSupport.h"
+#include "support/DiscBytes.h"
+#include "support/GameDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -137,12 +136,7 @@ TEST(DemoMapsTest, EveryMapLoadsAndItsBspMatchesItsSource) {
     ASSERT_GE(sources.size(), 4u);
 
     // A game data directory holding the demo disc's resource file
-    TestSupport::TempDir dir;
-    DiscWriter::writeHostFile((dir / "REZFILE").string(), DemoDisc::buildContent().rez.build());
-    Config::gbUseGameDataDirectory = true;
-    Config::gGameDataDirectoryPath = dir.path().string();
-    GameDataFS::init();
-    Resources::init();
+    TestSupport::GameDataFolder data(DemoDisc::buildContent().rez.build());
     Textures::init();
     P_Init();
 
@@ -190,29 +184,15 @@ TEST(DemoMapsTest, EveryMapLoadsAndItsBspMatchesItsSource) {
     }
 
     Textures::shutdown();
-    Resources::shutdown();
-    GameDataFS::shutdown();
-    Config::gbUseGameDataDirectory = false;
 }
 
 TEST(DemoMapsTest, TextureNamesCoverTheDiscTextures) {
     const MapCompiler::TextureNames& names = DemoTextureNames::get();
-    TestSupport::TempDir dir;
-    DiscWriter::writeHostFile((dir / "REZFILE").string(), DemoDisc::buildContent().rez.build());
-    Config::gbUseGameDataDirectory = true;
-    Config::gGameDataDirectoryPath = dir.path().string();
-    GameDataFS::init();
-    Resources::init();
+    TestSupport::GameDataFolder data(DemoDisc::buildContent().rez.build());
 
     // Resource 1: wall texture count, first wall resource, flat count, first flat resource
     const std::byte* const pInfo = Resources::loadData(1);
-    auto word = [&](const size_t offset) {
-        return ((uint32_t) pInfo[offset] << 24) | ((uint32_t) pInfo[offset + 1] << 16) | ((uint32_t) pInfo[offset + 2] << 8) | (uint32_t) pInfo[offset + 3];
-    };
-    const uint32_t numWalls = word(0), firstWall = word(4), numFlats = word(8);
-    Resources::shutdown();
-    GameDataFS::shutdown();
-    Config::gbUseGameDataDirectory = false;
+    const uint32_t numWalls = DiscBytes::getBE32(pInfo), firstWall = DiscBytes::getBE32(pInfo + 4), numFlats = DiscBytes::getBE32(pInfo + 8);
 
     EXPECT_EQ(names.walls.size(), numWalls);
     EXPECT_EQ(names.flats.size(), numFlats);

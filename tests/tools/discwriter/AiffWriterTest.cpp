@@ -1,6 +1,7 @@
 #include "ExternalTools.h"
 #include "discwriter/AiffWriter.h"
 
+#include "support/DiscBytes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,6 @@
 using DiscWriter::Bytes;
 
 namespace {
-    uint32_t u32(const Bytes& bytes, const size_t offset) {
-        return ((uint32_t) bytes.at(offset) << 24) | ((uint32_t) bytes.at(offset + 1) << 16) | ((uint32_t) bytes.at(offset + 2) << 8) | bytes.at(offset + 3);
-    }
-
-    uint32_t u16(const Bytes& bytes, const size_t offset) {
-        return ((uint32_t) bytes.at(offset) << 8) | bytes.at(offset + 1);
-    }
-
     std::string id(const Bytes& bytes, const size_t offset) {
         return std::string(bytes.begin() + (ptrdiff_t) offset, bytes.begin() + (ptrdiff_t) offset + 4);
     }
@@ -120,15 +113,15 @@ TEST(AiffWriter, ChunkLayout) {
 
     const Bytes aiff = AiffWriter::build(sound, AiffWriter::FileFormat::AIFF);
     EXPECT_EQ(id(aiff, 0), "FORM");
-    EXPECT_EQ(u32(aiff, 4), aiff.size() - 8);
+    EXPECT_EQ(DiscBytes::getBE32(aiff, 4), aiff.size() - 8);
     EXPECT_EQ(id(aiff, 8), "AIFF");
     EXPECT_EQ(id(aiff, 12), "COMM");
-    EXPECT_EQ(u32(aiff, 16), 18u);
-    EXPECT_EQ(u16(aiff, 20), 1u);
-    EXPECT_EQ(u32(aiff, 22), 3u);
-    EXPECT_EQ(u16(aiff, 26), 8u);
+    EXPECT_EQ(DiscBytes::getBE32(aiff, 16), 18u);
+    EXPECT_EQ(DiscBytes::getBE16(aiff, 20), 1u);
+    EXPECT_EQ(DiscBytes::getBE32(aiff, 22), 3u);
+    EXPECT_EQ(DiscBytes::getBE16(aiff, 26), 8u);
     EXPECT_EQ(id(aiff, 38), "SSND");
-    EXPECT_EQ(u32(aiff, 42), 8u + 3);
+    EXPECT_EQ(DiscBytes::getBE32(aiff, 42), 8u + 3);
     EXPECT_EQ(Bytes(aiff.begin() + 54, aiff.end()), (Bytes{ 0x80, 0x00, 0x7F, 0x00 }));
 
     sound.bitDepth = 16;
@@ -136,15 +129,15 @@ TEST(AiffWriter, ChunkLayout) {
     const Bytes sdx2 = AiffWriter::build(sound, AiffWriter::FileFormat::AIFC_SDX2);
     EXPECT_EQ(id(sdx2, 8), "AIFC");
     EXPECT_EQ(id(sdx2, 12), "FVER");
-    EXPECT_EQ(u32(sdx2, 20), 0xA2805140u);
+    EXPECT_EQ(DiscBytes::getBE32(sdx2, 20), 0xA2805140u);
     EXPECT_EQ(id(sdx2, 24), "COMM");
-    EXPECT_EQ(u16(sdx2, 32 + 6), 16u);
+    EXPECT_EQ(DiscBytes::getBE16(sdx2, 32 + 6), 16u);
     EXPECT_EQ(id(sdx2, 32 + 18), "SDX2");
 
     // One byte per sample, and these values are exact: 3, 3 (odd: adds the previous 18), -2, 0
-    const size_t ssnd = 32 + u32(sdx2, 28) + (u32(sdx2, 28) & 1);
+    const size_t ssnd = 32 + DiscBytes::getBE32(sdx2, 28) + (DiscBytes::getBE32(sdx2, 28) & 1);
     EXPECT_EQ(id(sdx2, ssnd), "SSND");
-    EXPECT_EQ(u32(sdx2, ssnd + 4), 8u + 4);
+    EXPECT_EQ(DiscBytes::getBE32(sdx2, ssnd + 4), 8u + 4);
     EXPECT_EQ(Bytes(sdx2.begin() + (ptrdiff_t) ssnd + 16, sdx2.end()), (Bytes{ 3, 3, 0xFE, 0 }));
 
     sound.bitDepth = 8;

@@ -2,6 +2,7 @@
 #include "discwriter/PngReader.h"
 #include "Base/PngWriter.h"
 
+#include "support/DiscBytes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,6 @@ namespace {
     constexpr uint32_t RED = 0xFFFF0000;
     constexpr uint32_t BLUE = 0xFF0000FF;
     constexpr uint32_t NONE = 0x00000000;
-
-    uint32_t u32(const Bytes& bytes, const size_t offset) {
-        return ((uint32_t) bytes.at(offset) << 24) | ((uint32_t) bytes.at(offset + 1) << 16) | ((uint32_t) bytes.at(offset + 2) << 8) | bytes.at(offset + 3);
-    }
-
-    uint32_t u16(const Bytes& bytes, const size_t offset) {
-        return ((uint32_t) bytes.at(offset) << 8) | bytes.at(offset + 1);
-    }
 
     RgbaImage image(const uint32_t width, std::vector<uint32_t> pixels) {
         return RgbaImage{ width, (uint32_t)(pixels.size() / width), std::move(pixels) };
@@ -117,39 +110,39 @@ TEST(CelEncoder, ContainerLayouts) {
 
     // Resource image: control block, PLUT from byte 60, pixels at 68 (60 + 6 rounded up, and never inside the block)
     const Bytes rez = CelEncoder::makeResourceImage(cel);
-    EXPECT_EQ(u32(rez, 0), CelEncoder::CCB_FLAG_PACKED);
-    EXPECT_EQ(u32(rez, 8) + 12, 68u);
-    EXPECT_EQ(u32(rez, 52), 3u | (1u << 6));        // 4 bpp, height 2
-    EXPECT_EQ(u32(rez, 56), 2u);                    // width 3
-    EXPECT_EQ(u16(rez, 60), 0x7C00u);
-    EXPECT_EQ(u16(rez, 62), 0x001Fu);
-    EXPECT_EQ(u16(rez, 64), 0x03E0u);
+    EXPECT_EQ(DiscBytes::getBE32(rez, 0), CelEncoder::CCB_FLAG_PACKED);
+    EXPECT_EQ(DiscBytes::getBE32(rez, 8) + 12, 68u);
+    EXPECT_EQ(DiscBytes::getBE32(rez, 52), 3u | (1u << 6));        // 4 bpp, height 2
+    EXPECT_EQ(DiscBytes::getBE32(rez, 56), 2u);                    // width 3
+    EXPECT_EQ(DiscBytes::getBE16(rez, 60), 0x7C00u);
+    EXPECT_EQ(DiscBytes::getBE16(rez, 62), 0x001Fu);
+    EXPECT_EQ(DiscBytes::getBE16(rez, 64), 0x03E0u);
     EXPECT_EQ(Bytes(rez.begin() + 68, rez.end()), cel.pixelData);
 
     // CEL file: "CCB " (80 bytes: id, size, version, block), "PLUT" (count rounded up to even), "PDAT"
     const Bytes file = CelEncoder::makeCelFile(cel);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "CCB ");
-    EXPECT_EQ(u32(file, 4), 80u);
-    EXPECT_EQ(u32(file, 12 + 52), 3u | (1u << 6));
-    EXPECT_EQ(u32(file, 12 + 60), 3u);
-    EXPECT_EQ(u32(file, 12 + 64), 2u);
+    EXPECT_EQ(DiscBytes::getBE32(file, 4), 80u);
+    EXPECT_EQ(DiscBytes::getBE32(file, 12 + 52), 3u | (1u << 6));
+    EXPECT_EQ(DiscBytes::getBE32(file, 12 + 60), 3u);
+    EXPECT_EQ(DiscBytes::getBE32(file, 12 + 64), 2u);
     EXPECT_EQ(std::string(file.begin() + 80, file.begin() + 84), "PLUT");
-    EXPECT_EQ(u32(file, 84), 12u + 8);
-    EXPECT_EQ(u32(file, 88), 4u);
-    EXPECT_EQ(u16(file, 92), 0x7C00u);
+    EXPECT_EQ(DiscBytes::getBE32(file, 84), 12u + 8);
+    EXPECT_EQ(DiscBytes::getBE32(file, 88), 4u);
+    EXPECT_EQ(DiscBytes::getBE16(file, 92), 0x7C00u);
     EXPECT_EQ(std::string(file.begin() + 100, file.begin() + 104), "PDAT");
-    EXPECT_EQ(u32(file, 104), 8u + cel.pixelData.size());
+    EXPECT_EQ(DiscBytes::getBE32(file, 104), 8u + cel.pixelData.size());
     EXPECT_EQ(file.size(), 108u + cel.pixelData.size());
 
     // Image array with offset headers: table of two offsets, each image after its (x, y) header
     const Bytes first = CelEncoder::withOffsetHeader(-5, 12, rez);
     const Bytes array = CelEncoder::makeImageArray({ first, CelEncoder::withOffsetHeader(40, -2, rez) });
-    EXPECT_EQ(u32(array, 0), 8u);
-    EXPECT_EQ(u32(array, 4), 8u + (first.size() + 3) / 4 * 4);
-    EXPECT_EQ(u16(array, 8), 0xFFFBu);
-    EXPECT_EQ(u16(array, 10), 12u);
-    EXPECT_EQ(u16(array, u32(array, 4)), 40u);
-    EXPECT_EQ(u32(array, 12 + 52), 3u | (1u << 6));
+    EXPECT_EQ(DiscBytes::getBE32(array, 0), 8u);
+    EXPECT_EQ(DiscBytes::getBE32(array, 4), 8u + (first.size() + 3) / 4 * 4);
+    EXPECT_EQ(DiscBytes::getBE16(array, 8), 0xFFFBu);
+    EXPECT_EQ(DiscBytes::getBE16(array, 10), 12u);
+    EXPECT_EQ(DiscBytes::getBE16(array, DiscBytes::getBE32(array, 4)), 40u);
+    EXPECT_EQ(DiscBytes::getBE32(array, 12 + 52), 3u | (1u << 6));
 }
 
 TEST(CelEncoder, ReducesColorsToThePlut) {

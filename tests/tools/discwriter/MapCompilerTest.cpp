@@ -1,5 +1,6 @@
 #include "discwriter/MapCompiler.h"
 
+#include "support/DiscBytes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,6 @@ namespace {
 
     const char* const HEADER =
         "defaults floorpic=FLOOR ceilingpic=CEIL wall=BRICK\n";
-
-    uint32_t word(const std::vector<uint8_t>& data, const size_t offset) {
-        return ((uint32_t) data[offset] << 24) | ((uint32_t) data[offset + 1] << 16) | ((uint32_t) data[offset + 2] << 8) | data[offset + 3];
-    }
 
     std::string compileError(const std::string& body) {
         MapCompiler::CompiledMap map;
@@ -40,28 +37,28 @@ TEST(MapCompilerTest, TwoRoomsShareAnEdgeAsATwoSidedLine) {
     ASSERT_TRUE(MapCompiler::compile(text, "rooms.map", NAMES, map, error)) << error;
 
     // 7 lines (the shared one once), 8 sides, 6 corners
-    EXPECT_EQ(word(map.resources[1], 0), 7u);
-    EXPECT_EQ(word(map.resources[2], 0), 8u);
+    EXPECT_EQ(DiscBytes::getBE32(map.resources[1], 0), 7u);
+    EXPECT_EQ(DiscBytes::getBE32(map.resources[2], 0), 8u);
     EXPECT_GE(map.resources[3].size() / 8, 6u);
-    EXPECT_EQ(word(map.resources[6], 0), 2u);
-    EXPECT_GE(word(map.resources[7], 0), 1u);       // At least one node
-    EXPECT_EQ(word(map.resources[0], 0), 1u);
-    EXPECT_EQ(word(map.resources[0], 4 + 8), 0x40000000u);    // 90 degrees
+    EXPECT_EQ(DiscBytes::getBE32(map.resources[6], 0), 2u);
+    EXPECT_GE(DiscBytes::getBE32(map.resources[7], 0), 1u);       // At least one node
+    EXPECT_EQ(DiscBytes::getBE32(map.resources[0], 0), 1u);
+    EXPECT_EQ(DiscBytes::getBE32(map.resources[0], 4 + 8), 0x40000000u);    // 90 degrees
 
     // Exactly one two-sided line, and its front is the room listed first
     uint32_t numTwoSided = 0;
     for (uint32_t i = 0; i < 7; ++i) {
         const size_t rec = 4 + i * 28;
-        if (word(map.resources[1], rec + 24) != 0xFFFFFFFF) {
+        if (DiscBytes::getBE32(map.resources[1], rec + 24) != 0xFFFFFFFF) {
             ++numTwoSided;
-            EXPECT_EQ(word(map.resources[1], rec + 8) & 4, 4u);
-            const uint32_t front = word(map.resources[1], rec + 20);
-            const uint32_t back = word(map.resources[1], rec + 24);
-            EXPECT_EQ(word(map.resources[2], 4 + front * 24 + 20), 0u);
-            EXPECT_EQ(word(map.resources[2], 4 + back * 24 + 20), 1u);
-            EXPECT_EQ(word(map.resources[2], 4 + back * 24 + 8), 1u);     // upper=METAL on the right room's side
+            EXPECT_EQ(DiscBytes::getBE32(map.resources[1], rec + 8) & 4, 4u);
+            const uint32_t front = DiscBytes::getBE32(map.resources[1], rec + 20);
+            const uint32_t back = DiscBytes::getBE32(map.resources[1], rec + 24);
+            EXPECT_EQ(DiscBytes::getBE32(map.resources[2], 4 + front * 24 + 20), 0u);
+            EXPECT_EQ(DiscBytes::getBE32(map.resources[2], 4 + back * 24 + 20), 1u);
+            EXPECT_EQ(DiscBytes::getBE32(map.resources[2], 4 + back * 24 + 8), 1u);     // upper=METAL on the right room's side
         } else {
-            EXPECT_EQ(word(map.resources[1], rec + 8) & 1, 1u);           // One-sided lines block
+            EXPECT_EQ(DiscBytes::getBE32(map.resources[1], rec + 8) & 1, 1u);           // One-sided lines block
         }
     }
     EXPECT_EQ(numTwoSided, 1u);
@@ -140,7 +137,7 @@ TEST(MapCompilerTest, HoleLoopsAndTJunctions) {
     std::string error;
     ASSERT_TRUE(MapCompiler::compile(text, "pillar.map", NAMES, map, error)) << error;
     // Room: 4 + 2 extra pieces of the split wall; pillar: 4 two-sided; side room: 3 more
-    EXPECT_EQ(word(map.resources[1], 0), 4u + 2u + 4u + 3u);
+    EXPECT_EQ(DiscBytes::getBE32(map.resources[1], 0), 4u + 2u + 4u + 3u);
     EXPECT_EQ(map.source.sectorAt(128, 128), 1);
     EXPECT_EQ(map.source.sectorAt(50, 50), 0);
 }
@@ -160,8 +157,8 @@ TEST(MapCompilerTest, WritesTheTenResourceFiles) {
     }
 
     // A lone convex room still gets a node: the game needs one
-    EXPECT_EQ(word(map.resources[7], 0), 1u);
-    EXPECT_EQ(word(map.resources[5], 0), 2u);
+    EXPECT_EQ(DiscBytes::getBE32(map.resources[7], 0), 1u);
+    EXPECT_EQ(DiscBytes::getBE32(map.resources[5], 0), 2u);
 
     EXPECT_FALSE(MapCompiler::compileFile(dir / "missing.map", NAMES, map, error));
     EXPECT_NE(error.find("missing.map: cannot open"), std::string::npos);

@@ -5,6 +5,8 @@
 #include "Map/MapData.h"
 #include "Map/Setup.h"
 
+#include "support/DiscBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -31,17 +33,6 @@ namespace {
         "  256 256\n  256 640\n  512 640\n  512 256\n  256 256\n"
         "end\n"
         "thing 64 64 0 1\n";
-
-    uint32_t getWord(const std::vector<uint8_t>& data, const size_t offset) {
-        return ((uint32_t) data[offset] << 24) | ((uint32_t) data[offset + 1] << 16) | ((uint32_t) data[offset + 2] << 8) | data[offset + 3];
-    }
-
-    void setWord(std::vector<uint8_t>& data, const size_t offset, const uint32_t value) {
-        data[offset] = (uint8_t)(value >> 24);
-        data[offset + 1] = (uint8_t)(value >> 16);
-        data[offset + 2] = (uint8_t)(value >> 8);
-        data[offset + 3] = (uint8_t) value;
-    }
 
     MapCompiler::CompiledMap compileOrFail(const std::string& text) {
         MapCompiler::CompiledMap map;
@@ -119,21 +110,21 @@ TEST(MapLoadTest, SegLightMultipliersFollowTheWallDirection) {
 TEST(MapLoadDeathTest, DamagedLevelDataIsAFatalErrorNamingMapAndRecord) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     const MapCompiler::CompiledMap valid = compileOrFail(THREE_ROOMS);
-    const uint32_t numNodes = getWord(valid.resources[ML_NODES], 0);
+    const uint32_t numNodes = DiscBytes::getBE32(valid.resources[ML_NODES], 0);
     ASSERT_GE(numNodes, 2u);
     const size_t rootRec = 4 + (numNodes - 1) * 56;
 
     // A node below the root, for the loop cases
     uint32_t childNode = UINT32_MAX;
     for (int c = 0; c < 2; ++c) {
-        const uint32_t child = getWord(valid.resources[ML_NODES], rootRec + 48 + c * 4);
+        const uint32_t child = DiscBytes::getBE32(valid.resources[ML_NODES], rootRec + 48 + c * 4);
         if (!(child & 0x8000)) {
             childNode = child;
         }
     }
     ASSERT_NE(childNode, UINT32_MAX);
 
-    const uint32_t blockMapLists = 16 + 4 * getWord(valid.resources[ML_BLOCKMAP], 8) * getWord(valid.resources[ML_BLOCKMAP], 12);
+    const uint32_t blockMapLists = 16 + 4 * DiscBytes::getBE32(valid.resources[ML_BLOCKMAP], 8) * DiscBytes::getBE32(valid.resources[ML_BLOCKMAP], 12);
 
     const struct {
         uint32_t        resource;
@@ -180,7 +171,7 @@ TEST(MapLoadDeathTest, DamagedLevelDataIsAFatalErrorNamingMapAndRecord) {
         } else if (c.offset == -2) {
             data.resize(data.size() - 4);       // Cuts the last end marker
         } else {
-            setWord(data, (size_t) c.offset, c.value);
+            DiscBytes::putBE32(data, (size_t) c.offset, c.value);
         }
 
         const MapCompiler::CompiledMapSource source(damaged);

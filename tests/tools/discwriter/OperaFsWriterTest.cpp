@@ -2,6 +2,7 @@
 #include "discwriter/OperaFsWriter.h"
 #include "ThreeDO/OperaFS.h"
 
+#include "support/DiscBytes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,6 @@ using OperaFsWriter::Node;
 using DiscWriter::Bytes;
 
 namespace {
-    uint32_t u32(const Bytes& bytes, const size_t offset) {
-        return ((uint32_t) bytes.at(offset) << 24) | ((uint32_t) bytes.at(offset + 1) << 16) | ((uint32_t) bytes.at(offset + 2) << 8) | bytes.at(offset + 3);
-    }
-
     Bytes textBytes(const std::string& text) {
         return Bytes(text.begin(), text.end());
     }
@@ -31,9 +28,9 @@ namespace {
         const size_t base = (size_t) block * 2048;
         std::vector<size_t> offsets;
 
-        for (size_t offset = base + u32(volume, base + 16); offset < base + u32(volume, base + 12);) {
+        for (size_t offset = base + DiscBytes::getBE32(volume, base + 16); offset < base + DiscBytes::getBE32(volume, base + 12);) {
             offsets.push_back(offset);
-            offset += 72 + 4 * (size_t) u32(volume, offset + 64);
+            offset += 72 + 4 * (size_t) DiscBytes::getBE32(volume, offset + 64);
         }
 
         return offsets;
@@ -72,34 +69,34 @@ TEST(OperaFsWriter, VolumeHeaderFields) {
     for (int i = 1; i <= 5; ++i) { EXPECT_EQ(volume[i], 0x5A); }
     EXPECT_EQ(volume[6], 1);
     EXPECT_EQ(std::string((const char*) volume.data() + 40), "ZORV");
-    EXPECT_EQ(u32(volume, 76), 2048u);
-    EXPECT_EQ(u32(volume, 80), volume.size() / 2048);
-    EXPECT_EQ(u32(volume, 88), 1u);             // Root directory blocks
-    EXPECT_EQ(u32(volume, 92), 2048u);
-    EXPECT_EQ(u32(volume, 96), 2u);             // Last avatar index of the root
+    EXPECT_EQ(DiscBytes::getBE32(volume, 76), 2048u);
+    EXPECT_EQ(DiscBytes::getBE32(volume, 80), volume.size() / 2048);
+    EXPECT_EQ(DiscBytes::getBE32(volume, 88), 1u);             // Root directory blocks
+    EXPECT_EQ(DiscBytes::getBE32(volume, 92), 2048u);
+    EXPECT_EQ(DiscBytes::getBE32(volume, 96), 2u);             // Last avatar index of the root
 
     // Every avatar of the root holds the same directory block
-    const uint32_t rootBlock = u32(volume, 100);
+    const uint32_t rootBlock = DiscBytes::getBE32(volume, 100);
     for (const size_t copyField : { 104, 108 }) {
-        const uint32_t copyBlock = u32(volume, copyField);
-        ASSERT_LT(copyBlock, u32(volume, 80));
+        const uint32_t copyBlock = DiscBytes::getBE32(volume, copyField);
+        ASSERT_LT(copyBlock, DiscBytes::getBE32(volume, 80));
         EXPECT_TRUE(std::equal(volume.begin() + rootBlock * 2048, volume.begin() + (rootBlock + 1) * 2048, volume.begin() + copyBlock * 2048));
     }
 }
 
 TEST(OperaFsWriter, DirectoryBlocksAndEntryFields) {
     const Bytes volume = OperaFsWriter::buildVolume(Node::directory("", manyFiles(40, "m")));
-    const uint32_t rootBlock = u32(volume, 100);
-    ASSERT_EQ(u32(volume, 88), 2u);
+    const uint32_t rootBlock = DiscBytes::getBE32(volume, 100);
+    ASSERT_EQ(DiscBytes::getBE32(volume, 88), 2u);
 
     // Block 0 of the directory: 28 entries of 72 bytes after the 20-byte header; block 1: the other 12
     const size_t b0 = (size_t) rootBlock * 2048;
     const size_t b1 = b0 + 2048;
-    EXPECT_EQ(u32(volume, b0 + 0), 1u);             // Next block, relative to the directory's first
-    EXPECT_EQ(u32(volume, b0 + 16), 20u);
-    EXPECT_EQ(u32(volume, b0 + 12), 20u + 28 * 72);
-    EXPECT_EQ(u32(volume, b1 + 0), 0xFFFFFFFFu);
-    EXPECT_EQ(u32(volume, b1 + 12), 20u + 12 * 72);
+    EXPECT_EQ(DiscBytes::getBE32(volume, b0 + 0), 1u);             // Next block, relative to the directory's first
+    EXPECT_EQ(DiscBytes::getBE32(volume, b0 + 16), 20u);
+    EXPECT_EQ(DiscBytes::getBE32(volume, b0 + 12), 20u + 28 * 72);
+    EXPECT_EQ(DiscBytes::getBE32(volume, b1 + 0), 0xFFFFFFFFu);
+    EXPECT_EQ(DiscBytes::getBE32(volume, b1 + 12), 20u + 12 * 72);
 
     const std::vector<size_t> first = entryOffsetsInBlock(volume, rootBlock);
     const std::vector<size_t> second = entryOffsetsInBlock(volume, rootBlock + 1);
@@ -107,19 +104,19 @@ TEST(OperaFsWriter, DirectoryBlocksAndEntryFields) {
     ASSERT_EQ(second.size(), 12u);
 
     for (size_t i = 0; i < 28; ++i) {
-        EXPECT_EQ(u32(volume, first[i]), (i == 27) ? 0x40000002u : 2u) << i;
+        EXPECT_EQ(DiscBytes::getBE32(volume, first[i]), (i == 27) ? 0x40000002u : 2u) << i;
     }
 
-    EXPECT_EQ(u32(volume, second.back()), 0xC0000002u);
+    EXPECT_EQ(DiscBytes::getBE32(volume, second.back()), 0xC0000002u);
     EXPECT_EQ(nameAt(volume, second.back()), "m39.txt");
 
     const size_t entry = first[5];
     EXPECT_EQ(nameAt(volume, entry), "m05.txt");
-    EXPECT_EQ(u32(volume, entry + 12), 2048u);
-    EXPECT_EQ(u32(volume, entry + 16), 12u);        // "file m05.txt"
-    EXPECT_EQ(u32(volume, entry + 20), 1u);
-    EXPECT_EQ(u32(volume, entry + 64), 0u);
-    EXPECT_EQ(std::memcmp(volume.data() + (size_t) u32(volume, entry + 68) * 2048, "file m05.txt", 12), 0);
+    EXPECT_EQ(DiscBytes::getBE32(volume, entry + 12), 2048u);
+    EXPECT_EQ(DiscBytes::getBE32(volume, entry + 16), 12u);        // "file m05.txt"
+    EXPECT_EQ(DiscBytes::getBE32(volume, entry + 20), 1u);
+    EXPECT_EQ(DiscBytes::getBE32(volume, entry + 64), 0u);
+    EXPECT_EQ(std::memcmp(volume.data() + (size_t) DiscBytes::getBE32(volume, entry + 68) * 2048, "file m05.txt", 12), 0);
 }
 
 TEST(OperaFsWriter, NamesAvatarsAndKinds) {
@@ -132,20 +129,20 @@ TEST(OperaFsWriter, NamesAvatarsAndKinds) {
     special.fileKind = OperaFsWriter::KIND_SPECIAL_FILE;
 
     const Bytes volume = OperaFsWriter::buildVolume(Node::directory("", { Node::file(name32, textBytes("x")), withAvatars, special }));
-    const std::vector<size_t> entries = entryOffsetsInBlock(volume, u32(volume, 100));
+    const std::vector<size_t> entries = entryOffsetsInBlock(volume, DiscBytes::getBE32(volume, 100));
     ASSERT_EQ(entries.size(), 3u);
 
     EXPECT_EQ(std::memcmp(volume.data() + entries[0] + 32, name32.data(), 32), 0);
     EXPECT_EQ(entries[2] - entries[1], 72u + 8u);   // Two further block numbers follow the entry
-    EXPECT_EQ(u32(volume, entries[1] + 64), 2u);
-    EXPECT_EQ(u32(volume, entries[1] + 20), 2u);
+    EXPECT_EQ(DiscBytes::getBE32(volume, entries[1] + 64), 2u);
+    EXPECT_EQ(DiscBytes::getBE32(volume, entries[1] + 20), 2u);
 
     for (const size_t copyField : { 68, 72, 76 }) {
-        const size_t start = (size_t) u32(volume, entries[1] + copyField) * 2048;
+        const size_t start = (size_t) DiscBytes::getBE32(volume, entries[1] + copyField) * 2048;
         EXPECT_TRUE(std::all_of(volume.begin() + start, volume.begin() + start + 2500, [](uint8_t b) { return b == 0xA5; })) << copyField;
     }
 
-    EXPECT_EQ(u32(volume, entries[2]) & 7, 6u);
+    EXPECT_EQ(DiscBytes::getBE32(volume, entries[2]) & 7, 6u);
     EXPECT_THROW(OperaFsWriter::buildVolume(Node::directory("", { Node::file(name32 + "X", {}) })), DiscWriter::WriterError);
 }
 

@@ -5,17 +5,12 @@
 #include "Game/Config.h"
 #include "Game/GameDataFS.h"
 
+#include "support/DiscBytes.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 using DiscWriter::Bytes;
-
-namespace {
-    uint32_t u32(const Bytes& bytes, const size_t offset) {
-        return ((uint32_t) bytes.at(offset) << 24) | ((uint32_t) bytes.at(offset + 1) << 16) | ((uint32_t) bytes.at(offset + 2) << 8) | bytes.at(offset + 3);
-    }
-}
 
 TEST(RezFileWriter, HeaderDirectoryAndData) {
     const std::vector<RezFileWriter::Group> groups = {
@@ -25,26 +20,26 @@ TEST(RezFileWriter, HeaderDirectoryAndData) {
 
     const Bytes file = RezFileWriter::build(groups, 0x80000000);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "BRGR");
-    EXPECT_EQ(u32(file, 4), 2u);
-    EXPECT_EQ(u32(file, 8), 12u + 24 + 12 + 12);
+    EXPECT_EQ(DiscBytes::getBE32(file, 4), 2u);
+    EXPECT_EQ(DiscBytes::getBE32(file, 8), 12u + 24 + 12 + 12);
 
     // Group 1 at 12, its two resource headers at 24 and 36; group 2 at 48, its resource header at 60
-    EXPECT_EQ(u32(file, 12), 0x43454C20u);
-    EXPECT_EQ(u32(file, 16), 134u);
-    EXPECT_EQ(u32(file, 20), 2u);
-    EXPECT_EQ(u32(file, 48), 0x54585452u);
-    EXPECT_EQ(u32(file, 52), 1u);
-    EXPECT_EQ(u32(file, 56), 1u);
+    EXPECT_EQ(DiscBytes::getBE32(file, 12), 0x43454C20u);
+    EXPECT_EQ(DiscBytes::getBE32(file, 16), 134u);
+    EXPECT_EQ(DiscBytes::getBE32(file, 20), 2u);
+    EXPECT_EQ(DiscBytes::getBE32(file, 48), 0x54585452u);
+    EXPECT_EQ(DiscBytes::getBE32(file, 52), 1u);
+    EXPECT_EQ(DiscBytes::getBE32(file, 56), 1u);
 
     struct Expected { size_t headerOffset; Bytes data; };
     const Expected expected[] = { { 24, { 1, 2, 3 } }, { 36, { 4, 5, 6, 7, 8 } }, { 60, { 9 } } };
 
     for (const Expected& e : expected) {
-        const uint32_t offsetField = u32(file, e.headerOffset);
+        const uint32_t offsetField = DiscBytes::getBE32(file, e.headerOffset);
         EXPECT_EQ(offsetField & 0xC0000000u, 0x80000000u);
         const uint32_t offset = offsetField & 0x3FFFFFFFu;
         EXPECT_EQ(offset % 4, 0u);
-        ASSERT_EQ(u32(file, e.headerOffset + 4), e.data.size());
+        ASSERT_EQ(DiscBytes::getBE32(file, e.headerOffset + 4), e.data.size());
         EXPECT_EQ(Bytes(file.begin() + offset, file.begin() + offset + e.data.size()), e.data);
     }
 }

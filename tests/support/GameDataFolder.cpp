@@ -1,0 +1,22 @@
+#include "GameDataFolder.h"
+
+#include "DiscBytes.h"
+#include "Game/Config.h"
+#include "Game/GameDataFS.h"
+#include "Game/Resources.h"
+
+namespace TestSupport {
+    GameDataFolder::GameDataFolder(const std::vector<uint8_t>& rezFile) {
+        DiscBytes::writeFile(mDir / "REZFILE", rezFile);
+        Config::gbUseGameDataDirectory = true;
+        Config::gGameDataDirectoryPath = mDir.path().string();
+        GameDataFS::init();
+        Resources::init();
+    }
+
+    GameDataFolder::~GameDataFolder() {
+        Resources::shutdown();
+        GameDataFS::shutdown();
+        Config::gbUseGameDataDirectory = false;
+    }
+}
