@@ -57,6 +57,33 @@ namespace Blit {
             bool        bLeftImage;     // DISCARD: the run already left the image once
         };
 
+        // The source coordinate of one axis by its wrap bits (in the positions of the horizontal
+        // ones); a power-of-two size wraps with a mask, the same result as the modulo for unsigned
+        // numbers. False when a DISCARD axis skips the pixel.
+        template <uint32_t WRAP_BITS>
+        inline bool resolveAxis(AxisState& axis, const int32_t coord, const uint32_t size, const bool bPowerOf2Size, uint32_t& out) noexcept {
+            if constexpr ((WRAP_BITS & BCF_H_WRAP_DISCARD) != 0) {
+                if (coord < 0 || (uint32_t) coord >= size) {
+                    if (axis.bLeftImage)
+                        return false;
+                    axis.bLeftImage = true;
+                    const int32_t edge = (coord < 0) ? 0 : (int32_t) size - 1;
+                    if (edge == axis.prevTexel)
+                        return false;
+                    out = (uint32_t) edge;
+                } else {
+                    out = (uint32_t) coord;
+                }
+                axis.prevTexel = (int32_t) out;
+            } else if constexpr ((WRAP_BITS & BCF_H_WRAP_WRAP) != 0) {
+                out = bPowerOf2Size ? ((uint32_t) coord & (size - 1)) : wrapCoord<WRAP_BITS>(coord, size);
+            } else {
+                out = wrapCoord<WRAP_BITS>(coord, size);
+            }
+
+            return true;
+        }
+
         inline float clampChannel(const float value) noexcept {
             return std::clamp(value, 0.0f, 255.0f);
         }
@@ -120,8 +147,8 @@ namespace Blit {
         constexpr bool STEP_Y = ((FLAGS & BCF_STEP_Y) != 0);
         constexpr bool X_DISCARD = ((FLAGS & BCF_H_WRAP_DISCARD) != 0);
         constexpr bool Y_DISCARD = ((FLAGS & BCF_V_WRAP_DISCARD) != 0);
-        constexpr bool X_WRAP = ((FLAGS & BCF_H_WRAP_WRAP) != 0);
-        constexpr bool Y_WRAP = ((FLAGS & BCF_V_WRAP_WRAP) != 0);
+        constexpr uint32_t X_WRAP_BITS = FLAGS & (BCF_H_WRAP_WRAP | BCF_H_WRAP_CLAMP | BCF_H_WRAP_DISCARD);
+        constexpr uint32_t Y_WRAP_BITS = (FLAGS & (BCF_V_WRAP_WRAP | BCF_V_WRAP_CLAMP | BCF_V_WRAP_DISCARD)) >> 3;
 
         if (dstCount == 0)
             return;
@@ -179,9 +206,8 @@ namespace Blit {
             }
         }
 
-        // Power-of-two sizes wrap with a mask (the same result as the modulo for unsigned numbers)
-        [[maybe_unused]] const bool bWrapXMask = X_WRAP && (srcW != 0) && ((srcW & (srcW - 1)) == 0);
-        [[maybe_unused]] const bool bWrapYMask = Y_WRAP && (srcH != 0) && ((srcH & (srcH - 1)) == 0);
+        const bool bPowerOf2W = (srcW != 0) && ((srcW & (srcW - 1)) == 0);
+        const bool bPowerOf2H = (srcH != 0) && ((srcH & (srcH - 1)) == 0);
 
         const int32_t dstStep = HORZ ? 1 : (int32_t) dstPixelsPitch;
         uint32_t* pDst = pDstPixels + (intptr_t) dstY * (intptr_t) dstPixelsPitch + (intptr_t) dstX;
@@ -232,7 +258,8 @@ namespace Blit {
         // A vertical run down one column of a column-major image: the column is found once
         if constexpr (!HORZ && !STEP_X && !X_DISCARD && STEP_Y && !Y_DISCARD && (FLAGS & BCF_ROW_MAJOR_IMG) == 0) {
             const int32_t texX = Detail::truncToInt(xs.coord);
-            const uint32_t u = (X_WRAP && bWrapXMask) ? ((uint32_t) texX & (srcW - 1)) : wrapXCoord<FLAGS>(texX, srcW);
+            uint32_t u;
+            Detail::resolveAxis<X_WRAP_BITS>(xs, texX, srcW, bPowerOf2W, u);
             const T* const pColumn = pSrcPixels + (size_t) u * srcH;
             float coord = ys.coord;
 
@@ -246,7 +273,8 @@ namespace Blit {
                 const int32_t texY = Detail::truncToInt(coord);
                 coord = coord + yAdjust + srcYStep;
                 yAdjust = 0.0f;
-                const uint32_t v = (Y_WRAP && bWrapYMask) ? ((uint32_t) texY & (srcH - 1)) : wrapYCoord<FLAGS>(texY, srcH);
+                uint32_t v;
+                Detail::resolveAxis<Y_WRAP_BITS>(ys, texY, srcH, bPowerOf2H, v);
 
                 if constexpr (REUSE_SHADED) {
                     const uint32_t texel = pColumn[v];
@@ -283,43 +311,11 @@ namespace Blit {
             uint32_t u;
             uint32_t v;
 
-            if constexpr (X_DISCARD) {
-                if (texX < 0 || (uint32_t) texX >= srcW) {
-                    if (xs.bLeftImage)
-                        continue;
-                    xs.bLeftImage = true;
-                    const int32_t edge = (texX < 0) ? 0 : (int32_t) srcW - 1;
-                    if (edge == xs.prevTexel)
-                        continue;
-                    u = (uint32_t) edge;
-                } else {
-                    u = (uint32_t) texX;
-                }
-                xs.prevTexel = (int32_t) u;
-            } else if constexpr (X_WRAP) {
-                u = bWrapXMask ? ((uint32_t) texX & (srcW - 1)) : wrapXCoord<FLAGS>(texX, srcW);
-            } else {
-                u = wrapXCoord<FLAGS>(texX, srcW);
-            }
+            if (!Detail::resolveAxis<X_WRAP_BITS>(xs, texX, srcW, bPowerOf2W, u))
+                continue;
 
-            if constexpr (Y_DISCARD) {
-                if (texY < 0 || (uint32_t) texY >= srcH) {
-                    if (ys.bLeftImage)
-                        continue;
-                    ys.bLeftImage = true;
-                    const int32_t edge = (texY < 0) ? 0 : (int32_t) srcH - 1;
-                    if (edge == ys.prevTexel)
-                        continue;
-                    v = (uint32_t) edge;
-                } else {
-                    v = (uint32_t) texY;
-                }
-                ys.prevTexel = (int32_t) v;
-            } else if constexpr (Y_WRAP) {
-                v = bWrapYMask ? ((uint32_t) texY & (srcH - 1)) : wrapYCoord<FLAGS>(texY, srcH);
-            } else {
-                v = wrapYCoord<FLAGS>(texY, srcH);
-            }
+            if (!Detail::resolveAxis<Y_WRAP_BITS>(ys, texY, srcH, bPowerOf2H, v))
+                continue;
 
             // Fetch
             const uint32_t srcIdx = ((FLAGS & BCF_ROW_MAJOR_IMG) != 0) ? v * srcW + u : u * srcH + v;
