@@ -1,0 +1,12 @@
+#include "Sound.h"
+
+// Silent until the sound effect and music systems exist: every call plays nothing.
+uint32_t S_StartSound([[maybe_unused]] const Fixed* pOriginXY, [[maybe_unused]] uint32_t soundId,
+                      [[maybe_unused]] bool bStopOtherInstances) noexcept
+{
+    return UINT32_MAX;
+}
+
+void S_StartSong([[maybe_unused]] uint32_t musicId) noexcept {}
+void S_StopSong() noexcept {}
+void S_Clear() noexcept {}
