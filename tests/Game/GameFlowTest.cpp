@@ -126,6 +126,7 @@ TEST_F(GameFlowTest, ThePlayerBetweenLevelsAndOnRebirth) {
     G_PlayerFinishLevel();
     EXPECT_FALSE(gPlayer.mo->flags & MF_SHADOW);
     TestSupport::stopLevel();
+    EXPECT_EQ(gMObjHead.next, &gMObjHead);
     EXPECT_EQ(gPlayer.mo, nullptr);
     EXPECT_EQ(gPlayer.attacker, nullptr);
     EXPECT_EQ(gPlayer.lastsoundsector, nullptr);
