@@ -9,7 +9,6 @@
 #include <sched.h>
 
 bool            gbDoWipe;
-uint32_t        gTotalGameTicks;
 PerfCounterMode gPerfCounterMode = PerfCounterMode::NONE;
 uint64_t        gPerfCounterAverageUSec;
 uint64_t        gPerfCounterRunningTotal;
