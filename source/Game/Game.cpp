@@ -20,6 +20,9 @@ gameaction_e    gGameAction;
 player_t        gPlayer;
 bool            gbGamePaused;
 uint32_t        gTotalGameTicks;
+bool            gbTick1;
+bool            gbTick2;
+bool            gbTick4;
 
 // Normal ammunition limits per ammotype_e; a backpack doubles them
 static constexpr uint32_t MAX_AMMO[NUMAMMO] = { 200, 50, 300, 50 };

@@ -27,6 +27,11 @@ extern player_t     gPlayer;        // The single player
 extern bool         gbGamePaused;   // Cleared at every level start
 extern uint32_t     gTotalGameTicks;    // Ticks run by the current screen
 
+// Slow-rate flags of the play ticker, for periodic effects
+extern bool         gbTick1;        // True during one tick in every 60
+extern bool         gbTick2;        // ... in every 30
+extern bool         gbTick4;        // ... in every 15
+
 // Is 'map' one of the game's maps (1 to 24)?
 inline constexpr bool isValidMapNum(const uint32_t map) noexcept {
     return (map >= FIRST_MAP) && (map <= NUM_MAPS);

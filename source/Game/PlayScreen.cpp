@@ -17,9 +17,6 @@
 uint32_t    gTimeMark1;
 uint32_t    gTimeMark2;
 uint32_t    gTimeMark4;
-bool        gbTick1;
-bool        gbTick2;
-bool        gbTick4;
 bool        gbQuitToMainRequested;
 bool        gbIsPlayingMap;
 bool        gbRefreshDrawn;
@@ -46,6 +43,7 @@ void P_Stop() noexcept {
     StateDump::captureIfWanted();
     S_StopSong();
     ReleaseMapMemory();
+    PurgeLineSpecials();
     gbIsPlayingMap = false;
 }
 

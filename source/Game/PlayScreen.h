@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game.h"
 #include "ZorvDefines.h"
 
 #include <cstdint>
@@ -10,9 +11,6 @@
 extern uint32_t gTimeMark1;             // Tick counters of the slow-rate flags
 extern uint32_t gTimeMark2;
 extern uint32_t gTimeMark4;
-extern bool     gbTick1;                // True during one tick in every 60
-extern bool     gbTick2;                // ... in every 30
-extern bool     gbTick4;                // ... in every 15
 extern bool     gbQuitToMainRequested;  // Leave the game for the main menu
 extern bool     gbIsPlayingMap;         // Between P_Start and P_Stop
 extern bool     gbRefreshDrawn;         // The last frame drawn was a complete game frame

@@ -1,6 +1,8 @@
 #include "Thinkers.h"
 
 #include "Base/FatalErrors.h"
+#include "Map/Ceiling.h"
+#include "Map/Plats.h"
 #include "Things/MapObj.h"
 
 #include <cstdlib>
@@ -17,6 +19,8 @@ static void makeRingEmpty() noexcept {
 }
 
 void InitThinkers() noexcept {
+    ResetPlats();
+    ResetCeilings();
     P_FreeAllMobjs();
 
     if (!isRingEmpty()) {

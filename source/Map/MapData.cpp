@@ -6,6 +6,7 @@
 #include "Game/Config.h"
 #include "Game/Resources.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -151,14 +152,10 @@ namespace {
             sector.ceilingheight = (Fixed) in.field(i, 28, 4);
             sector.FloorPic = in.field(i, 28, 8);
             sector.CeilingPic = in.field(i, 28, 12);
-            sector.lightlevel = in.field(i, 28, 16);
+            // Light levels index the renderer's 256-entry light tables: brighter is as bright as it gets
+            sector.lightlevel = std::min<uint32_t>(in.field(i, 28, 16), 255);
             sector.special = in.field(i, 28, 20);
             sector.tag = in.field(i, 28, 24);
-
-            // Light levels index the renderer's 256-entry light tables
-            if (sector.lightlevel > 255) {
-                throw LevelDataError("sector " + str(i) + " has light level " + str(sector.lightlevel) + " (at most 255)");
-            }
         }
 
         gpSectors = gSectors.data();

@@ -4,7 +4,12 @@
 #include "States.h"
 #include "Map/BlockMap.h"
 #include "Map/MapData.h"
+#include "Map/MapUtil.h"
 #include "Map/Sight.h"
+
+Fixed gTmpFloorZ;
+Fixed gTmpCeilingZ;
+Fixed gTmpDropoffZ;
 
 bool P_AdvanceMObjState(mobj_t& mobj) noexcept {
     if (mobj.tics == TIME_INF)
@@ -43,5 +48,14 @@ bool P_TryMove(mobj_t& thing, const Fixed x, const Fixed y) noexcept {
     SetThingPosition(thing);
     thing.floorz = thing.subsector->sector->floorheight;
     thing.ceilingz = thing.subsector->sector->ceilingheight;
+    return true;
+}
+
+// Collision does not exist yet: the opening is the floor and ceiling of the sector at (x, y).
+bool P_CheckPosition(mobj_t&, const Fixed x, const Fixed y) noexcept {
+    const sector_t& sector = *PointInSubsector(x, y).sector;
+    gTmpFloorZ = sector.floorheight;
+    gTmpCeilingZ = sector.ceilingheight;
+    gTmpDropoffZ = sector.floorheight;
     return true;
 }

@@ -106,6 +106,18 @@ TEST(MapLoadTest, SegLightMultipliersFollowTheWallDirection) {
     }
 }
 
+// Light levels index 256-entry tables: a brighter level from the disc is as bright as it gets
+TEST(MapLoadTest, LightLevelsAbove255AreClamped) {
+    MapCompiler::CompiledMap map = compileOrFail(THREE_ROOMS);
+    DiscBytes::putBE32(map.resources[ML_SECTORS], 4 + 16, 300);
+    DiscBytes::putBE32(map.resources[ML_SECTORS], 4 + 28 + 16, 0xFFFFFFFF);
+    const MapCompiler::CompiledMapSource source(map);
+    mapDataLoad(1, source);
+    EXPECT_EQ(gpSectors[0].lightlevel, 255u);
+    EXPECT_EQ(gpSectors[1].lightlevel, 255u);
+    mapDataShutdown();
+}
+
 // Each case damages one field of a valid map; loading must end with the clear error
 TEST(MapLoadDeathTest, DamagedLevelDataIsAFatalErrorNamingMapAndRecord) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
@@ -133,7 +145,6 @@ TEST(MapLoadDeathTest, DamagedLevelDataIsAFatalErrorNamingMapAndRecord) {
         const char*     pExpected;
     } CASES[] = {
         { ML_VERTEXES,  -1,         8,          "lines, resource 146\\): line 0 refers to vertex" },
-        { ML_SECTORS,   4 + 16,     300,        "sector 0 has light level 300" },
         { ML_SECTORS,   -1,         30,         "sectors resource is truncated: 3 records need 88 bytes, it has 30" },
         { ML_SECTORS,   -1,         2,          "sectors resource is truncated" },
         { ML_SIDEDEFS,  4 + 20,     77,         "side 0 refers to sector 77 \\(there are 3\\)" },

@@ -1,0 +1,8 @@
+#pragma once
+
+struct line_t;
+struct mobj_t;
+
+// Moves a thing that crossed the line from its front to the teleport destination in the line's tagged
+// sectors; true if it was moved
+bool EV_Teleport(line_t& line, mobj_t& thing) noexcept;
