@@ -54,6 +54,18 @@ namespace MapCompiler {
         constexpr int64_t MAX_COORD = 30000;        // Keeps every sum and product of map units in range
         constexpr double ON_LINE_EPSILON = 1.0 / 1024.0;
 
+        // Line specials of the game that act on the sectors whose tag is the line's. The others act on the line
+        // itself (manual doors, exits, scrolling walls), and numbers the game does not know do nothing.
+        bool specialNeedsTag(const uint32_t special) {
+            switch (special) {
+                case 0: case 1: case 11: case 26: case 27: case 28: case 31: case 32: case 33: case 34:
+                case 48: case 51: case 52: case 99: case 100: case 105: case 106: case 107: case 108:
+                    return false;
+                default:
+                    return (special <= 108) && (special != 78) && (special != 85);
+            }
+        }
+
         const std::pair<const char*, uint32_t> LINE_FLAG_NAMES[] = {
             { "blocking", 1 }, { "blockmonsters", 2 }, { "dontpegtop", 8 }, { "dontpegbottom", 16 },
             { "secret", 32 }, { "soundblock", 64 }, { "dontdraw", 128 }, { "mapped", 256 },
@@ -77,6 +89,7 @@ namespace MapCompiler {
             uint32_t                    special = 0;
             uint32_t                    tag = 0;
             bool                        bFront = false;
+            bool                        bBack = false;
         };
 
         struct SectorSettings {
@@ -393,6 +406,11 @@ namespace MapCompiler {
                         continue;
                     }
 
+                    if (tokens[i] == "back") {
+                        corner.edge.bBack = true;
+                        continue;
+                    }
+
                     if (!splitKeyValue(tokens[i], key, value)) {
                         fail(lineNum, "expected an edge setting KEY=VALUE, found '" + tokens[i] + "'");
                     }
@@ -451,7 +469,7 @@ namespace MapCompiler {
                     );
                 }
 
-                if (loop.back().edge.bFront || loop.back().edge.wall || loop.back().edge.upper ||
+                if (loop.back().edge.bFront || loop.back().edge.bBack || loop.back().edge.wall || loop.back().edge.upper ||
                     loop.back().edge.lower || loop.back().edge.mid || loop.back().edge.flags ||
                     loop.back().edge.special || loop.back().edge.tag || loop.back().edge.xoff || loop.back().edge.yoff)
                 {
@@ -731,8 +749,16 @@ namespace MapCompiler {
                             fail(pBack->lineNum, "both sectors of the edge " + where + " claim to be its front");
                         }
 
-                        if (pBack->settings.bFront) {
+                        if (pFront->settings.bBack && pBack->settings.bBack) {
+                            fail(pBack->lineNum, "both sectors of the edge " + where + " claim to be its back");
+                        }
+
+                        if (pBack->settings.bFront || pFront->settings.bBack) {
                             std::swap(pFront, pBack);
+                        }
+
+                        if (pFront->settings.bBack || pBack->settings.bFront) {
+                            fail(pBack->lineNum, "the sectors of the edge " + where + " disagree about its front and back");
                         }
 
                         if (pFront->settings.special && pBack->settings.special && (pFront->settings.special != pBack->settings.special)) {
@@ -742,8 +768,8 @@ namespace MapCompiler {
                         if (pFront->settings.tag && pBack->settings.tag && (pFront->settings.tag != pBack->settings.tag)) {
                             fail(pBack->lineNum, "the two sectors of the edge " + where + " give it different tags");
                         }
-                    } else if (pFront->settings.bFront) {
-                        fail(pFront->lineNum, "'front' on the edge " + where + ", which only one sector uses");
+                    } else if (pFront->settings.bFront || pFront->settings.bBack) {
+                        fail(pFront->lineNum, std::string(pFront->settings.bFront ? "'front'" : "'back'") + " on the edge " + where + ", which only one sector uses");
                     }
 
                     LineDef line = {};
@@ -760,6 +786,15 @@ namespace MapCompiler {
                     line.flags = pFront->settings.flags | (pBack ? pBack->settings.flags | LINE_FLAG_TWOSIDED : LINE_FLAG_BLOCKING);
                     line.special = pFront->settings.special ? pFront->settings.special : (pBack ? pBack->settings.special : 0);
                     line.tag = pFront->settings.tag ? pFront->settings.tag : (pBack ? pBack->settings.tag : 0);
+                    // A special that acts on tagged sectors would act on every untagged sector with tag 0
+                    if ((line.tag == 0) && specialNeedsTag(line.special)) {
+                        fail(
+                            pFront->lineNum,
+                            "the line from " + where + " has special " + std::to_string(line.special) +
+                            ", which acts on the sectors of its tag, but no tag"
+                        );
+                    }
+
                     line.sides[0] = addSide(*pFront, pBack != nullptr);
                     line.sides[1] = pBack ? addSide(*pBack, true) : NO_BACK_SIDE;
                     mLevel.lines.push_back(line);

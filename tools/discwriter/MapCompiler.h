@@ -28,9 +28,11 @@
 // Every outline is closed by repeating its first corner as its last one. Edge keys:
 // wall (this side's texture), upper, lower, mid (texture or '-' for none), xoff, yoff,
 // flags (numbers or names: blocking blockmonsters dontpegtop dontpegbottom secret
-// soundblock dontdraw mapped, joined by ','), special, tag, and the bare word 'front'
-// (this sector is the front side of a shared edge; by default the sector that comes
-// first in the file). Coordinates are whole map units. An edge that two sectors share
+// soundblock dontdraw mapped, joined by ','), special, tag, and the bare words 'front' and
+// 'back' (this sector is the front or the back side of a shared edge; by default the sector
+// that comes first in the file is the front). The side a line is used or crossed from
+// matters to doors, stairs and teleporters. A line whose special acts on tagged sectors
+// must have a tag other than 0. Coordinates are whole map units. An edge that two sectors share
 // becomes a two-sided line; a corner that lies on another sector's edge splits that edge.
 namespace MapCompiler {
     struct TextureNames {

@@ -73,6 +73,47 @@ TEST(MapCompilerTest, TwoRoomsShareAnEdgeAsATwoSidedLine) {
     EXPECT_EQ(map.source.sectorAt(300, 10), -1);
 }
 
+// The side a line is used or crossed from matters: either sector of a shared edge may take the front, and
+// specials and tags may be set on the line or on a sector's edges; a special that works on no tag needs none
+TEST(MapCompilerTest, FrontAndBackOfASharedEdgeAndItsSpecial) {
+    struct Case { const char* pLeftEdge; const char* pRightEdge; uint32_t frontSector; uint32_t special; uint32_t tag; };
+    const Case CASES[] = {
+        { "",                       "",                         0, 0,  0 },
+        { " back",                  "",                         1, 0,  0 },
+        { "",                       " front",                   1, 0,  0 },
+        { " front special=1",       " back",                    0, 1,  0 },
+        { " special=97 tag=5",      " front",                   1, 97, 5 },
+        { " back",                  " special=52",              1, 52, 0 },
+        { "",                       " back special=88 tag=3",   0, 88, 3 },
+    };
+
+    for (const Case& c : CASES) {
+        const std::string text = std::string(HEADER) +
+            "sector left tag=3\n  0 0\n  0 128\n  128 128" + c.pLeftEdge + "\n  128 0\n  0 0\nend\n"
+            "sector right tag=5\n  128 0" + c.pRightEdge + "\n  128 128\n  256 128\n  256 0\n  128 0\nend\n";
+        MapCompiler::CompiledMap map;
+        std::string error;
+        ASSERT_TRUE(MapCompiler::compile(text, "sides.map", NAMES, map, error)) << error;
+
+        for (uint32_t i = 0; i < DiscBytes::getBE32(map.resources[1], 0); ++i) {
+            const size_t rec = 4 + i * 28;
+            if (DiscBytes::getBE32(map.resources[1], rec + 24) == 0xFFFFFFFF)
+                continue;
+
+            const uint32_t front = DiscBytes::getBE32(map.resources[1], rec + 20);
+            EXPECT_EQ(DiscBytes::getBE32(map.resources[2], 4 + front * 24 + 20), c.frontSector) << c.pLeftEdge << "|" << c.pRightEdge;
+            EXPECT_EQ(DiscBytes::getBE32(map.resources[1], rec + 12), c.special);
+            EXPECT_EQ(DiscBytes::getBE32(map.resources[1], rec + 16), c.tag);
+
+            // The front sector lies on the right of v1 -> v2
+            const size_t v1 = DiscBytes::getBE32(map.resources[1], rec + 0), v2 = DiscBytes::getBE32(map.resources[1], rec + 4);
+            const int32_t y1 = (int32_t) DiscBytes::getBE32(map.resources[3], v1 * 8 + 4);
+            const int32_t y2 = (int32_t) DiscBytes::getBE32(map.resources[3], v2 * 8 + 4);
+            EXPECT_EQ(y2 > y1, c.frontSector == 1) << "left of a line going up lies the back";
+        }
+    }
+}
+
 TEST(MapCompilerTest, ErrorsNameFileLineAndProblem) {
     const struct {
         const char* pBody;
@@ -105,6 +146,21 @@ TEST(MapCompilerTest, ErrorsNameFileLineAndProblem) {
         { "end\n", "bad.map:2: 'end' outside of a sector" },
         { "room 0 0\n", "bad.map:2: unknown statement 'room'" },
         { "", "the map has no sectors" },
+        {
+            "sector a\n 0 0\n 0 64 special=23\n 64 64\n 64 0\n 0 0\nend\n",
+            "bad.map:4: the line from (0, 64) to (64, 64) has special 23, which acts on the sectors of its tag, but no tag"
+        },
+        { "sector a\n 0 0\n 0 64\n 64 64\n 64 0 back\n 0 0\nend\n", "bad.map:6: 'back' on the edge (0, 0) to (64, 0), which only one sector uses" },
+        {
+            "sector a\n 0 0\n 0 64\n 64 64 back\n 64 0\n 0 0\nend\n"
+            "sector b\n 64 0 back\n 64 64\n 128 64\n 128 0\n 64 0\nend\n",
+            "bad.map:10: both sectors of the edge (64, 64) to (64, 0) claim to be its back"
+        },
+        {
+            "sector a\n 0 0\n 0 64\n 64 64 front back\n 64 0\n 0 0\nend\n"
+            "sector b\n 64 0\n 64 64\n 128 64\n 128 0\n 64 0\nend\n",
+            "disagree about its front and back"
+        },
     };
 
     for (const auto& c : CASES) {
