@@ -40,9 +40,9 @@ void T_VerticalDoor(void* const pThinker) noexcept {
 
             door.topcountdown = 0;
 
-            if (door.type == normaldoor) {
+            if (door.type == vldoor_e::normaldoor) {
                 startDoorDown(door);
-            } else if (door.type == close30ThenOpen) {
+            } else if (door.type == vldoor_e::close30ThenOpen) {
                 startDoorUp(door);
             }
             break;
@@ -55,8 +55,8 @@ void T_VerticalDoor(void* const pThinker) noexcept {
 
             door.topcountdown = 0;
 
-            if (door.type == raiseIn5Mins) {
-                door.type = normaldoor;
+            if (door.type == vldoor_e::raiseIn5Mins) {
+                door.type = vldoor_e::normaldoor;
                 startDoorUp(door);
             }
             break;
@@ -64,14 +64,14 @@ void T_VerticalDoor(void* const pThinker) noexcept {
         case 1:
             if (T_MovePlane(sector, door.speed, door.topheight, false, true, 1) == pastdest) {
                 switch (door.type) {
-                    case normaldoor:
+                    case vldoor_e::normaldoor:
                         door.direction = 0;
                         door.topcountdown = door.topwait;
                         break;
                     // A closing door that bounced off a thing ends open
-                    case close:
-                    case close30ThenOpen:
-                    case open:
+                    case vldoor_e::close:
+                    case vldoor_e::close30ThenOpen:
+                    case vldoor_e::open:
                         endDoor(door);
                         break;
                     default:
@@ -85,12 +85,12 @@ void T_VerticalDoor(void* const pThinker) noexcept {
 
             if (res == pastdest) {
                 switch (door.type) {
-                    case close30ThenOpen:
+                    case vldoor_e::close30ThenOpen:
                         door.direction = 0;
                         door.topcountdown = WAIT_30_SECS;
                         break;
-                    case normaldoor:
-                    case close:
+                    case vldoor_e::normaldoor:
+                    case vldoor_e::close:
                         endDoor(door);
                         break;
                     default:
@@ -138,7 +138,7 @@ bool EV_DoDoor(line_t& line, const vldoor_e type) noexcept {
         if (sec.specialdata)
             continue;
 
-        if ((type != close30ThenOpen) && (!getDoorTopHeight(sec, topheight)))
+        if ((type != vldoor_e::close30ThenOpen) && (!getDoorTopHeight(sec, topheight)))
             continue;
 
         vldoor_t& door = startDoor(sec);
@@ -147,8 +147,8 @@ bool EV_DoDoor(line_t& line, const vldoor_e type) noexcept {
         bStarted = true;
 
         switch (type) {
-            case normaldoor:
-            case open:
+            case vldoor_e::normaldoor:
+            case vldoor_e::open:
                 door.direction = 1;
 
                 if (door.topheight != sec.ceilingheight) {
@@ -156,12 +156,12 @@ bool EV_DoDoor(line_t& line, const vldoor_e type) noexcept {
                 }
                 break;
 
-            case close30ThenOpen:
-            case close:
+            case vldoor_e::close30ThenOpen:
+            case vldoor_e::close:
                 startDoorDown(door);
                 break;
 
-            case raiseIn5Mins:
+            case vldoor_e::raiseIn5Mins:
                 break;
         }
     }
@@ -242,7 +242,7 @@ void EV_VerticalDoor(line_t& line, mobj_t& thing) noexcept {
     S_StartSound(&sec.SoundX, sfx_doropn);
     vldoor_t& door = startDoor(sec);
     door.direction = 1;
-    door.type = ((line.special >= 31) && (line.special <= 34)) ? open : normaldoor;
+    door.type = ((line.special >= 31) && (line.special <= 34)) ? vldoor_e::open : vldoor_e::normaldoor;
     door.topheight = topheight;
 }
 
@@ -250,7 +250,7 @@ void P_SpawnDoorCloseIn30(sector_t& sec) noexcept {
     sec.special = 0;
     vldoor_t& door = startDoor(sec);
     door.direction = 0;
-    door.type = normaldoor;
+    door.type = vldoor_e::normaldoor;
     door.topheight = sec.ceilingheight;
     door.topcountdown = WAIT_30_SECS;
 }
@@ -259,7 +259,7 @@ void P_SpawnDoorRaiseIn5Mins(sector_t& sec) noexcept {
     sec.special = 0;
     vldoor_t& door = startDoor(sec);
     door.direction = 2;
-    door.type = raiseIn5Mins;
+    door.type = vldoor_e::raiseIn5Mins;
     door.topcountdown = WAIT_5_MINS;
 
     if (!getDoorTopHeight(sec, door.topheight)) {

@@ -10,7 +10,8 @@ struct mobj_t;
 static constexpr Fixed      VDOORSPEED = 6 * FRACUNIT;  // Units per tick
 static constexpr uint32_t   VDOORWAIT = 280;            // Ticks a raised door waits before closing
 
-enum vldoor_e : uint32_t {
+// Scoped: 'open' and 'close' are also the names of POSIX functions
+enum class vldoor_e : uint32_t {
     normaldoor,             // Open, wait, close
     close30ThenOpen,
     close,

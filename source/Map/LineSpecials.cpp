@@ -18,16 +18,16 @@ static bool doWalkOverAction(line_t& line, mobj_t& thing, const uint32_t special
 
     switch (special) {
         // Once
-        case 2:     EV_DoDoor(line, open);                      return true;
-        case 3:     EV_DoDoor(line, close);                     return true;
-        case 4:     EV_DoDoor(line, normaldoor);                return true;
+        case 2:     EV_DoDoor(line, vldoor_e::open);                      return true;
+        case 3:     EV_DoDoor(line, vldoor_e::close);                     return true;
+        case 4:     EV_DoDoor(line, vldoor_e::normaldoor);                return true;
         case 5:     EV_DoFloor(line, raiseFloor);               return true;
         case 6:     EV_DoCeiling(line, fastCrushAndRaise);      return true;
         case 8:     EV_BuildStairs(line);                       return true;
         case 10:    EV_DoPlat(line, downWaitUpStay, 0);         return true;
         case 12:    EV_LightTurnOn(line, 0);                    return true;
         case 13:    EV_LightTurnOn(line, 255);                  return true;
-        case 16:    EV_DoDoor(line, close30ThenOpen);           return true;
+        case 16:    EV_DoDoor(line, vldoor_e::close30ThenOpen);           return true;
         case 17:    EV_StartLightStrobing(line);                return true;
         case 19:    EV_DoFloor(line, lowerFloor);               return true;
         case 22:    EV_DoPlat(line, raiseToNearestAndChange, 0); return true;
@@ -67,8 +67,8 @@ static bool doWalkOverAction(line_t& line, mobj_t& thing, const uint32_t special
         case 72:    EV_DoCeiling(line, lowerAndCrush);          return true;
         case 73:    EV_DoCeiling(line, crushAndRaise);          return true;
         case 74:    EV_CeilingCrushStop(line);                  return true;
-        case 75:    EV_DoDoor(line, close);                     return true;
-        case 76:    EV_DoDoor(line, close30ThenOpen);           return true;
+        case 75:    EV_DoDoor(line, vldoor_e::close);                     return true;
+        case 76:    EV_DoDoor(line, vldoor_e::close30ThenOpen);           return true;
         case 77:    EV_DoCeiling(line, fastCrushAndRaise);      return true;
         case 79:    EV_LightTurnOn(line, 35);                   return true;
         case 80:    EV_LightTurnOn(line, 0);                    return true;
@@ -76,11 +76,11 @@ static bool doWalkOverAction(line_t& line, mobj_t& thing, const uint32_t special
         case 82:    EV_DoFloor(line, lowerFloorToLowest);       return true;
         case 83:    EV_DoFloor(line, lowerFloor);               return true;
         case 84:    EV_DoFloor(line, lowerAndChange);           return true;
-        case 86:    EV_DoDoor(line, open);                      return true;
+        case 86:    EV_DoDoor(line, vldoor_e::open);                      return true;
         case 87:    EV_DoPlat(line, perpetualRaise, 0);         return true;
         case 88:    EV_DoPlat(line, downWaitUpStay, 0);         return true;
         case 89:    EV_StopPlat(line);                          return true;
-        case 90:    EV_DoDoor(line, normaldoor);                return true;
+        case 90:    EV_DoDoor(line, vldoor_e::normaldoor);                return true;
         case 91:    EV_DoFloor(line, raiseFloor);               return true;
         case 92:    EV_DoFloor(line, raiseFloor24);             return true;
         case 93:    EV_DoFloor(line, raiseFloor24AndChange);    return true;
@@ -122,24 +122,24 @@ static SwitchUse doSwitchAction(line_t& line, const uint32_t special, bool& bSta
         case 20:    bStarted = EV_DoPlat(line, raiseToNearestAndChange, 0); return SwitchUse::once;
         case 21:    bStarted = EV_DoPlat(line, downWaitUpStay, 0);          return SwitchUse::once;
         case 23:    bStarted = EV_DoFloor(line, lowerFloorToLowest);        return SwitchUse::once;
-        case 29:    bStarted = EV_DoDoor(line, normaldoor);                 return SwitchUse::once;
+        case 29:    bStarted = EV_DoDoor(line, vldoor_e::normaldoor);                 return SwitchUse::once;
         case 41:    bStarted = EV_DoCeiling(line, lowerToFloor);            return SwitchUse::once;
         case 49:    bStarted = EV_DoCeiling(line, lowerAndCrush);           return SwitchUse::once;
-        case 50:    bStarted = EV_DoDoor(line, close);                      return SwitchUse::once;
+        case 50:    bStarted = EV_DoDoor(line, vldoor_e::close);                      return SwitchUse::once;
         case 51:    G_SecretExitLevel();                                    return SwitchUse::exit;
         case 55:    bStarted = EV_DoFloor(line, raiseFloorCrush);           return SwitchUse::once;
         case 71:    bStarted = EV_DoFloor(line, turboLower);                return SwitchUse::once;
         case 101:   bStarted = EV_DoFloor(line, raiseFloor);                return SwitchUse::once;
         case 102:   bStarted = EV_DoFloor(line, lowerFloor);                return SwitchUse::once;
-        case 103:   bStarted = EV_DoDoor(line, open);                       return SwitchUse::once;
+        case 103:   bStarted = EV_DoDoor(line, vldoor_e::open);                       return SwitchUse::once;
 
-        case 42:    bStarted = EV_DoDoor(line, close);                      return SwitchUse::repeat;
+        case 42:    bStarted = EV_DoDoor(line, vldoor_e::close);                      return SwitchUse::repeat;
         case 43:    bStarted = EV_DoCeiling(line, lowerToFloor);            return SwitchUse::repeat;
         case 45:    bStarted = EV_DoFloor(line, lowerFloor);                return SwitchUse::repeat;
         case 60:    bStarted = EV_DoFloor(line, lowerFloorToLowest);        return SwitchUse::repeat;
-        case 61:    bStarted = EV_DoDoor(line, open);                       return SwitchUse::repeat;
+        case 61:    bStarted = EV_DoDoor(line, vldoor_e::open);                       return SwitchUse::repeat;
         case 62:    bStarted = EV_DoPlat(line, downWaitUpStay, 1);          return SwitchUse::repeat;
-        case 63:    bStarted = EV_DoDoor(line, normaldoor);                 return SwitchUse::repeat;
+        case 63:    bStarted = EV_DoDoor(line, vldoor_e::normaldoor);                 return SwitchUse::repeat;
         case 64:    bStarted = EV_DoFloor(line, raiseFloor);                return SwitchUse::repeat;
         case 65:    bStarted = EV_DoFloor(line, raiseFloorCrush);           return SwitchUse::repeat;
         case 66:    bStarted = EV_DoPlat(line, raiseAndChange, 24);         return SwitchUse::repeat;
@@ -209,7 +209,7 @@ void P_ShootSpecialLine(mobj_t& thing, line_t& line) noexcept {
             }
             break;
         case 46:
-            EV_DoDoor(line, open);
+            EV_DoDoor(line, vldoor_e::open);
             P_ChangeSwitchTexture(line, true);
             break;
         case 47:

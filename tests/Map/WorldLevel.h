@@ -1,0 +1,75 @@
+#pragma once
+
+// Small levels for the world mechanics: one level compiled from text, started headless, with finders for
+// the sectors and lines its source tags, and things placed by hand.
+#include "Game/Game.h"
+#include "Map/MapData.h"
+#include "Things/Info.h"
+#include "Things/MapObj.h"
+
+#include "support/LevelFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace WorldTest {
+    // Sources start with this: the test folder's textures, and the player start at (32, 32)
+    inline const std::string HEADER =
+        "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL light=160\n"
+        "thing 32 32 90 1\n";
+
+    // A level of map 1 from 'source' (HEADER is prepended), started on the medium skill
+    class Level {
+    public:
+        explicit Level(const std::string& source)
+            : mFolder(std::make_unique<TestSupport::LevelFolder>(std::map<uint32_t, std::string>{ { 1, HEADER + source } }))
+        {
+            TestSupport::startLevel(sk_medium, 1);
+        }
+
+        ~Level() {
+            TestSupport::stopLevel();
+        }
+
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        std::unique_ptr<TestSupport::LevelFolder> mFolder;
+    };
+
+    inline Fixed units(const int32_t n) noexcept { return n * FRACUNIT; }
+
+    // The first sector with the tag; fails the test if there is none
+    inline sector_t& sectorTagged(const uint32_t tag) {
+        for (uint32_t i = 0; i < gNumSectors; ++i) {
+            if (gpSectors[i].tag == tag)
+                return gpSectors[i];
+        }
+
+        ADD_FAILURE() << "no sector with tag " << tag;
+        return gpSectors[0];
+    }
+
+    // The first line with the special (or, for special 0, with the tag); fails the test if there is none
+    inline line_t& lineWithSpecial(const uint32_t special, const uint32_t tag = 0) {
+        for (uint32_t i = 0; i < gNumLines; ++i) {
+            if ((gpLines[i].special == special) && ((tag == 0) || (gpLines[i].tag == tag)))
+                return gpLines[i];
+        }
+
+        ADD_FAILURE() << "no line with special " << special;
+        return gpLines[0];
+    }
+
+    inline mobj_t& spawnThing(const mobjtype_t type, const int32_t x, const int32_t y) {
+        return SpawnMObj(units(x), units(y), ONFLOORZ, gMObjInfo[type]);
+    }
+
+    inline mobj_t& player() { return *gPlayer.mo; }
+
+    // Runs one tick and returns the action it posted
+    inline gameaction_e tick() { return TestSupport::runTicks(1); }
+}
