@@ -3,7 +3,9 @@
 // Small levels for the world mechanics: one level compiled from text, started headless, with finders for
 // the sectors and lines its source tags, and things placed by hand.
 #include "Game/Game.h"
+#include "Map/BlockMap.h"
 #include "Map/MapData.h"
+#include "Map/Setup.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
 
@@ -26,6 +28,7 @@ namespace WorldTest {
         explicit Level(const std::string& source)
             : mFolder(std::make_unique<TestSupport::LevelFolder>(std::map<uint32_t, std::string>{ { 1, HEADER + source } }))
         {
+            P_Init();           // The switch and flat animation tables, as at program start
             TestSupport::startLevel(sk_medium, 1);
         }
 
@@ -69,6 +72,17 @@ namespace WorldTest {
     }
 
     inline mobj_t& player() { return *gPlayer.mo; }
+
+    // Puts a thing down at (x, y) on the floor there, without any movement rules
+    inline void placeThing(mobj_t& thing, const int32_t x, const int32_t y) {
+        UnsetThingPosition(thing);
+        thing.x = units(x);
+        thing.y = units(y);
+        SetThingPosition(thing);
+        thing.floorz = thing.subsector->sector->floorheight;
+        thing.ceilingz = thing.subsector->sector->ceilingheight;
+        thing.z = thing.floorz;
+    }
 
     // Runs one tick and returns the action it posted
     inline gameaction_e tick() { return TestSupport::runTicks(1); }
