@@ -14,6 +14,7 @@ namespace DemoDisc {
             addBigNumberFont,
             addLogos,
             addMaps,
+            addSprites,
             addSounds,
         };
     }
