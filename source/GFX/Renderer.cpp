@@ -3,6 +3,7 @@
 #include "Base/FMath.h"
 #include "Base/Tables.h"
 #include "Game/Config.h"
+#include "GFX/Sprites.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
 
@@ -66,6 +67,7 @@ namespace Renderer {
 
     void init() noexcept {
         Textures::init();
+        Sprites::init();
         Tables::initIDivTable();
         initMathTables();
 
@@ -73,6 +75,7 @@ namespace Renderer {
         gFloorFragments.reserve(8192);
         gCeilFragments.reserve(8192);
         gSkyFragments.reserve(1024);
+        gDrawSprites.reserve(128);
     }
 
     void shutdown() noexcept {}
@@ -165,6 +168,7 @@ namespace Renderer {
         gFloorFragments.clear();
         gCeilFragments.clear();
         gSkyFragments.clear();
+        gDrawSprites.clear();
     }
 
     void drawView(const Fixed x, const Fixed y, const Fixed eyeZ, const angle_t angle, const uint32_t extraLight) noexcept {
@@ -176,6 +180,7 @@ namespace Renderer {
         drawAllFloorFragments();
         drawAllCeilingFragments();
         drawAllWallFragments();
+        drawAllSprites();
         copyColumnsToView();
     }
 

@@ -2,6 +2,8 @@
 
 #include "Base/FatalErrors.h"
 #include "Base/Random.h"
+#include "Game/Resources.h"
+#include "GFX/Sprites.h"
 #include "GFX/Textures.h"
 #include "MapData.h"
 #include "Specials.h"
@@ -204,18 +206,33 @@ void PreloadWalls(const uint32_t mapNum) noexcept {
     }
 }
 
+// Sprites that most levels show: their raw data is read at level start, so that the first sight of
+// one of them during play only decodes it
+static constexpr uint32_t PRELOAD_TABLE[] = {
+    393, 395, 396, 397, 398, 402, 403, 409, 410, 416, 420, 421, 423, 424, 425, 426, 440, 442, 472, 473
+};
+
+void PreloadSprites() noexcept {
+    for (const uint32_t resourceNum : PRELOAD_TABLE) {
+        Resources::loadData(resourceNum);
+        Resources::release(resourceNum);
+    }
+}
+
 void SetupLevel(const uint32_t map) noexcept {
     Random::init();
     mapDataInit(map);
     GroupLines();
     setSkyTextureNum(map);
     PreloadWalls(map);
+    PreloadSprites();
 }
 
 void ReleaseMapMemory() noexcept {
     mapDataShutdown();
     freeLineArrayBuffer();
     Textures::freeAll();
+    Sprites::freeAll();
 }
 
 void P_Init() noexcept {

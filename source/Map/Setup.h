@@ -41,6 +41,9 @@ void PreloadWalls(uint32_t mapNum) noexcept;
 
 // Level start, as far as the level data goes: reseed, load the model, group the lines,
 // choose the sky, decode the textures
+// Reads the raw data of the sprites most levels show (decoded when first seen)
+void PreloadSprites() noexcept;
+
 void SetupLevel(uint32_t map) noexcept;
 
 // Frees everything SetupLevel made
