@@ -114,6 +114,50 @@ namespace Renderer {
         return (ry * dx > rx * dy);
     }
 
+    // One opaque sprite column the way the blitter draws it with SPRITE_BLIT_FLAGS, for source rows
+    // that start inside the image and only grow: the first pixel samples trunc(texY), each later one
+    // adds the adjustment (once) and a step; transparent texels are skipped; when the rows leave the
+    // image, its last texel is drawn once more unless the previous pixel sampled it, and the run ends.
+    static void drawSpriteColumnFast(
+        const uint16_t* const pColumn,
+        const uint32_t texH,
+        float texY,
+        float texYAdjust,
+        const float texYStep,
+        uint32_t* const pDst,
+        const uint32_t count,
+        const float lightMul
+    ) noexcept {
+        int32_t prevTexel = INT32_MIN;
+
+        for (uint32_t i = 0; i < count; ++i) {
+            int32_t texel = (int32_t) texY;
+            texY = texY + texYAdjust + texYStep;
+            texYAdjust = 0.0f;
+            bool bLast = false;
+
+            if ((uint32_t) texel >= texH) {
+                texel = (int32_t) texH - 1;
+                if (texel == prevTexel)
+                    return;
+                bLast = true;
+            }
+
+            prevTexel = texel;
+            const uint32_t p = pColumn[texel];
+
+            if (p & 0x8000) {
+                const float r = std::min((float)((p >> 7) & 0xF8) * lightMul, 255.0f);
+                const float g = std::min((float)((p >> 2) & 0xF8) * lightMul, 255.0f);
+                const float b = std::min((float)((p << 3) & 0xF8) * lightMul, 255.0f);
+                pDst[i] = ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
+            }
+
+            if (bLast)
+                return;
+        }
+    }
+
     static void clipAndDrawSpriteFragment(const SpriteFragment& frag) noexcept {
         int32_t yClipT = -1;
         int32_t yClipB = (int32_t) g3dViewHeight;
@@ -158,6 +202,11 @@ namespace Renderer {
                 0, firstRow, (uint32_t)(endRow - firstRow),
                 0.0f, frag.texYStep,
                 mul, mul, mul, MF_SHADOW_ALPHA
+            );
+        } else if (texY >= 0.0f && texY < 16777216.0f && frag.texYStep >= 0.0f && texYAdjust >= -frag.texYStep && frag.lightMul >= 0.0f) {
+            drawSpriteColumnFast(
+                frag.pSpriteColPixels, frag.texH, texY, texYAdjust, frag.texYStep,
+                pViewColumn + firstRow, (uint32_t)(endRow - firstRow), frag.lightMul
             );
         } else {
             Blit::blitColumn<SPRITE_BLIT_FLAGS>(
