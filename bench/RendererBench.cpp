@@ -5,7 +5,7 @@
 // least per-pixel work any frame needs. Also counts heap allocations made while drawing frames
 // (the renderer's lists keep their capacity, so there should be none after the first frame).
 
-#include "demo/DemoDisc.h"
+#include "BenchData.h"
 #include "Game/Config.h"
 #include "Game/GameDataFS.h"
 #include "Game/Resources.h"
@@ -66,40 +66,6 @@ namespace {
         { 1500, 600, 135 },
         { 1960, 300, 170 },
     };
-
-    // Brings up the demo disc's data from a temporary folder once for the whole run
-    class BenchData {
-    public:
-        BenchData() {
-            mDir = std::filesystem::temp_directory_path() / ("zorvbench-" + std::to_string(::getpid()));
-            std::filesystem::create_directories(mDir);
-            const DiscWriter::Bytes rez = DemoDisc::buildContent().rez.build();
-            std::ofstream((mDir / "REZFILE").string(), std::ios::binary).write((const char*) rez.data(), (std::streamsize) rez.size());
-
-            Config::gbUseGameDataDirectory = true;
-            Config::gGameDataDirectoryPath = mDir.string();
-            GameDataFS::init();
-            Resources::init();
-            Renderer::init();
-            MapViewer::loadLevel(BENCHMARK_MAP);
-        }
-
-        ~BenchData() {
-            MapViewer::unloadLevel();
-            Textures::shutdown();
-            Resources::shutdown();
-            GameDataFS::shutdown();
-            std::filesystem::remove_all(mDir);
-        }
-
-    private:
-        std::filesystem::path mDir;
-    };
-
-    BenchData& getBenchData() {
-        static BenchData data;
-        return data;
-    }
 
     void setRenderScale(const uint32_t scale, std::vector<uint32_t>& frameBuffer) {
         Video::gScreenWidth = 320 * scale;
@@ -176,7 +142,7 @@ namespace {
     }
 
     void runRenderBenchmark(benchmark::State& state) {
-        getBenchData();
+        BenchData::loadDemoMap(BENCHMARK_MAP);
         const uint32_t scale = (uint32_t) state.range(0);
         std::vector<uint32_t> frameBuffer;
         setRenderScale(scale, frameBuffer);
@@ -239,7 +205,7 @@ static void BM_RenderDemoView(benchmark::State& state) {
 }
 
 static void BM_RenderDemoViewWithSprites(benchmark::State& state) {
-    getBenchData();
+    BenchData::loadDemoMap(BENCHMARK_MAP);
     const std::vector<mobj_t*> crowd = spawnCrowd();
     runRenderBenchmark(state);
 
