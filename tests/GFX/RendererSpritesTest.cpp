@@ -405,3 +405,30 @@ TEST(RendererSprites, RowsStayInRangeAtLargeRenderScales) {
         }
     }
 }
+
+TEST(RendererSprites, LongStaircaseSeenHeadOnKeepsTheWallThatClosesItsColumns) {
+    // A corridor whose 24 steps rise 8 units each away from the viewer and end at a wall: every
+    // step's edge narrows the opening of the middle columns from below, and the end wall closes them
+    std::string src = "defaults floorpic=GREEN ceilingpic=BLUE wall=RED light=255\n"
+                      "sector start floor=0 ceiling=400\n  -64 -32\n  64 -32\n  64 32\n  -64 32\n  -64 -32\nend\n";
+    constexpr int32_t NUM_STEPS = 24;
+    for (int32_t i = 0; i < NUM_STEPS; ++i) {
+        const std::string x1 = std::to_string(64 + 16 * i), x2 = std::to_string(64 + 16 * (i + 1));
+        src += "sector floor=" + std::to_string(8 * (i + 1)) + " ceiling=400\n"
+               "  " + x1 + " -32\n  " + x2 + " -32\n  " + x2 + " 32\n  " + x1 + " 32\n  " + x1 + " -32\nend\n";
+    }
+    Scene scene(src, { { SPRITE_RESOURCE, makeTestSprite() } });
+    FrameBufferScope fb(1, 0);
+    renderView(fb);
+
+    const Renderer::OccludingColumns& cols = Renderer::gOccludingCols[Renderer::g3dViewWidth / 2];
+    ASSERT_EQ(cols.count, Renderer::OccludingColumns::MAX_ENTRIES);
+
+    // Narrowing entries up to the last, which closes the column at the end wall (depth 448)
+    for (uint32_t i = 1; i + 1 < cols.count; ++i) {
+        EXPECT_LT(cols.bounds[i].bottom - cols.bounds[i].top, cols.bounds[i - 1].bottom - cols.bounds[i - 1].top);
+    }
+    const auto& last = cols.bounds[cols.count - 1];
+    EXPECT_LE(last.bottom - last.top - 1, 0);
+    EXPECT_NEAR(cols.depths[cols.count - 1], 64.0f + 16.0f * NUM_STEPS, 0.5f);
+}
