@@ -5,7 +5,6 @@
 #include "support/GameDataFolder.h"
 
 #include <gtest/gtest.h>
-#include <csignal>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -162,7 +161,7 @@ TEST(Sprites, LoadsOnFirstUseAndADamagedSpriteIsAFatalErrorNamingIt) {
 
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); Sprites::load(394); },
-        ::testing::KilledBySignal(SIGABRT),
+        ::testing::ExitedWithCode(1),
         "\\[FATAL ERROR\\] Failed to load a sprite used by the game! Sprite resource 394 is damaged: .*does not decode"
     );
 

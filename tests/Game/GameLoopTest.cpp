@@ -1,3 +1,4 @@
+#include "Game/Game.h"
 #include "Game/GameLoop.h"
 #include "Game/TickCounter.h"
 #include "Base/Input.h"
@@ -56,7 +57,7 @@ namespace {
         }
 
         void TearDown() override {
-            TickCounter::gpClockFunc = &TickCounter::systemClockNanoseconds;
+            TickCounter::gpClockFunc = &TickCounter::monotonicClockNanoseconds;
         }
     };
 }
