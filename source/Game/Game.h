@@ -26,7 +26,7 @@ extern skill_e      gGameSkill;
 extern gameaction_e gGameAction;    // Action posted during a tick
 extern player_t     gPlayer;        // The single player
 extern bool         gbGamePaused;   // Cleared at every level start
-extern uint32_t     gTotalGameTicks;    // Ticks run by the screen loop since the current screen started
+extern uint32_t     gTotalGameTicks;    // Ticks run by the current screen
 
 // Is 'map' one of the game's maps (1 to 24)?
 inline constexpr bool isValidMapNum(const uint32_t map) noexcept {
