@@ -2,7 +2,6 @@
 
 #include "Config.h"
 #include "Controls.h"
-#include "Game.h"
 #include "TickCounter.h"
 #include "Base/Input.h"
 

@@ -1,4 +1,3 @@
-#include "Game/Game.h"
 #include "Game/GameLoop.h"
 #include "Game/TickCounter.h"
 #include "Base/Input.h"
