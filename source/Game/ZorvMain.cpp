@@ -8,6 +8,7 @@
 #include "GameDataFS.h"
 #include "Resources.h"
 #include "ZorvRez.h"
+#include "Audio/Audio.h"
 #include "Base/Input.h"
 #include "GFX/CelImages.h"
 #include "GFX/Renderer.h"
@@ -30,6 +31,8 @@ static void D_ZorvInit() noexcept {
     CelImages::init();
     Video::init();
     Input::init();
+    Audio::init();      // After the preferences: the volumes come from save.ini
+    Audio::loadAllSounds();
     Controls::init();
     Renderer::init();
     gpBigNumFont = &CelImages::loadImages(rBIGNUMB, CelLoadFlagBits::MASKED);
@@ -39,6 +42,7 @@ static void D_ZorvInit() noexcept {
 static void D_ZorvShutdown() noexcept {
     Renderer::shutdown();
     Controls::shutdown();
+    Audio::shutdown();
     Input::shutdown();
     Video::shutdown();
     gpBigNumFont = nullptr;

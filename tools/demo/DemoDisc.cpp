@@ -15,6 +15,7 @@ namespace DemoDisc {
             addLogos,
             addMaps,
             addSounds,
+            addMusic,
         };
     }
 

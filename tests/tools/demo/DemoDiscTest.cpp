@@ -37,7 +37,7 @@ TEST(DemoDisc, HoldsWhatTheProgramOpensAtStartUp) {
     ASSERT_TRUE(OperaFS::getFSEntriesFromDiscImage(path.c_str(), entries));
     std::vector<std::string> rootNames;
     for (uint32_t i = 0; i < entries[0].dir.numChildren; ++i) { rootNames.push_back(entries[1 + i].name); }
-    EXPECT_EQ(rootNames, (std::vector<std::string>{ "3do.logo.cel", "KavoLogo.cel", "REZFILE", "Sounds" }));
+    EXPECT_EQ(rootNames, (std::vector<std::string>{ "3do.logo.cel", "KavoLogo.cel", "Music", "REZFILE", "Sounds" }));
 
     Config::gbUseGameDataDirectory = false;
     Config::gGameDataCDImagePath = path;
