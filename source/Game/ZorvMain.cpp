@@ -9,6 +9,7 @@
 #include "Resources.h"
 #include "ZorvRez.h"
 #include "Audio/Audio.h"
+#include "Audio/Sound.h"
 #include "Base/Input.h"
 #include "GFX/CelImages.h"
 #include "GFX/Renderer.h"
@@ -53,7 +54,12 @@ static void D_ZorvShutdown() noexcept {
     Config::shutdown();
 }
 
-// Stands in for the title and credit screens until they exist: a plain screen that idles until quit
+// Stands in for the title and credit screens until they exist: a plain screen with the title music that
+// idles until quit
+static void startIdleScreen() noexcept {
+    S_StartSong(Song_intro);
+}
+
 static void drawIdleScreen(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
     Video::debugClearScreen();
     Video::clearScreen(0, 0, 0);
@@ -79,7 +85,7 @@ void D_ZorvMain() noexcept {
     }
 
     while (!Input::isQuitRequested()) {
-        RunGameLoop(nullptr, nullptr, nullptr, drawIdleScreen);
+        RunGameLoop(startIdleScreen, nullptr, nullptr, drawIdleScreen);
     }
 
     writeScreenshotIfWanted();
