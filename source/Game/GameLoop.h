@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game.h"
 #include "ZorvDefines.h"
 
 #include <cstdint>
@@ -16,7 +17,6 @@ enum class PerfCounterMode : uint32_t {
     USEC = 2
 };
 
-extern gameaction_e     gGameAction;
 extern bool             gbDoWipe;
 extern uint32_t         gTotalGameTicks;
 extern PerfCounterMode  gPerfCounterMode;
@@ -30,6 +30,12 @@ extern uint64_t         gRunTicksElapsed;
 
 // When non-zero, a quit is requested once this many ticks of the run have passed
 extern uint64_t         gQuitAfterRunTicks;
+
+// While no tick is due the loop sleeps until this long before the next one, then yields its time slice
+constexpr int64_t SLEEP_MARGIN_NS = 2000000;
+
+// Sleeps the given time; tests put one of their own here (with a clock of their own in TickCounter)
+extern void (*gpSleepFunc)(int64_t numNanoseconds) noexcept;
 
 gameaction_e RunGameLoop(
     const GameLoopStartFunc start,

@@ -31,7 +31,7 @@ static void D_ZorvInit() noexcept {
     Resources::init();
     CelImages::init();
     Video::init();
-    Input::init();
+    Input::init({ Config::gInputAnalogToDigitalThreshold, Config::gGamepadDeadZone });
     Audio::init();      // After the preferences: the volumes come from save.ini
     Audio::loadAllSounds();
     Controls::init();
