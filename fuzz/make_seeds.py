@@ -3,6 +3,10 @@
 
 Every seed is built here from the format's byte layout; run again after a
 change of layout: python3 fuzz/make_seeds.py
+
+The sound file seeds (fuzz/corpus/aiff_file/) come from the disc tool's AIFF
+writer instead: tests/tools/discwriter/AiffSeedsTest.cpp checks them and
+rewrites them when ZORV_UPDATE_FUZZ_SEEDS=1 is set.
 """
 import os
 import struct

@@ -16,6 +16,7 @@ namespace DemoDisc {
             addMaps,
             addSprites,
             addSounds,
+            addMusic,
         };
     }
 

@@ -29,6 +29,7 @@ namespace DemoDisc {
     void addTitleAndCredits(Content& content);      // Resources 125 to 128
     void addLogos(Content& content);                // "3do.logo.cel", "KavoLogo.cel"
     void addSounds(Content& content);               // "Sounds/Sound01.AIFF" to "Sound64.AIFF" (DemoSounds.cpp)
+    void addMusic(Content& content);                // "Music/Song3", "Song5" to "Song15", "Song29" (DemoMusic.cpp)
     void addMaps(Content& content);                 // The level resources of maps/map01.map, map02.map... (DemoMaps.cpp)
     void addSprites(Content& content);              // Resources 393 to 473, the things' sprites (DemoSprites.cpp)
 
