@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// Game action posted from inside a tick by game code (level exits, death, warps); every screen start resets it
+extern gameaction_e gGameAction;
+
 // The game's start choices and progress, kept between runs in save.ini
 extern skill_e      gStartSkill;    // Skill the main menu starts a game with
 extern uint32_t     gStartMap;      // Map the main menu starts a game on, 1 to gMaxLevel
@@ -23,6 +26,7 @@ extern skill_e      gGameSkill;
 extern gameaction_e gGameAction;    // Action posted during a tick
 extern player_t     gPlayer;        // The single player
 extern bool         gbGamePaused;   // Cleared at every level start
+extern uint32_t     gTotalGameTicks; // Ticks of play since the level started
 
 // Is 'map' one of the game's maps (1 to 24)?
 inline constexpr bool isValidMapNum(const uint32_t map) noexcept {
