@@ -10,6 +10,7 @@
 #include "Things/MapObj.h"
 #include "Things/Player.h"
 #include "Things/PlayerMove.h"
+#include "Things/Slide.h"
 
 #include <gtest/gtest.h>
 
@@ -216,4 +217,68 @@ TEST(MovementTest, SightNearTheEyeAndInsideABlockMapWalk) {
     }
 
     EXPECT_EQ(sLinesVisited, gNumLines);
+}
+
+TEST(MovementTest, AWalkOverLineCountsOnlyInTheTickThatCrossesIt) {
+    // The line at x = 256 between the two rooms has a special
+    Scenario game(withStart(
+        "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+        "sector near floor=0 ceiling=128\n  0 0\n  0 256\n  256 256 special=88\n  256 0\n  0 0\nend\n" +
+        rect("far", 256, 0, 768, 256, "floor=0 ceiling=128")));
+    game.placePlayer(200, 128, 0);
+    game.play("0-59 forward");
+    uint32_t numCrossings = 0;
+
+    for (uint32_t tick = 0; tick < 60; ++tick) {
+        const double before = units(game.body().x);
+        game.run(1);
+        const double after = units(game.body().x);
+
+        if (Slide::gpSpecialLine) {
+            numCrossings += 1;
+            EXPECT_EQ(Slide::gpSpecialLine->special, 88u);
+            EXPECT_LT(before, 256.0);
+            EXPECT_GE(after, 256.0);
+        }
+    }
+
+    EXPECT_EQ(numCrossings, 1u);
+    EXPECT_GT(units(game.body().x), 300.0);
+}
+
+TEST(MovementTest, MouseAndControllerAxesDriveLikeTheKeys) {
+    // Where the body is and how it faces after a script
+    struct Pose { double x; double y; int32_t angle; };
+
+    const auto play = [](const std::string& script) {
+        Scenario game(withStart(squareRoomSource(1024)));
+        game.placePlayer(300, 500, 0);
+        game.play(script);
+        game.run(40);
+        return Pose{ units(game.body().x), units(game.body().y), (int32_t) game.body().angle };
+    };
+
+    // A full axis is a held key
+    const Pose keys = play("0-29 forward strafe-right");
+    const Pose axes = play("0-29 move=-1 strafe=1");
+    EXPECT_EQ(keys.x, axes.x);
+    EXPECT_EQ(keys.y, axes.y);
+    EXPECT_LT(keys.y, 500.0);                   // Strafing right while facing east goes south
+
+    const Pose turnKey = play("0-9 turn-right");
+    const Pose turnAxis = play("0-9 turn=1");
+    EXPECT_EQ(turnKey.angle, turnAxis.angle);
+    EXPECT_LT(turnKey.angle, 0);
+
+    // Mouse motion turns right for positive x, in proportion to the sensitivity of config.ini
+    const Pose mouse = play("0 mouse-x=15");
+    const Pose mouseDouble = play("mouse-turn-sensitivity 2\n0 mouse-x=15");
+    EXPECT_LT(mouse.angle, 0);
+    EXPECT_NEAR((double) mouseDouble.angle / mouse.angle, 2.0, 0.01);
+
+    // Half an axis is a slower walk
+    const Pose half = play("0-29 move=-0.5");
+    const Pose full = play("0-29 move=-1");
+    EXPECT_GT(half.x, 300.0);
+    EXPECT_LT(half.x - 300.0, (full.x - 300.0) * 0.6);
 }
