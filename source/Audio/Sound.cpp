@@ -21,12 +21,17 @@ static constexpr uint32_t S_CLOSE_DIST = 200 * FRACUNIT;
 static constexpr uint32_t S_MIN_AUDIBLE_V = 3399;
 
 static SoundListenerFunc gListenerFunc = nullptr;
+SoundStartObserver gpSoundStartObserver;
 
 void S_SetListenerFunc(const SoundListenerFunc func) noexcept {
     gListenerFunc = func;
 }
 
 uint32_t S_StartSound(const Fixed* const pOriginXY, const uint32_t soundId, const bool bStopOtherInstances) noexcept {
+    if (gpSoundStartObserver) {
+        gpSoundStartObserver(pOriginXY, soundId);
+    }
+
     if ((soundId < 1) || (soundId >= NUMSFX))
         return NO_VOICE;
 

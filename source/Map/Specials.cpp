@@ -6,7 +6,7 @@
 #include "Base/Random.h"
 #include "Game/Game.h"
 #include "GFX/Textures.h"
-#include "Things/Damage.h"
+#include "Things/Interactions.h"
 #include "Things/MapObj.h"
 #include "Things/Player.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LineSpecials.h"
+
 #include <cstdint>
 
 struct line_t;

@@ -5,7 +5,7 @@
 #include "Sectors.h"
 #include "Audio/Sound.h"
 #include "Base/Tables.h"
-#include "Things/Damage.h"
+#include "Things/Interactions.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
 #include "Things/MoveMObj.h"

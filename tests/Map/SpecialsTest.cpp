@@ -205,9 +205,9 @@ TEST(SpecialsTest, DamagingFloorsAndSecrets) {
         gPlayer.powers[pw_ironfeet] = c.bSuit ? 100000 : 0;
         gPlayer.health = body.MObjHealth = 1000;
 
+        // The player's think looks at the sector under the body every tick
         for (uint32_t t = 1; t <= 120; ++t) {
             tick();
-            PlayerInSpecialSector(gPlayer, gpSectors[1]);
         }
         EXPECT_EQ(1000 - body.MObjHealth, 2 * c.damagePerSecond) << c.special;
     }

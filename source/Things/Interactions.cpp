@@ -1,11 +1,11 @@
-#include "Damage.h"
+#include "Interactions.h"
 
 #include "Info.h"
 #include "MapObj.h"
 #include "Player.h"
 
-// Damage only takes health yet: no push, armour, pain or retaliation. A thing whose health runs out
-// falls dead in its death state and stops blocking.
+// Damage only takes health yet (no push, armour, pain or retaliation): a thing whose health runs out falls
+// dead in its death state and stops blocking. Pickups do nothing yet.
 void DamageMObj(mobj_t& target, mobj_t*, mobj_t*, const uint32_t damage) noexcept {
     if ((!(target.flags & MF_SHOOTABLE)) || (target.MObjHealth == 0))
         return;
@@ -29,3 +29,5 @@ void DamageMObj(mobj_t& target, mobj_t*, mobj_t*, const uint32_t damage) noexcep
 
     SetMObjState(target, target.InfoPtr->deathstate);
 }
+
+void TouchSpecialThing(mobj_t&, mobj_t&) noexcept {}
