@@ -8,7 +8,6 @@
 #include <SDL.h>
 #include <sched.h>
 
-gameaction_e    gGameAction;
 bool            gbDoWipe;
 uint32_t        gTotalGameTicks;
 PerfCounterMode gPerfCounterMode = PerfCounterMode::NONE;

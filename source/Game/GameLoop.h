@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game.h"
 #include "ZorvDefines.h"
 
 #include <cstdint>
@@ -16,7 +17,6 @@ enum class PerfCounterMode : uint32_t {
     USEC = 2
 };
 
-extern gameaction_e     gGameAction;
 extern bool             gbDoWipe;
 extern uint32_t         gTotalGameTicks;
 extern PerfCounterMode  gPerfCounterMode;
