@@ -36,7 +36,7 @@ namespace DemoDisc {
             { 144, 176, "" },           // Face
             { 178, 234, "ARMOR" },
             { 236, 274, "ARMS" },
-            { 276, 317, "MAP" },
+            { 276, 304, "MAP" },
         };
 
         constexpr int LABEL_Y = 163;
@@ -300,7 +300,7 @@ namespace DemoDisc {
                         continue;
 
                     const uint32_t gore = mix(rgb(230, 40, 30), rgb(100, 10, 10), (int32_t) hash((uint32_t) x, (uint32_t) y, 93 + (uint32_t) frame));
-                    setPixel(image, x, y, (hash((uint32_t) x, (uint32_t) y, 94) > 236 - frame * 4) ? rgb(230, 220, 200) : gore);
+                    setPixel(image, x, y, (hash((uint32_t) x, (uint32_t) y, 94) > (uint32_t)(236 - frame * 4)) ? rgb(230, 220, 200) : gore);
                 }
             }
 
