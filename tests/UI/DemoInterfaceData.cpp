@@ -8,13 +8,11 @@
 #include <algorithm>
 
 DemoInterfaceData::DemoInterfaceData() : mData(rezFile()) {
-    CelImages::init();
     gpBigNumFont = &CelImages::loadImages(rBIGNUMB, CelLoadFlagBits::MASKED);
 }
 
 DemoInterfaceData::~DemoInterfaceData() {
     gpBigNumFont = nullptr;
-    CelImages::shutdown();
 }
 
 const std::vector<uint8_t>& DemoInterfaceData::rezFile() {

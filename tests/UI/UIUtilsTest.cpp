@@ -264,7 +264,6 @@ TEST(UIUtilsShortFonts, MissingGlyphsAdvanceLikeBlanks) {
 
     rez.add(rBIGNUMB, type, makeImageArray(digits));
     TestSupport::GameDataFolder data(rez.build());
-    CelImages::init();
     gpBigNumFont = &CelImages::loadImages(rBIGNUMB, CelLoadFlagBits::MASKED);
 
     const struct {
@@ -292,5 +291,4 @@ TEST(UIUtilsShortFonts, MissingGlyphsAdvanceLikeBlanks) {
     EXPECT_NE(render(1, [&] { UIUtils::drawUISprite(10, 10, letters, 1); }), render(1, [] {}));
 
     gpBigNumFont = nullptr;
-    CelImages::shutdown();
 }
