@@ -1,10 +1,13 @@
 #include "DemoInterfaceData.h"
 
 #include "Base/Random.h"
+#include "discwriter/CelEncoder.h"
+#include "discwriter/RezFileWriter.h"
 #include "Game/Game.h"
 #include "Game/GameLoop.h"
 #include "GFX/CelImages.h"
 #include "GFX/Renderer.h"
+#include "Game/ZorvRez.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"
 
@@ -433,4 +436,52 @@ TEST_F(StatusBarTest, MessagesShowOverTheViewForAWhile) {
     gPerfCounterMode = PerfCounterMode::NONE;
     ASSERT_FALSE(message.isEmpty());
     EXPECT_GE(message.y0, 16);
+}
+
+// A disc whose shape and face arrays are short: what is missing is not drawn, the rest is
+TEST(StatusBarShortArrays, MissingImagesAreNotDrawn) {
+    using namespace CelEncoder;
+
+    const auto image = [](const uint32_t w, const uint32_t h, const uint32_t color) {
+        RgbaImage rgba{ w, h, std::vector<uint32_t>(w * h, color) };
+        return makeResourceImage(encode(rgba, { 16, false, true }));
+    };
+
+    RezFileWriter::Builder rez;
+    const uint32_t type = RezFileWriter::makeType("TEST");
+    rez.add(rSTBAR, type, image(320, 40, 0xFF404040));
+    rez.add(rSBARSHP, type, makeImageArray({ image(6, 10, 0xFF0000FF), image(6, 10, 0xFFFFFF00) }));     // Two keys
+    rez.add(rFACES, type, makeImageArray({ image(32, 32, 0xFFFFC0A0) }));                              // One face
+    TestSupport::GameDataFolder data(rez.build());
+
+    gPlayer = player_t{};
+    gPlayer.readyweapon = wp_fist;
+    ST_Start();
+    const auto drawBar = [] {
+        FrameBufferScope fb(1, 0, BACKGROUND);
+        ST_Drawer();
+        return std::vector<uint32_t>(fb.pixels.begin() + 320 * STATUS_BAR_Y, fb.pixels.end());
+    };
+
+    gPlayer.health = 100;
+    gNewFace = 0;
+    const std::vector<uint32_t> plain = drawBar();
+
+    // Keys 2 to 5 and every weapon indicator are missing; so are every face but the first
+    for (uint32_t key = it_redcard; key < NUMCARDS; ++key) { gPlayer.cards[key] = true; }
+    for (bool& bOwned : gPlayer.weaponowned) { bOwned = true; }
+    gPlayer.health = 10;
+    gPlayer.AutomapFlags = AF_GODMODE;
+    const std::vector<uint32_t> withMissing = drawBar();
+    const size_t faceCentre = (size_t)(FACEY + 16 - STATUS_BAR_Y) * 320 + FACEX + 16;
+    EXPECT_NE(plain[faceCentre], 0x404040u) << "face 0 is there";
+    EXPECT_EQ(withMissing[faceCentre], 0x404040u) << "the god face is not";
+
+    gPlayer.AutomapFlags = 0;
+    EXPECT_EQ(drawBar(), withMissing) << "band 32's face is missing too";
+
+    gPlayer.cards[it_bluecard] = true;
+    EXPECT_NE(drawBar(), withMissing) << "key 0 is there";
+    ST_Stop();
+    gPlayer = player_t{};
 }
