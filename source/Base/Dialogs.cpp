@@ -1,6 +1,6 @@
 #include "Dialogs.h"
 
-#include "GFX/Video.h"
+#include "GFX/VideoOutput.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -25,7 +25,7 @@ namespace Dialogs {
         if (!enabled())
             return false;
 
-        return (SDL_ShowSimpleMessageBox(flags, pTitle, pMessage, Video::getWindow()) == 0);
+        return (SDL_ShowSimpleMessageBox(flags, pTitle, pMessage, VideoOutput::getWindow()) == 0);
     }
 
     bool showError(const char* const pTitle, const char* const pMessage) noexcept {

@@ -1,15 +1,19 @@
 #include "FatalErrors.h"
 
-#include "Dialogs.h"
-
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <exception>
 
 namespace FatalErrors {
     const char* const UNSPECIFIED_ERROR_STR = "An unspecified/unknown error has occurred!";
     const char* const OUT_OF_MEMORY_STR = "A memory allocation has failed - out of memory!";
     const char* const MESSAGE_BOX_TITLE = "A fatal error has occurred!";
+
+    static MessageBoxFunc gpMessageBoxFunc;
+
+    void setMessageBoxFunc(const MessageBoxFunc pFunc) noexcept {
+        gpMessageBoxFunc = pFunc;
+    }
 
     [[noreturn]] static void fatalError(const char* pMsg) noexcept {
         if (!pMsg) {
@@ -18,8 +22,13 @@ namespace FatalErrors {
 
         std::printf("[FATAL ERROR] %s\n", pMsg);
         std::fflush(stdout);
-        Dialogs::showError(MESSAGE_BOX_TITLE, pMsg);
-        std::terminate();
+
+        if (gpMessageBoxFunc) {
+            gpMessageBoxFunc(MESSAGE_BOX_TITLE, pMsg);
+        }
+
+        // A data error is not a crash: no core dump, no crash report, an exit status scripts can test
+        std::_Exit(EXIT_STATUS);
     }
 
     void error(const char* const pStr) noexcept {

@@ -4,11 +4,18 @@
 #include <string>
 
 // The one way to report an error the program cannot continue from: a line on
-// standard output, an error message box, then the process ends at once.
+// standard output, an error message box, then the process ends at once with
+// exit status 1: no unwinding, nothing saved.
 namespace FatalErrors {
     extern const char* const UNSPECIFIED_ERROR_STR;
     extern const char* const OUT_OF_MEMORY_STR;
     extern const char* const MESSAGE_BOX_TITLE;
+    constexpr int EXIT_STATUS = 1;
+
+    // Shows the message box (title, message). The program entry sets it at start-up; without it only the
+    // line on standard output is written.
+    typedef bool (*MessageBoxFunc)(const char* pTitle, const char* pMessage) noexcept;
+    void setMessageBoxFunc(MessageBoxFunc pFunc) noexcept;
 
     [[noreturn]] void error(const char* pStr) noexcept;
     [[noreturn]] void errorWithFormat(const char* pFormatStr, ...) noexcept

@@ -2,8 +2,7 @@
 
 #include "FatalErrors.h"
 #include "PrefsFolder.h"
-#include "Game/Config.h"
-#include "GFX/Video.h"
+#include "GFX/VideoOutput.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -35,6 +34,7 @@ namespace Input {
     static SDL_JoystickID       gJoystickId;
     static bool                 gbIsQuitRequested;
     static bool                 gbIsSubsystemInitialized;
+    static Settings             gSettings;
 
     bool (*gpHasMouseAndInputFocusFunc)() noexcept = &windowHasMouseAndInputFocus;
 
@@ -144,12 +144,12 @@ namespace Input {
         if (input == ControllerInput::INVALID)
             return;
 
-        const float threshold = Config::gInputAnalogToDigitalThreshold;
+        const float threshold = gSettings.analogToDigitalThreshold;
         const float value = sdlAxisValueToFloat(event.value);
         float& storedValue = gControllerInputs[(uint8_t) input];
 
         const bool bWasPressed = (std::fabs(storedValue) >= threshold);
-        storedValue = (std::fabs(value) >= Config::gGamepadDeadZone) ? value : 0.0f;
+        storedValue = (std::fabs(value) >= gSettings.gamepadDeadZone) ? value : 0.0f;
         const bool bIsPressed = (std::fabs(value) >= threshold);
 
         if (bIsPressed && (!bWasPressed)) {
@@ -166,7 +166,7 @@ namespace Input {
 
     static void setMouseGrabbed(const bool bGrabbed) noexcept {
         SDL_ShowCursor(bGrabbed ? SDL_DISABLE : SDL_ENABLE);
-        SDL_Window* const pWindow = Video::getWindow();
+        SDL_Window* const pWindow = VideoOutput::getWindow();
 
         if (pWindow) {
             SDL_SetWindowGrab(pWindow, bGrabbed ? SDL_TRUE : SDL_FALSE);
@@ -175,7 +175,7 @@ namespace Input {
 
     static void centerMouse() noexcept {
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-        SDL_WarpMouseInWindow(Video::getWindow(), (int)(Video::gVideoOutputWidth / 2), (int)(Video::gVideoOutputHeight / 2));
+        SDL_WarpMouseInWindow(VideoOutput::getWindow(), (int)(VideoOutput::gOutputWidth / 2), (int)(VideoOutput::gOutputHeight / 2));
         SDL_EventState(SDL_MOUSEMOTION, SDL_ENABLE);
     }
 
@@ -208,8 +208,8 @@ namespace Input {
 
             case SDL_MOUSEMOTION:
                 if (gpHasMouseAndInputFocusFunc()) {
-                    gMouseMovementX = (float)(event.motion.x - (int32_t)(Video::gVideoOutputWidth / 2));
-                    gMouseMovementY = (float)(event.motion.y - (int32_t)(Video::gVideoOutputHeight / 2));
+                    gMouseMovementX = (float)(event.motion.x - (int32_t)(VideoOutput::gOutputWidth / 2));
+                    gMouseMovementY = (float)(event.motion.y - (int32_t)(VideoOutput::gOutputHeight / 2));
                 } else {
                     gMouseMovementX = 0.0f;
                     gMouseMovementY = 0.0f;
@@ -277,7 +277,9 @@ namespace Input {
         }
     }
 
-    void init() noexcept {
+    void init(const Settings& settings) noexcept {
+        gSettings = settings;
+
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
             FatalErrors::error("Failed to initialize the SDL joystick input subsystem!");
         }
@@ -412,7 +414,7 @@ namespace Input {
     }
 
     bool windowHasMouseAndInputFocus() noexcept {
-        SDL_Window* const pWindow = Video::getWindow();
+        SDL_Window* const pWindow = VideoOutput::getWindow();
 
         if (!pWindow)
             return false;

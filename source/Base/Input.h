@@ -18,7 +18,13 @@ namespace Input {
     // Extra controller mappings in SDL's text format, loaded by init from the preferences folder when present
     constexpr const char* CONTROLLER_MAPPINGS_FILE_NAME = "gamecontrollerdb.txt";
 
-    void init() noexcept;
+    // The analog settings of config.ini that decide what counts as a press
+    struct Settings {
+        float   analogToDigitalThreshold;   // A controller axis at least this far from rest is pressed
+        float   gamepadDeadZone;            // Axis values nearer rest than this read as 0
+    };
+
+    void init(const Settings& settings) noexcept;
     void shutdown() noexcept;
     void update() noexcept;
 

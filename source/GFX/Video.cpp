@@ -1,11 +1,9 @@
 #include "Video.h"
 
+#include "VideoOutput.h"
 #include "Base/FatalErrors.h"
 #include "Base/PngWriter.h"
 #include "Game/Config.h"
-
-#include <SDL.h>
-#include <cstring>
 
 namespace Video {
     uint32_t    gScreenWidth;
@@ -15,15 +13,6 @@ namespace Video {
     bool        gbIsFullscreen;
     uint32_t*   gpFrameBuffer;
     uint32_t*   gpSavedFrameBuffer;
-
-    static SDL_Window*      gWindow;
-    static SDL_Renderer*    gRenderer;
-    static SDL_Texture*     gFramebufferTexture;
-    static SDL_Rect         gOutputRect;
-
-    // Used only when the texture's memory is not packed at exactly gScreenWidth pixels a row:
-    // the frame is then drawn here and copied into the texture row by row at present.
-    static uint32_t*        gpPackedFrameBuffer;
 
     OutputLayoutError computeOutputLayout(
         const OutputSettings& settings,
@@ -98,65 +87,10 @@ namespace Video {
         return OutputLayoutError::NONE;
     }
 
-    static void lockFramebufferTexture() noexcept {
-        void* pPixels = nullptr;
-        int pitch = 0;
-
-        if (SDL_LockTexture(gFramebufferTexture, nullptr, &pPixels, &pitch) != 0) {
-            FatalErrors::errorWithFormat("%s\n", "Failed to lock the framebuffer texture for writing!");
-        }
-
-        if ((size_t) pitch == (size_t) gScreenWidth * sizeof(uint32_t)) {
-            gpFrameBuffer = (uint32_t*) pPixels;
-        } else {
-            // A padded texture: draw into our own packed buffer, which keeps its contents
-            if (!gpPackedFrameBuffer) {
-                gpPackedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight]();
-            }
-
-            gpFrameBuffer = gpPackedFrameBuffer;
-        }
-    }
-
-    static void copyPackedFrameBufferToTexture() noexcept {
-        if (!gpPackedFrameBuffer)
-            return;
-
-        void* pPixels = nullptr;
-        int pitch = 0;
-
-        // The texture is locked at this point: get its memory again to copy the rows across
-        SDL_UnlockTexture(gFramebufferTexture);
-
-        if (SDL_LockTexture(gFramebufferTexture, nullptr, &pPixels, &pitch) != 0) {
-            FatalErrors::errorWithFormat("%s\n", "Failed to lock the framebuffer texture for writing!");
-        }
-
-        for (uint32_t y = 0; y < gScreenHeight; ++y) {
-            std::memcpy(
-                (uint8_t*) pPixels + (size_t) y * (size_t) pitch,
-                gpPackedFrameBuffer + (size_t) y * gScreenWidth,
-                gScreenWidth * sizeof(uint32_t)
-            );
-        }
-    }
-
-    static SDL_Renderer* createRenderer() noexcept {
-        SDL_Renderer* pRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-
-        // No accelerated renderer (no GPU, or a headless driver): software rendering still plays
-        if (!pRenderer) {
-            pRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
-        }
-
-        return pRenderer;
-    }
-
     void init() noexcept {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            FatalErrors::errorWithFormat("%s\n", "Unable to initialize SDL!");
-        }
-
+        uint32_t desktopW = 0;
+        uint32_t desktopH = 0;
+        VideoOutput::init(desktopW, desktopH);
         gbIsFullscreen = Config::gbFullscreen;
 
         if (Config::gRenderScale == 0) {
@@ -165,12 +99,6 @@ namespace Video {
 
         gScreenWidth = REFERENCE_SCREEN_WIDTH * Config::gRenderScale;
         gScreenHeight = REFERENCE_SCREEN_HEIGHT * Config::gRenderScale;
-
-        SDL_DisplayMode displayMode = {};
-
-        if (SDL_GetCurrentDisplayMode(0, &displayMode) != 0) {
-            FatalErrors::errorWithFormat("%s\n", "Failed to determine current screen video mode!");
-        }
 
         const OutputSettings settings = {
             Config::gRenderScale,
@@ -182,8 +110,6 @@ namespace Video {
         };
 
         OutputLayout layout = {};
-        const uint32_t desktopW = (displayMode.w > 0) ? (uint32_t) displayMode.w : 0;
-        const uint32_t desktopH = (displayMode.h > 0) ? (uint32_t) displayMode.h : 0;
 
         if (computeOutputLayout(settings, desktopW, desktopH, layout) == OutputLayoutError::OUTPUT_TOO_SMALL) {
             FatalErrors::errorWithFormat(
@@ -199,89 +125,23 @@ namespace Video {
 
         gVideoOutputWidth = layout.outputWidth;
         gVideoOutputHeight = layout.outputHeight;
-        gOutputRect = SDL_Rect{ layout.rectX, layout.rectY, layout.rectW, layout.rectH };
-
-        Uint32 windowFlags = SDL_WINDOW_OPENGL;
-
-        if (gbIsFullscreen) {
-            windowFlags |= SDL_WINDOW_FULLSCREEN;
-        }
-
-        const auto createWindow = [](const Uint32 flags) noexcept {
-            return SDL_CreateWindow(
-                "OstrelZorv V1.0.1",
-                SDL_WINDOWPOS_CENTERED,
-                SDL_WINDOWPOS_CENTERED,
-                (int) gVideoOutputWidth,
-                (int) gVideoOutputHeight,
-                flags
-            );
-        };
-
-        // Some headless drivers have no OpenGL: a plain window serves the software renderer
-        gWindow = createWindow(windowFlags);
-
-        if (!gWindow) {
-            gWindow = createWindow(windowFlags & ~(Uint32) SDL_WINDOW_OPENGL);
-        }
-
-        if (!gWindow) {
-            FatalErrors::errorWithFormat("%s\n", "Unable to create a window!");
-        }
-
-        gRenderer = createRenderer();
-
-        if (!gRenderer) {
-            FatalErrors::errorWithFormat("%s\n", "Failed to create renderer!");
-        }
-
-        gFramebufferTexture = SDL_CreateTexture(
-            gRenderer,
-            SDL_PIXELFORMAT_ARGB8888,
-            SDL_TEXTUREACCESS_STREAMING,
-            (int) gScreenWidth,
-            (int) gScreenHeight
-        );
-
-        if (!gFramebufferTexture) {
-            FatalErrors::errorWithFormat("%s\n", "Failed to create a framebuffer texture!");
-        }
-
-        SDL_SetTextureBlendMode(gFramebufferTexture, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 0);
-        SDL_RenderClear(gRenderer);
-        lockFramebufferTexture();
+        gpFrameBuffer = VideoOutput::open({
+            layout.screenWidth, layout.screenHeight, layout.outputWidth, layout.outputHeight,
+            layout.rectX, layout.rectY, layout.rectW, layout.rectH, gbIsFullscreen
+        });
         gpSavedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight];
-        SDL_SetWindowGrab(gWindow, SDL_TRUE);
-        SDL_ShowCursor(SDL_DISABLE);
     }
 
     void shutdown() noexcept {
         delete[] gpSavedFrameBuffer;
         gpSavedFrameBuffer = nullptr;
         gpFrameBuffer = nullptr;
-        delete[] gpPackedFrameBuffer;
-        gpPackedFrameBuffer = nullptr;
-
-        if (gRenderer) {
-            SDL_DestroyRenderer(gRenderer);     // Also destroys the texture
-            gRenderer = nullptr;
-            gFramebufferTexture = nullptr;
-        }
-
-        if (gWindow) {
-            SDL_SetWindowGrab(gWindow, SDL_FALSE);
-            SDL_DestroyWindow(gWindow);
-            gWindow = nullptr;
-        }
-
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        VideoOutput::shutdown();
         gbIsFullscreen = false;
         gScreenWidth = 0;
         gScreenHeight = 0;
         gVideoOutputWidth = 0;
         gVideoOutputHeight = 0;
-        gOutputRect = {};
     }
 
     void clearScreen(const uint8_t r, const uint8_t g, const uint8_t b) noexcept {
@@ -308,7 +168,7 @@ namespace Video {
     void debugClearScreen() noexcept {}
 
     SDL_Window* getWindow() noexcept {
-        return gWindow;
+        return VideoOutput::getWindow();
     }
 
     void transposeToColumnMajor(const uint32_t* const pSrc, uint32_t* const pDst, const uint32_t width, const uint32_t height) noexcept {
@@ -361,11 +221,7 @@ namespace Video {
             do16BitFramebufferSimulation(gpFrameBuffer, gScreenWidth * gScreenHeight);
         }
 
-        copyPackedFrameBufferToTexture();
-        SDL_UnlockTexture(gFramebufferTexture);
-        SDL_RenderCopy(gRenderer, gFramebufferTexture, nullptr, &gOutputRect);
-        SDL_RenderPresent(gRenderer);
-        lockFramebufferTexture();
+        gpFrameBuffer = VideoOutput::present();
     }
 
     void endFrame(const bool bPresent, const bool bSaveFrameBuffer) noexcept {

@@ -4,8 +4,9 @@
 
 struct SDL_Window;
 
-// The window, the one 32-bit framebuffer every screen draws into, and its
-// presentation. Pixels are 0x00RRGGBB, row-major, gScreenWidth per row.
+// The one 32-bit framebuffer every screen draws into, its sizes, the saved
+// frame and the 16-bit simulation; VideoOutput shows it in the window.
+// Pixels are 0x00RRGGBB, row-major, gScreenWidth per row.
 namespace Video {
     constexpr uint32_t REFERENCE_SCREEN_WIDTH = 320;
     constexpr uint32_t REFERENCE_SCREEN_HEIGHT = 200;

@@ -19,6 +19,7 @@ skill_e         gGameSkill = sk_medium;
 gameaction_e    gGameAction;
 player_t        gPlayer;
 bool            gbGamePaused;
+uint32_t        gTotalGameTicks;
 
 // Normal ammunition limits per ammotype_e; a backpack doubles them
 static constexpr uint32_t MAX_AMMO[NUMAMMO] = { 200, 50, 300, 50 };

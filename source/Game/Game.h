@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// Game action posted from inside a tick by game code (level exits, death, warps); every screen start resets it
+extern gameaction_e gGameAction;
+
 // The game's start choices and progress, kept between runs in save.ini
 extern skill_e      gStartSkill;    // Skill the main menu starts a game with
 extern uint32_t     gStartMap;      // Map the main menu starts a game on, 1 to gMaxLevel
@@ -20,9 +23,9 @@ static constexpr uint32_t NUM_MAPS = 24;
 extern uint32_t     gGameMap;       // Map being played, 1 to 24
 extern uint32_t     gNextMap;       // Map to play after the intermission
 extern skill_e      gGameSkill;
-extern gameaction_e gGameAction;    // Action posted during a tick
 extern player_t     gPlayer;        // The single player
 extern bool         gbGamePaused;   // Cleared at every level start
+extern uint32_t     gTotalGameTicks;    // Ticks run by the current screen
 
 // Is 'map' one of the game's maps (1 to 24)?
 inline constexpr bool isValidMapNum(const uint32_t map) noexcept {

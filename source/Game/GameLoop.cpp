@@ -5,11 +5,11 @@
 #include "TickCounter.h"
 #include "Base/Input.h"
 
-#include <SDL.h>
+#include <cerrno>
 #include <sched.h>
+#include <time.h>
 
 bool            gbDoWipe;
-uint32_t        gTotalGameTicks;
 PerfCounterMode gPerfCounterMode = PerfCounterMode::NONE;
 uint64_t        gPerfCounterAverageUSec;
 uint64_t        gPerfCounterRunningTotal;
@@ -17,6 +17,13 @@ uint64_t        gPerfCounterTicksDone;
 uint64_t        gPerfProfileStartClockCount;
 uint64_t        gRunTicksElapsed;
 uint64_t        gQuitAfterRunTicks;
+
+static void sleepNanoseconds(const int64_t numNanoseconds) noexcept {
+    timespec duration = { (time_t)(numNanoseconds / 1000000000), (long)(numNanoseconds % 1000000000) };
+    while ((nanosleep(&duration, &duration) != 0) && (errno == EINTR)) {}
+}
+
+void (*gpSleepFunc)(int64_t numNanoseconds) noexcept = &sleepNanoseconds;
 
 static void stepPerfCounterMode() noexcept {
     switch (gPerfCounterMode) {
@@ -27,7 +34,7 @@ static void stepPerfCounterMode() noexcept {
 }
 
 static void updatePerfCounter() noexcept {
-    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t now = (uint64_t) TickCounter::monotonicClockNanoseconds();
     gPerfCounterRunningTotal += now - gPerfProfileStartClockCount;
     gPerfCounterTicksDone += 1;
 
@@ -35,10 +42,22 @@ static void updatePerfCounter() noexcept {
 
     if (gPerfCounterTicksDone >= numFramesToAverage) {
         const uint64_t averageCount = gPerfCounterRunningTotal / numFramesToAverage;
-        const double averageSeconds = (double) averageCount / (double) SDL_GetPerformanceFrequency();
+        const double averageSeconds = (double) averageCount / 1000000000.0;
         gPerfCounterAverageUSec = (uint64_t)(averageSeconds * 1000000.0);
         gPerfCounterRunningTotal = 0;
         gPerfCounterTicksDone = 0;
+    }
+}
+
+// Sleeps while the next tick is further away than the sleep's own lateness, then yields: an idle screen
+// costs next to no processor time, and ticks still start as punctually as with yielding alone.
+static void waitForNextTick() noexcept {
+    const int64_t remaining = TickCounter::nanosecondsUntilNextTick();
+
+    if (remaining > SLEEP_MARGIN_NS) {
+        gpSleepFunc(remaining - SLEEP_MARGIN_NS);
+    } else {
+        sched_yield();
     }
 }
 
@@ -76,11 +95,11 @@ gameaction_e RunGameLoop(
         uint32_t numTicks = TickCounter::update();
 
         if (numTicks == 0) {
-            sched_yield();
+            waitForNextTick();
             continue;
         }
 
-        gPerfProfileStartClockCount = SDL_GetPerformanceCounter();
+        gPerfProfileStartClockCount = (uint64_t) TickCounter::monotonicClockNanoseconds();
         Input::update();
         Controls::update();
 

@@ -18,7 +18,6 @@ enum class PerfCounterMode : uint32_t {
 };
 
 extern bool             gbDoWipe;
-extern uint32_t         gTotalGameTicks;
 extern PerfCounterMode  gPerfCounterMode;
 extern uint64_t         gPerfCounterAverageUSec;
 extern uint64_t         gPerfCounterRunningTotal;
@@ -30,6 +29,12 @@ extern uint64_t         gRunTicksElapsed;
 
 // When non-zero, a quit is requested once this many ticks of the run have passed
 extern uint64_t         gQuitAfterRunTicks;
+
+// While no tick is due the loop sleeps until this long before the next one, then yields its time slice
+constexpr int64_t SLEEP_MARGIN_NS = 2000000;
+
+// Sleeps the given time; tests put one of their own here (with a clock of their own in TickCounter)
+extern void (*gpSleepFunc)(int64_t numNanoseconds) noexcept;
 
 gameaction_e RunGameLoop(
     const GameLoopStartFunc start,

@@ -3,13 +3,13 @@
 #include <chrono>
 
 namespace TickCounter {
-    ClockFunc   gpClockFunc = &systemClockNanoseconds;
+    ClockFunc   gpClockFunc = &monotonicClockNanoseconds;
     int64_t     gLastTime;
     bool        gDidFirstUpdate;
     int64_t     gUnsimulatedNanoSeconds;
 
-    int64_t systemClockNanoseconds() noexcept {
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
+    int64_t monotonicClockNanoseconds() noexcept {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
         return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
     }
 
@@ -58,5 +58,11 @@ namespace TickCounter {
         }
 
         return 0;
+    }
+
+    int64_t nanosecondsUntilNextTick() noexcept {
+        // The earliest tick runs once the balance reaches the early-tick threshold
+        const int64_t remaining = ADVANCE_SIMULATE_TICK_THRESHOLD - gUnsimulatedNanoSeconds;
+        return (remaining > 0) ? remaining : 0;
     }
 }

@@ -32,7 +32,7 @@ static void D_ZorvInit() noexcept {
     Resources::init();
     CelImages::init();
     Video::init();
-    Input::init();
+    Input::init({ Config::gInputAnalogToDigitalThreshold, Config::gGamepadDeadZone });
     Controls::init();
     Renderer::init();
     gpBigNumFont = &CelImages::loadImages(rBIGNUMB, CelLoadFlagBits::MASKED);

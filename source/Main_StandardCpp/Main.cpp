@@ -1,4 +1,5 @@
 #include "Base/Dialogs.h"
+#include "Base/FatalErrors.h"
 #include "Base/PrefsFolder.h"
 #include "Base/Random.h"
 #include "Game/CommandLine.h"
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    FatalErrors::setMessageBoxFunc(&Dialogs::showError);
     std::string error;
 
     if (CommandLine::parse(argc, argv, CommandLine::gOptions, error) != CommandLine::ParseResult::OK) {

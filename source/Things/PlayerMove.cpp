@@ -3,7 +3,7 @@
 #include "MapObj.h"
 #include "Player.h"
 #include "Base/Tables.h"
-#include "Game/GameLoop.h"
+#include "Game/Game.h"
 
 #include <algorithm>
 

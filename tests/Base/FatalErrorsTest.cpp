@@ -29,22 +29,22 @@ TEST(FatalErrors, ShortMessagesAndEmptyFormat) {
 }
 
 // Death-test children send standard output to standard error, where the matcher looks
-TEST(FatalErrorsDeathTest, PrintsTheLineAndTerminates) {
+TEST(FatalErrorsDeathTest, PrintsTheLineAndExitsWithStatus1) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
 
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); FatalErrors::error(nullptr); },
-        ::testing::KilledBySignal(SIGABRT),
+        ::testing::ExitedWithCode(1),
         "\\[FATAL ERROR\\] An unspecified/unknown error has occurred!"
     );
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); FatalErrors::errorWithFormat("Missing file '%s'", "x.dat"); },
-        ::testing::KilledBySignal(SIGABRT),
+        ::testing::ExitedWithCode(1),
         "\\[FATAL ERROR\\] Missing file 'x.dat'"
     );
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); FatalErrors::outOfMemory(); },
-        ::testing::KilledBySignal(SIGABRT),
+        ::testing::ExitedWithCode(1),
         "\\[FATAL ERROR\\] A memory allocation has failed - out of memory!"
     );
 }

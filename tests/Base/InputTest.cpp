@@ -1,7 +1,6 @@
 #include "Base/Input.h"
 #include "Base/PrefsFolder.h"
-#include "Game/Config.h"
-#include "GFX/Video.h"
+#include "GFX/VideoOutput.h"
 
 #include "support/TestInput.h"
 #include "support/TestSupport.h"
@@ -20,6 +19,8 @@ namespace {
         return (size_t) std::count(list.begin(), list.end(), value);
     }
 
+    constexpr Input::Settings SETTINGS = { 0.5f, 0.125f };     // analog-to-digital threshold, dead zone
+
     class InputTest : public ::testing::Test {
     protected:
         TestSupport::TempDir    mConfigDir;
@@ -27,12 +28,10 @@ namespace {
         void SetUp() override {
             PrefsFolder::setOverride(mConfigDir.path().string());
             TestInput::allowBackgroundJoystickEvents();
-            Config::gInputAnalogToDigitalThreshold = 0.5f;
-            Config::gGamepadDeadZone = 0.125f;
         }
 
         void startInput() {
-            Input::init();
+            Input::init(SETTINGS);
             Input::update();    // Device-added events of controllers already plugged in
         }
 
@@ -116,10 +115,10 @@ TEST_F(InputTest, MouseButtonsWheelAndMotion) {
     EXPECT_EQ(Input::getMouseWheelAxisMovement(1), 0.0f);
 
     // With focus: movement from the centre of the output, the last event of the frame wins
-    const uint32_t savedW = Video::gVideoOutputWidth;
-    const uint32_t savedH = Video::gVideoOutputHeight;
-    Video::gVideoOutputWidth = 641;
-    Video::gVideoOutputHeight = 400;
+    const uint32_t savedW = VideoOutput::gOutputWidth;
+    const uint32_t savedH = VideoOutput::gOutputHeight;
+    VideoOutput::gOutputWidth = 641;
+    VideoOutput::gOutputHeight = 400;
     Input::gpHasMouseAndInputFocusFunc = &alwaysFocused;
 
     TestInput::pushMouseMotion(10, 10);
@@ -138,8 +137,8 @@ TEST_F(InputTest, MouseButtonsWheelAndMotion) {
     EXPECT_EQ(Input::getMouseXMovement(), 0.0f);
     EXPECT_EQ(Input::getMouseWheelAxisMovement(1), 0.0f);
 
-    Video::gVideoOutputWidth = savedW;
-    Video::gVideoOutputHeight = savedH;
+    VideoOutput::gOutputWidth = savedW;
+    VideoOutput::gOutputHeight = savedH;
 }
 
 TEST_F(InputTest, QuitRequestLatchesUntilShutdown) {
@@ -153,7 +152,7 @@ TEST_F(InputTest, QuitRequestLatchesUntilShutdown) {
     Input::shutdown();
     EXPECT_FALSE(Input::isQuitRequested());
 
-    Input::init();
+    Input::init(SETTINGS);
     Input::requestQuit();
     EXPECT_TRUE(Input::isQuitRequested());
 }

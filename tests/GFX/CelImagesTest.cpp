@@ -99,12 +99,12 @@ TEST_F(CelImagesTest, FailuresAreFatal) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); CelImages::loadImage(6, 0); },
-        ::testing::KilledBySignal(SIGABRT),
+        ::testing::ExitedWithCode(1),
         "\\[FATAL ERROR\\] Invalid resource number '6': unable to load this resource!"
     );
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); CelImages::loadImages(5, 0); },
-        ::testing::KilledBySignal(SIGABRT),
+        ::testing::ExitedWithCode(1),
         "\\[FATAL ERROR\\] Failed to load a CEL format image used by the game!"
     );
 }

@@ -137,12 +137,12 @@ TEST(Textures, TruncatedTextureIsAFatalErrorNamingIt) {
     Textures::init();
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); Textures::loadWall(0); },
-        ::testing::KilledBySignal(SIGABRT),
+        ::testing::ExitedWithCode(1),
         "\\[FATAL ERROR\\] ERROR: Wall texture 0 \\(resource 10\\) is too small"
     );
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); Textures::loadFlat(0); },
-        ::testing::KilledBySignal(SIGABRT),
+        ::testing::ExitedWithCode(1),
         "\\[FATAL ERROR\\] ERROR: Flat 0 \\(resource 11\\) is too small"
     );
     Textures::shutdown();

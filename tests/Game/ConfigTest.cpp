@@ -302,7 +302,7 @@ TEST(ConfigDeathTest, UnusableFolderOrFileIsFatal) {
     PrefsFolder::setOverride((configDir / "not-a-folder").string());
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); Config::init(); },
-        ::testing::KilledBySignal(SIGABRT),
+        ::testing::ExitedWithCode(1),
         "Unable to create or determine the path to the configuration for the game!"
     );
 
@@ -311,7 +311,7 @@ TEST(ConfigDeathTest, UnusableFolderOrFileIsFatal) {
     std::filesystem::create_directories(configDir / Config::CONFIG_FILE_NAME);
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); Config::init(); },
-        ::testing::KilledBySignal(SIGABRT),
+        ::testing::ExitedWithCode(1),
         "Failed to read the game config file at path '.*config.ini'!"
     );
 

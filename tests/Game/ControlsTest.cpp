@@ -37,7 +37,7 @@ namespace {
                 Config::init();
             }
 
-            Input::init();
+            Input::init({ Config::gInputAnalogToDigitalThreshold, Config::gGamepadDeadZone });
             Controls::init();
             frame();
         }

@@ -142,7 +142,7 @@ TEST(GameDataFSDeathTest, UnusableImageIsFatalAndNamesThePath) {
     Config::gGameDataCDImagePath = (tmp / "nowhere.img").string();
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); GameDataFS::init(); },
-        ::testing::KilledBySignal(SIGABRT),
+        ::testing::ExitedWithCode(1),
         "\\[FATAL ERROR\\] Failed to open, read or interpret the CD-ROM image for 3DO Zorv at the specified path '.*nowhere.img'!"
     );
 }

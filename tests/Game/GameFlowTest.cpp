@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -187,15 +186,15 @@ TEST(GameFlowDeathTest, MapsOutsideTheGameAndMapsWithoutAPlayerStartAreRejected)
     // Map 25 would read sprite resources as level data
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); G_InitNew(sk_medium, 25); },
-        testing::KilledBySignal(SIGABRT), "Cannot start a game on map 25: the maps are numbered 1 to 24"
+        testing::ExitedWithCode(1), "Cannot start a game on map 25: the maps are numbered 1 to 24"
     );
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); G_InitNew(sk_medium, 0); },
-        testing::KilledBySignal(SIGABRT), "map 0: the maps are numbered 1 to 24"
+        testing::ExitedWithCode(1), "map 0: the maps are numbered 1 to 24"
     );
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); SetupLevel(25); },
-        testing::KilledBySignal(SIGABRT), "There is no map 25"
+        testing::ExitedWithCode(1), "There is no map 25"
     );
 
     // Without a player start the player would have no body to see from
@@ -205,6 +204,6 @@ TEST(GameFlowDeathTest, MapsOutsideTheGameAndMapsWithoutAPlayerStartAreRejected)
             TestSupport::LevelFolder level({ { 5, TestSupport::squareRoomSource(256) + "thing 64 64 0 3001\n" } });
             TestSupport::startLevel(sk_medium, 5);
         },
-        testing::KilledBySignal(SIGABRT), "Map 5 has no player start"
+        testing::ExitedWithCode(1), "Map 5 has no player start"
     );
 }

@@ -56,7 +56,7 @@ namespace {
         }
 
         void TearDown() override {
-            TickCounter::gpClockFunc = &TickCounter::systemClockNanoseconds;
+            TickCounter::gpClockFunc = &TickCounter::monotonicClockNanoseconds;
         }
     };
 }

@@ -143,7 +143,7 @@ TEST_F(ResourcesTest, FatalFailures) {
                 Resources::init();
                 Resources::load(c.loadNum);
             },
-            ::testing::KilledBySignal(SIGABRT),
+            ::testing::ExitedWithCode(1),
             std::string("\\[FATAL ERROR\\] ") + c.message
         );
     }
@@ -151,7 +151,7 @@ TEST_F(ResourcesTest, FatalFailures) {
     std::filesystem::remove(mTmp / "REZFILE");
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); Resources::init(); },
-        ::testing::KilledBySignal(SIGABRT),
+        ::testing::ExitedWithCode(1),
         "\\[FATAL ERROR\\] ERROR: Unable to open game resource file 'REZFILE'!"
     );
 }

@@ -16,7 +16,7 @@ namespace {
 
         void TearDown() override {
             TickCounter::shutdown();
-            TickCounter::gpClockFunc = &TickCounter::systemClockNanoseconds;
+            TickCounter::gpClockFunc = &TickCounter::monotonicClockNanoseconds;
         }
 
         uint32_t updateAfter(const int64_t elapsedNs) {

@@ -1,8 +1,6 @@
 // zorvdisc: inspects and builds the game's disc. Each command lives in its own source file.
 #include "Command.h"
 
-#include "Base/Dialogs.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,11 +34,8 @@ namespace ZorvDisc {
 int main(int argc, char* argv[]) {
     using namespace ZorvDisc;
 
-    // The game's readers end the program on fatal data errors after printing
-    // "[FATAL ERROR] ..."; here that is a plain failure exit, without a dialog.
-    Dialogs::setEnabled(false);
-    std::set_terminate([]() { std::fflush(stdout); std::_Exit(2); });
-
+    // The game's readers end the program on fatal data errors after printing "[FATAL ERROR] ...", with exit
+    // status 1; no message box is set up here, so none is shown.
     if (argc < 2) {
         printOverview(stderr);
         return 1;

@@ -177,7 +177,7 @@ TEST(MapLoadDeathTest, DamagedLevelDataIsAFatalErrorNamingMapAndRecord) {
         const MapCompiler::CompiledMapSource source(damaged);
         EXPECT_EXIT(
             { dup2(STDERR_FILENO, STDOUT_FILENO); mapDataLoad(3 - 2, source); },
-            ::testing::KilledBySignal(SIGABRT),
+            ::testing::ExitedWithCode(1),
             std::string("\\[FATAL ERROR\\] ERROR: The level data of map 1 is damaged .*") + c.pExpected
         ) << "resource " << c.resource << " offset " << c.offset;
     }
@@ -268,7 +268,7 @@ TEST(MapSetupDeathTest, FloorFlatMissingFromTheDisc) {
 
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); getTexturesToPreload(5, 2, 0, walls, flats); },
-        ::testing::KilledBySignal(SIGABRT),
+        ::testing::ExitedWithCode(1),
         "map 5 is damaged: sector 0 has floor flat 0, but there are only 0 flats"
     );
     mapDataShutdown();
@@ -280,7 +280,7 @@ TEST(MapSetupDeathTest, SkyMissingFromTheWallTextures) {
     // No texture information loaded: no wall textures at all
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); setSkyTextureNum(18); },
-        ::testing::KilledBySignal(SIGABRT),
+        ::testing::ExitedWithCode(1),
         "The sky of map 18 is resource 34, which is not one of the 0 wall textures"
     );
 }

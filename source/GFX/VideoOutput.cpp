@@ -1,0 +1,188 @@
+#include "VideoOutput.h"
+
+#include "Base/FatalErrors.h"
+
+#include <SDL.h>
+#include <cstring>
+
+namespace VideoOutput {
+    uint32_t gOutputWidth;
+    uint32_t gOutputHeight;
+
+    static SDL_Window*      gWindow;
+    static SDL_Renderer*    gRenderer;
+    static SDL_Texture*     gFramebufferTexture;
+    static SDL_Rect         gOutputRect;
+    static uint32_t         gScreenWidth;
+    static uint32_t         gScreenHeight;
+
+    // Used only when the texture's memory is not packed at exactly gScreenWidth pixels a row:
+    // the frame is then drawn here and copied into the texture row by row at present.
+    static uint32_t*        gpPackedFrameBuffer;
+
+    static uint32_t* lockFramebufferTexture() noexcept {
+        void* pPixels = nullptr;
+        int pitch = 0;
+
+        if (SDL_LockTexture(gFramebufferTexture, nullptr, &pPixels, &pitch) != 0) {
+            FatalErrors::errorWithFormat("%s\n", "Failed to lock the framebuffer texture for writing!");
+        }
+
+        if ((size_t) pitch == (size_t) gScreenWidth * sizeof(uint32_t))
+            return (uint32_t*) pPixels;
+
+        // A padded texture: draw into our own packed buffer, which keeps its contents
+        if (!gpPackedFrameBuffer) {
+            gpPackedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight]();
+        }
+
+        return gpPackedFrameBuffer;
+    }
+
+    static void copyPackedFrameBufferToTexture() noexcept {
+        if (!gpPackedFrameBuffer)
+            return;
+
+        void* pPixels = nullptr;
+        int pitch = 0;
+
+        // The texture is locked at this point: get its memory again to copy the rows across
+        SDL_UnlockTexture(gFramebufferTexture);
+
+        if (SDL_LockTexture(gFramebufferTexture, nullptr, &pPixels, &pitch) != 0) {
+            FatalErrors::errorWithFormat("%s\n", "Failed to lock the framebuffer texture for writing!");
+        }
+
+        for (uint32_t y = 0; y < gScreenHeight; ++y) {
+            std::memcpy(
+                (uint8_t*) pPixels + (size_t) y * (size_t) pitch,
+                gpPackedFrameBuffer + (size_t) y * gScreenWidth,
+                gScreenWidth * sizeof(uint32_t)
+            );
+        }
+    }
+
+    static SDL_Renderer* createRenderer() noexcept {
+        SDL_Renderer* pRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+
+        // No accelerated renderer (no GPU, or a headless driver): software rendering still plays
+        if (!pRenderer) {
+            pRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+        }
+
+        return pRenderer;
+    }
+
+    void init(uint32_t& desktopWidthOut, uint32_t& desktopHeightOut) noexcept {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            FatalErrors::errorWithFormat("%s\n", "Unable to initialize SDL!");
+        }
+
+        SDL_DisplayMode displayMode = {};
+
+        if (SDL_GetCurrentDisplayMode(0, &displayMode) != 0) {
+            FatalErrors::errorWithFormat("%s\n", "Failed to determine current screen video mode!");
+        }
+
+        desktopWidthOut = (displayMode.w > 0) ? (uint32_t) displayMode.w : 0;
+        desktopHeightOut = (displayMode.h > 0) ? (uint32_t) displayMode.h : 0;
+    }
+
+    uint32_t* open(const WindowSetup& setup) noexcept {
+        gScreenWidth = setup.screenWidth;
+        gScreenHeight = setup.screenHeight;
+        gOutputWidth = setup.outputWidth;
+        gOutputHeight = setup.outputHeight;
+        gOutputRect = SDL_Rect{ setup.rectX, setup.rectY, setup.rectW, setup.rectH };
+
+        Uint32 windowFlags = SDL_WINDOW_OPENGL;
+
+        if (setup.bFullscreen) {
+            windowFlags |= SDL_WINDOW_FULLSCREEN;
+        }
+
+        const auto createWindow = [](const Uint32 flags) noexcept {
+            return SDL_CreateWindow(
+                "OstrelZorv V1.0.1",
+                SDL_WINDOWPOS_CENTERED,
+                SDL_WINDOWPOS_CENTERED,
+                (int) gOutputWidth,
+                (int) gOutputHeight,
+                flags
+            );
+        };
+
+        // Some headless drivers have no OpenGL: a plain window serves the software renderer
+        gWindow = createWindow(windowFlags);
+
+        if (!gWindow) {
+            gWindow = createWindow(windowFlags & ~(Uint32) SDL_WINDOW_OPENGL);
+        }
+
+        if (!gWindow) {
+            FatalErrors::errorWithFormat("%s\n", "Unable to create a window!");
+        }
+
+        gRenderer = createRenderer();
+
+        if (!gRenderer) {
+            FatalErrors::errorWithFormat("%s\n", "Failed to create renderer!");
+        }
+
+        gFramebufferTexture = SDL_CreateTexture(
+            gRenderer,
+            SDL_PIXELFORMAT_ARGB8888,
+            SDL_TEXTUREACCESS_STREAMING,
+            (int) gScreenWidth,
+            (int) gScreenHeight
+        );
+
+        if (!gFramebufferTexture) {
+            FatalErrors::errorWithFormat("%s\n", "Failed to create a framebuffer texture!");
+        }
+
+        SDL_SetTextureBlendMode(gFramebufferTexture, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 0);
+        SDL_RenderClear(gRenderer);
+        uint32_t* const pPixels = lockFramebufferTexture();
+        SDL_SetWindowGrab(gWindow, SDL_TRUE);
+        SDL_ShowCursor(SDL_DISABLE);
+        return pPixels;
+    }
+
+    uint32_t* present() noexcept {
+        copyPackedFrameBufferToTexture();
+        SDL_UnlockTexture(gFramebufferTexture);
+        SDL_RenderCopy(gRenderer, gFramebufferTexture, nullptr, &gOutputRect);
+        SDL_RenderPresent(gRenderer);
+        return lockFramebufferTexture();
+    }
+
+    void shutdown() noexcept {
+        delete[] gpPackedFrameBuffer;
+        gpPackedFrameBuffer = nullptr;
+
+        if (gRenderer) {
+            SDL_DestroyRenderer(gRenderer);     // Also destroys the texture
+            gRenderer = nullptr;
+            gFramebufferTexture = nullptr;
+        }
+
+        if (gWindow) {
+            SDL_SetWindowGrab(gWindow, SDL_FALSE);
+            SDL_DestroyWindow(gWindow);
+            gWindow = nullptr;
+        }
+
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        gScreenWidth = 0;
+        gScreenHeight = 0;
+        gOutputWidth = 0;
+        gOutputHeight = 0;
+        gOutputRect = {};
+    }
+
+    SDL_Window* getWindow() noexcept {
+        return gWindow;
+    }
+}

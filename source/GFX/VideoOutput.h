@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+
+// The platform side of video output: the window, the renderer, and the streaming texture through which
+// the framebuffer is shown, scaled with nearest-pixel sampling into a rectangle of the window.
+namespace VideoOutput {
+    // Where and how the framebuffer is shown
+    struct WindowSetup {
+        uint32_t    screenWidth;            // Framebuffer size
+        uint32_t    screenHeight;
+        uint32_t    outputWidth;            // Window or screen mode size
+        uint32_t    outputHeight;
+        int32_t     rectX;                  // Where the framebuffer lies in the output
+        int32_t     rectY;
+        int32_t     rectW;
+        int32_t     rectH;
+        bool        bFullscreen;
+    };
+
+    // Size of the open window's output (0 before open); mouse look measures from its centre
+    extern uint32_t gOutputWidth;
+    extern uint32_t gOutputHeight;
+
+    // Starts the video subsystem and gives the desktop size; a failure is fatal
+    void init(uint32_t& desktopWidthOut, uint32_t& desktopHeightOut) noexcept;
+
+    // Opens the window; a failure is fatal. Returns where the first frame is drawn: screenWidth x
+    // screenHeight pixels 0x00RRGGBB, packed row after row.
+    uint32_t* open(const WindowSetup& setup) noexcept;
+
+    // Shows the frame drawn into the last returned pixels; returns where the next frame is drawn
+    uint32_t* present() noexcept;
+
+    // Closes the window and stops the video subsystem
+    void shutdown() noexcept;
+
+    // The program's window, or null when there is none
+    SDL_Window* getWindow() noexcept;
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// A base header that reaches up to the program driver: the floor check must refuse this tree
+#include "Game/ZorvMain.h"

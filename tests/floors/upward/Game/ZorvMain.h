@@ -1,0 +1,3 @@
+#pragma once
+
+void D_ZorvMain() noexcept;
