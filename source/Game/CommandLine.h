@@ -16,6 +16,16 @@ namespace CommandLine {
         uint32_t        seed = 0;
         uint32_t        viewMapNum = 0;             // Non-zero: show this map in the map viewer instead of the game
         std::string     configDir;                  // Folder of config.ini and save.ini; empty = the default
+        bool            bPrintDataFolder = false;   // Print the folder of config.ini, save.ini and the demo disc, then exit
+    };
+
+    // The free demo disc, built by 'zorvdisc demo', in the folder of config.ini
+    constexpr const char* DEMO_DISC_FILE_NAME = "ZorvDemo.img";
+
+    enum class DataSource {
+        COMMAND_LINE,   // --cdimage or --datadir
+        CONFIG,         // What config.ini names
+        DEMO_DISC,      // The free demo disc beside config.ini
     };
 
     enum class ParseResult {
@@ -26,9 +36,11 @@ namespace CommandLine {
     ParseResult parse(int argc, const char* const* argv, Options& options, std::string& error) noexcept;
     const char* usageText() noexcept;
 
-    // Points the Config data-source settings at the image or folder given on the command line, if any.
-    // Runs right after Config::init; config.ini itself is left as it is.
-    void applyDataSourceOverrides(const Options& options) noexcept;
+    // Chooses the game's data and points the Config data-source settings at it: the image or folder given
+    // on the command line; else what config.ini names, when it exists; else the free demo disc in the folder
+    // of config.ini, when present; else what config.ini names (start-up then says it is missing). Runs right
+    // after Config::init; config.ini itself is left as it is.
+    DataSource chooseDataSource(const Options& options) noexcept;
 
     // The options of this run, set by the program entry
     extern Options gOptions;

@@ -6,6 +6,7 @@
 #include "Base/FatalErrors.h"
 #include "Base/FMath.h"
 #include "Game/Config.h"
+#include "Game/GameDataFS.h"
 #include "Game/Resources.h"
 
 #include <cmath>
@@ -524,10 +525,16 @@ void mapDataLoad(const uint32_t mapNum, const LevelResourceSource& source) noexc
             }
         }
     } catch (const LevelDataError& e) {
-        FatalErrors::errorWithFormat(
-            "ERROR: The level data of map %u is damaged (%s, resource %u): %s!",
-            mapNum, RESOURCE_NAMES[current], getMapResourceNum(mapNum, current), e.message().c_str()
-        );
+        std::string problem;
+
+        try {
+            problem = "the level data of map " + str(mapNum) + " is damaged (" + RESOURCE_NAMES[current] + ", resource " +
+                str(getMapResourceNum(mapNum, current)) + "): " + e.message();
+        } catch (...) {
+            FatalErrors::outOfMemory();
+        }
+
+        GameDataFS::fatalDataError(problem.c_str());
     } catch (const std::bad_alloc&) {
         FatalErrors::outOfMemory();
     }

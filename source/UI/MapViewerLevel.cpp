@@ -1,6 +1,7 @@
 #include "MapViewer.h"
 
 #include "Base/FatalErrors.h"
+#include "Game/GameDataFS.h"
 #include "Game/Resources.h"
 #include "Map/MapData.h"
 #include "Map/MapRecords.h"
@@ -26,7 +27,9 @@ namespace MapViewer {
         std::string error;
 
         if (!readMapThings(pThings->pData, pThings->size, things, error)) {
-            FatalErrors::errorWithFormat("ERROR: The level data of map %u is damaged (things, resource %u): %s!", mapNum, resourceNum, error.c_str());
+            const std::string problem = "the level data of map " + std::to_string(mapNum) + " is damaged (things, resource " +
+                std::to_string(resourceNum) + "): " + error;
+            GameDataFS::fatalDataError(problem.c_str());
         }
 
         Resources::free(resourceNum);

@@ -43,7 +43,7 @@ TEST(RendererGolden, DemoMapViews) {
     TestSupport::GameDataFolder data(content.rez.build());
     Textures::init();
 
-    const uint32_t numMaps = (uint32_t) DemoMaps::sourceFiles().size();
+    const uint32_t numMaps = DemoMaps::numMaps();
     ASSERT_GE(numMaps, 1u);
 
     for (uint32_t mapNum = 1; mapNum <= numMaps; ++mapNum) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 namespace DemoArt {
     uint32_t mix(const uint32_t a, const uint32_t b, int32_t t) noexcept {
@@ -69,12 +70,8 @@ namespace DemoArt {
         }
     }
 
-    Font Font::load(const std::string& filePath) {
-        std::ifstream in(filePath);
-
-        if (!in)
-            throw DiscWriter::WriterError("cannot open the font source '" + filePath + "'");
-
+    Font Font::parse(const std::string& text, const std::string& filePath) {
+        std::istringstream in(text);
         Font font;
         std::string line;
         int lineNum = 0;
@@ -151,7 +148,4 @@ namespace DemoArt {
         drawText(image, ((int) image.width - textWidth(text, scale)) / 2, y, text, scale, top, bottom, shadow);
     }
 
-    std::string sourcePath(const std::string& fileName) {
-        return std::string(ZORV_DEMO_SOURCE_DIR) + "/" + fileName;
-    }
 }

@@ -1,5 +1,6 @@
 #include "DemoArt.h"
 #include "DemoDisc.h"
+#include "DemoSources.h"
 
 // Interface art: the big-number font, the title and credit pictures and the two intro logos, lettered
 // with the 5 x 7 font of font5x7.txt.
@@ -17,7 +18,7 @@ namespace DemoDisc {
         constexpr char BIG_NUMBER_CHARS[] = "0123456789%-";
 
         const Font& demoFont() {
-            static const Font gFont = Font::load(sourcePath("font5x7.txt"));
+            static const Font gFont = Font::parse(DemoSources::get("font5x7.txt"), "font5x7.txt");
             return gFont;
         }
 

@@ -178,7 +178,7 @@ TEST(MapLoadDeathTest, DamagedLevelDataIsAFatalErrorNamingMapAndRecord) {
         EXPECT_EXIT(
             { dup2(STDERR_FILENO, STDOUT_FILENO); mapDataLoad(3 - 2, source); },
             ::testing::ExitedWithCode(1),
-            std::string("\\[FATAL ERROR\\] ERROR: The level data of map 1 is damaged .*") + c.pExpected
+            std::string("\\[FATAL ERROR\\] The game data .* cannot be used: the level data of map 1 is damaged .*") + c.pExpected
         ) << "resource " << c.resource << " offset " << c.offset;
     }
 }
