@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ static std::vector<node_t>          gNodes;
 static std::vector<line_t*>         gBlockMapLines;
 static std::vector<line_t**>        gBlockMapLineLists;
 static std::vector<mobj_t*>         gBlockMapThingLists;
+static std::vector<uint8_t>         gPaddedRejectMatrix;
 static uint32_t                     gLoadedRejectMatrixResourceNum;
 static uint32_t                     gLoadedMapNum;
 static const LevelResourceSource*   gpLoadedFrom;     // Holds the reject data
@@ -164,9 +166,9 @@ namespace {
             sector.special = record.special;
             sector.tag = record.tag;
 
-            // Light levels index the renderer's 256-entry light tables
+            // Light levels index the renderer's 256-entry light tables: a brighter sector is as bright as they go
             if (sector.lightlevel > 255) {
-                throw LevelDataError("sector " + str(i) + " has light level " + str(sector.lightlevel) + " (at most 255)");
+                sector.lightlevel = 255;
             }
         }
 
@@ -368,15 +370,17 @@ namespace {
         gpBSPTreeRoot = &gNodes[numNodes - 1];
     }
 
-    void checkReject(const RecordReader& in) {
-        const uint64_t numBits = (uint64_t) gNumSectors * gNumSectors;
+    // The reject bits: the resource's own bytes when it holds them all; a shorter matrix is copied and
+    // the missing bits read as 0, "can see", which only costs sight checks
+    const uint8_t* loadReject(const RecordReader& in) {
+        const uint64_t numBytes = ((uint64_t) gNumSectors * gNumSectors + 7) / 8;
 
-        if ((numBits + 7) / 8 > in.size()) {
-            throw LevelDataError(
-                "the reject matrix is truncated: " + str(gNumSectors) + " sectors need " + str((numBits + 7) / 8) +
-                " bytes, it has " + str(in.size())
-            );
-        }
+        if (numBytes <= in.size())
+            return reinterpret_cast<const uint8_t*>(in.data());
+
+        gPaddedRejectMatrix.assign(numBytes, 0);
+        std::memcpy(gPaddedRejectMatrix.data(), in.data(), in.size());
+        return gPaddedRejectMatrix.data();
     }
 
     void loadBlockMap(const RecordReader& in) {
@@ -411,9 +415,9 @@ namespace {
             }
         }
 
-        // The last list must end inside the resource, so every list does
+        // A last list that runs to the end of the resource ends there
         if ((numListWords > 0) && gBlockMapLines.back()) {
-            throw LevelDataError("the last line list of the block map has no end marker");
+            gBlockMapLines.push_back(nullptr);
         }
 
         gBlockMapLineLists.resize(numBlocks);
@@ -463,6 +467,7 @@ namespace {
         gBlockMapLines.clear();
         gBlockMapLineLists.clear();
         gBlockMapThingLists.clear();
+        gPaddedRejectMatrix.clear();
     }
 
     void clearGlobals() noexcept {
@@ -489,57 +494,61 @@ namespace {
     }
 }
 
-void mapDataLoad(const uint32_t mapNum, const LevelResourceSource& source) noexcept {
+bool mapDataTryLoad(const uint32_t mapNum, const LevelResourceSource& source, std::string& errorOut) noexcept {
     mapDataShutdown();
     uint32_t current = ML_VERTEXES;
 
     try {
-        // The order matters: each kind of record refers to those converted before it
-        const uint32_t ORDER[] = { ML_VERTEXES, ML_SECTORS, ML_SIDEDEFS, ML_LINEDEFS, ML_SEGS, ML_SSECTORS, ML_NODES, ML_REJECT, ML_BLOCKMAP };
-
-        for (const uint32_t mapResource : ORDER) {
-            current = mapResource;
-            const LevelResourceData data = source.get(mapNum, mapResource);
-            const RecordReader in(mapResource, data);
-
-            switch (mapResource) {
-                case ML_VERTEXES:   loadVertexes(in);   break;
-                case ML_SECTORS:    loadSectors(in);    break;
-                case ML_SIDEDEFS:   loadSides(in);      break;
-                case ML_LINEDEFS:   loadLines(in);      break;
-                case ML_SEGS:       loadSegs(in);       break;
-                case ML_SSECTORS:   loadSubSectors(in); break;
-                case ML_NODES:      loadNodes(in);      break;
-                case ML_REJECT:     checkReject(in);    break;
-                case ML_BLOCKMAP:   loadBlockMap(in);   break;
-            }
-
-            if (mapResource == ML_REJECT) {
-                // The reject bits stay in the resource data, which stays loaded
-                gpRejectMatrix = reinterpret_cast<const uint8_t*>(data.pData);
-                gLoadedRejectMatrixResourceNum = getMapResourceNum(mapNum, ML_REJECT);
-                gLoadedMapNum = mapNum;
-                gpLoadedFrom = &source;
-            } else {
-                source.release(mapNum, mapResource);
-            }
-        }
-    } catch (const LevelDataError& e) {
-        std::string problem;
-
         try {
-            problem = "the level data of map " + str(mapNum) + " is damaged (" + RESOURCE_NAMES[current] + ", resource " +
-                str(getMapResourceNum(mapNum, current)) + "): " + e.message();
-        } catch (...) {
-            FatalErrors::outOfMemory();
-        }
+            // The order matters: each kind of record refers to those converted before it
+            const uint32_t ORDER[] = { ML_VERTEXES, ML_SECTORS, ML_SIDEDEFS, ML_LINEDEFS, ML_SEGS, ML_SSECTORS, ML_NODES, ML_REJECT, ML_BLOCKMAP };
 
-        GameDataFS::fatalDataError(problem.c_str());
+            for (const uint32_t mapResource : ORDER) {
+                current = mapResource;
+                const LevelResourceData data = source.get(mapNum, mapResource);
+                const RecordReader in(mapResource, data);
+
+                switch (mapResource) {
+                    case ML_VERTEXES:   loadVertexes(in);   break;
+                    case ML_SECTORS:    loadSectors(in);    break;
+                    case ML_SIDEDEFS:   loadSides(in);      break;
+                    case ML_LINEDEFS:   loadLines(in);      break;
+                    case ML_SEGS:       loadSegs(in);       break;
+                    case ML_SSECTORS:   loadSubSectors(in); break;
+                    case ML_NODES:      loadNodes(in);      break;
+                    case ML_REJECT:     gpRejectMatrix = loadReject(in);    break;
+                    case ML_BLOCKMAP:   loadBlockMap(in);   break;
+                }
+
+                if (mapResource == ML_REJECT) {
+                    // The reject bits stay in the resource data, which stays loaded
+                    gLoadedRejectMatrixResourceNum = getMapResourceNum(mapNum, ML_REJECT);
+                    gLoadedMapNum = mapNum;
+                    gpLoadedFrom = &source;
+                } else {
+                    source.release(mapNum, mapResource);
+                }
+            }
+        } catch (const LevelDataError& e) {
+            errorOut = std::string("the level data of map ") + str(mapNum) + " is damaged (" + RESOURCE_NAMES[current] +
+                ", resource " + str(getMapResourceNum(mapNum, current)) + "): " + e.message();
+            mapDataShutdown();
+            return false;
+        }
     } catch (const std::bad_alloc&) {
         FatalErrors::outOfMemory();
     }
 
     calcSegLightMultipliers();
+    return true;
+}
+
+void mapDataLoad(const uint32_t mapNum, const LevelResourceSource& source) noexcept {
+    std::string error;
+
+    if (!mapDataTryLoad(mapNum, source, error)) {
+        GameDataFS::fatalDataError(error.c_str());
+    }
 }
 
 namespace {
