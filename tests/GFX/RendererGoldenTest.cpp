@@ -11,13 +11,17 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Views of the demo maps compared pixel for pixel with the pictures in tests/GFX/golden, so that
 // any change to what the renderer draws is noticed. After an intended change, regenerate them
-// with ZORV_UPDATE_GOLDEN=1 in the environment and look at the new pictures before committing.
+// with ZORV_UPDATE_GOLDEN=1 (exactly) in the environment and look at the new pictures before
+// committing. A failing view leaves NAME.actual.png and NAME.diff.png in golden-failures/ of the
+// build folder.
 namespace {
     struct View {
         const char*     name;
@@ -35,10 +39,36 @@ namespace {
     std::filesystem::path goldenDir() {
         return std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / "GFX" / "golden";
     }
+
+    bool updateRequested() {
+        const char* const pValue = std::getenv("ZORV_UPDATE_GOLDEN");
+        return pValue && (std::string(pValue) == "1");
+    }
+
+    // The actual picture and a difference picture (differing pixels white, the rest a dim copy) beside the build
+    void writeFailurePictures(const std::string& name, const std::vector<uint32_t>& actual, const CelEncoder::RgbaImage& golden) {
+        const std::filesystem::path dir = std::filesystem::path(ZORV_BINARY_DIR) / "golden-failures";
+        std::filesystem::create_directories(dir);
+        const uint32_t width = Video::gScreenWidth;
+        const uint32_t height = Video::gScreenHeight;
+        std::vector<uint32_t> diff(actual.size());
+
+        for (size_t i = 0; i < actual.size(); ++i) {
+            diff[i] = ((golden.pixels[i] & 0x00FFFFFFu) != actual[i]) ? 0x00FFFFFFu : ((actual[i] >> 2) & 0x003F3F3Fu);
+        }
+
+        PngWriter::writeRgb((dir / (name + ".actual.png")).string().c_str(), width, height, actual.data(), width);
+        PngWriter::writeRgb((dir / (name + ".diff.png")).string().c_str(), width, height, diff.data(), width);
+        std::printf("golden view %s differs: wrote %s\n", name.c_str(), (dir / (name + ".{actual,diff}.png")).string().c_str());
+    }
 }
 
 TEST(RendererGolden, DemoMapViews) {
-    const bool bUpdate = (std::getenv("ZORV_UPDATE_GOLDEN") != nullptr);
+    const bool bUpdate = updateRequested();
+
+    if (bUpdate) {
+        std::printf("ZORV_UPDATE_GOLDEN=1: REWRITING THE GOLDEN PICTURES in %s\n", goldenDir().string().c_str());
+    }
     const DemoDisc::Content content = DemoDisc::buildContent();
     TestSupport::GameDataFolder data(content.rez.build());
     Textures::init();
@@ -66,6 +96,7 @@ TEST(RendererGolden, DemoMapViews) {
 
             if (bUpdate) {
                 ASSERT_TRUE(PngWriter::writeRgb(path.string().c_str(), Video::gScreenWidth, Video::gScreenHeight, fb.pixels.data(), Video::gScreenWidth));
+                std::printf("  rewrote %s\n", path.string().c_str());
                 continue;
             }
 
@@ -75,10 +106,21 @@ TEST(RendererGolden, DemoMapViews) {
             ASSERT_EQ(golden.height, Video::gScreenHeight);
 
             uint32_t numDiffering = 0;
+            size_t firstDiffering = 0;
             for (size_t i = 0; i < fb.pixels.size(); ++i) {
-                numDiffering += ((golden.pixels[i] & 0x00FFFFFFu) != fb.pixels[i]);
+                if ((golden.pixels[i] & 0x00FFFFFFu) != fb.pixels[i]) {
+                    firstDiffering = (numDiffering == 0) ? i : firstDiffering;
+                    ++numDiffering;
+                }
             }
-            EXPECT_EQ(numDiffering, 0u) << "pixels differ from " << path;
+
+            if (numDiffering != 0) {
+                writeFailurePictures(name, fb.pixels, golden);
+            }
+
+            EXPECT_EQ(numDiffering, 0u) << "pixels differ from " << path << "; the first at x " << firstDiffering % Video::gScreenWidth
+                << ", y " << firstDiffering / Video::gScreenWidth << ": 0x" << std::hex << fb.pixels[firstDiffering]
+                << " instead of 0x" << (golden.pixels[firstDiffering] & 0x00FFFFFFu);
         }
 
         MapViewer::unloadLevel();
