@@ -4,7 +4,7 @@
 // least per-pixel work any frame needs. Also counts heap allocations made while drawing frames
 // (the renderer's lists keep their capacity, so there should be none after the first frame).
 
-#include "demo/DemoDisc.h"
+#include "BenchData.h"
 #include "Game/Config.h"
 #include "Game/GameDataFS.h"
 #include "Game/Resources.h"
@@ -64,40 +64,6 @@ namespace {
         { 1960, 300, 170 },
     };
 
-    // Brings up the demo disc's data from a temporary folder once for the whole run
-    class BenchData {
-    public:
-        BenchData() {
-            mDir = std::filesystem::temp_directory_path() / ("zorvbench-" + std::to_string(::getpid()));
-            std::filesystem::create_directories(mDir);
-            const DiscWriter::Bytes rez = DemoDisc::buildContent().rez.build();
-            std::ofstream((mDir / "REZFILE").string(), std::ios::binary).write((const char*) rez.data(), (std::streamsize) rez.size());
-
-            Config::gbUseGameDataDirectory = true;
-            Config::gGameDataDirectoryPath = mDir.string();
-            GameDataFS::init();
-            Resources::init();
-            Renderer::init();
-            MapViewer::loadLevel(BENCHMARK_MAP);
-        }
-
-        ~BenchData() {
-            MapViewer::unloadLevel();
-            Textures::shutdown();
-            Resources::shutdown();
-            GameDataFS::shutdown();
-            std::filesystem::remove_all(mDir);
-        }
-
-    private:
-        std::filesystem::path mDir;
-    };
-
-    BenchData& getBenchData() {
-        static BenchData data;
-        return data;
-    }
-
     void setRenderScale(const uint32_t scale, std::vector<uint32_t>& frameBuffer) {
         Video::gScreenWidth = 320 * scale;
         Video::gScreenHeight = 200 * scale;
@@ -152,7 +118,7 @@ namespace {
 }
 
 static void BM_RenderDemoView(benchmark::State& state) {
-    getBenchData();
+    BenchData::loadDemoMap(BENCHMARK_MAP);
     const uint32_t scale = (uint32_t) state.range(0);
     std::vector<uint32_t> frameBuffer;
     setRenderScale(scale, frameBuffer);

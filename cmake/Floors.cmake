@@ -28,7 +28,7 @@ set(ZORV_FLOOR_RULES
     # The simulation: things, world mechanics, the game state they share, and the game-side sound calls
     # (which read the listener's map object). A Game/ file that the simulation calls (thinker ring, game
     # state, level exits) is named here; the rest of Game/ (flow, play screen, driver) is the top floor.
-    "^Game/Game\\."                                            sim
+    "^Game/(Game|Thinkers)\\."                                 sim
     "^Audio/Sound\\."                                           sim
     "^Things/"                                                  sim
 

@@ -3,8 +3,10 @@
 #include "Base/FMath.h"
 #include "Base/Tables.h"
 #include "Game/Config.h"
+#include "Game/Game.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
+#include "Things/MapObj.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,6 +179,16 @@ namespace Renderer {
         drawAllCeilingFragments();
         drawAllWallFragments();
         copyColumnsToView();
+    }
+
+    void drawPlayerView() noexcept {
+        const player_t& player = gPlayer;
+
+        if (!player.mo)
+            return;
+
+        const mobj_t& mo = *player.mo;
+        drawView(mo.x, mo.y, player.viewz, mo.angle, player.extralight);
     }
 
     // Copies a rows x cols block of 32-bit pixels, transposed: 4 x 4 tiles through SSE registers,

@@ -86,4 +86,7 @@ namespace Renderer {
     // Draws the 3D view from a camera (position, eye height, facing) with the muzzle-flash light
     // level 0-2 into the framebuffer's view rectangle.
     void drawView(Fixed x, Fixed y, Fixed eyeZ, angle_t angle, uint32_t extraLight) noexcept;
+
+    // Draws the 3D view from the player's eyes (nothing when the player has no body)
+    void drawPlayerView() noexcept;
 }

@@ -22,6 +22,9 @@ namespace CommandLine {
             "  --version               show the program version and exit\n"
             "  --quit-after-ticks N    quit once N ticks (1/60 s each) of the run have passed\n"
             "  --screenshot PATH       write the last frame shown as a PNG when the program ends\n"
+            "  --warp N                start the game on map N (1..24) instead of save.ini's start map\n"
+            "  --skill N               start the game at skill N (1 easiest .. 5 hardest) instead of save.ini's\n"
+            "  --dump-state PATH       write the game's state as JSON to PATH when the program ends\n"
             "  --view-map N            look around map N from its player start (a developer tool; no collision)\n"
             "  --seed N                make the run repeatable: every random re-seed derives from N (0..4294967295)\n"
             "  --cdimage PATH          read the game from this CD image for this run (instead of config.ini's)\n"
@@ -122,6 +125,27 @@ namespace CommandLine {
             }
             else if (std::strcmp(pArg, "--print-data-folder") == 0) {
                 options.bPrintDataFolder = true;
+            }
+            else if ((std::strcmp(pArg, "--warp") == 0) || (std::strcmp(pArg, "--skill") == 0)) {
+                const bool bWarp = (pArg[2] == 'w');
+                const uint64_t maxValue = bWarp ? 24 : 5;
+                uint64_t value = 0;
+
+                if ((!bHasValue) || (!parseUnsigned(argv[i + 1], value)) || (value == 0) || (value > maxValue)) {
+                    error = bWarp ? "--warp needs a map number from 1 to 24" : "--skill needs a skill from 1 to 5";
+                    return ParseResult::ERROR;
+                }
+
+                (bWarp ? options.warpMapNum : options.skillNum) = (uint32_t) value;
+                ++i;
+            }
+            else if (std::strcmp(pArg, "--dump-state") == 0) {
+                if ((!bHasValue) || (!argv[i + 1][0])) {
+                    error = "--dump-state needs the path of the JSON file to write";
+                    return ParseResult::ERROR;
+                }
+
+                options.dumpStatePath = argv[++i];
             }
             else if (std::strcmp(pArg, "--config-dir") == 0) {
                 if ((!bHasValue) || (!argv[i + 1][0])) {

@@ -16,6 +16,9 @@ namespace CommandLine {
         uint32_t        seed = 0;
         uint32_t        viewMapNum = 0;             // Non-zero: show this map in the map viewer instead of the game
         std::string     configDir;                  // Folder of config.ini and save.ini; empty = the default
+        uint32_t        warpMapNum = 0;             // Non-zero: start the game on this map (1-24) instead of save.ini's
+        uint32_t        skillNum = 0;               // Non-zero: start the game at this skill (1-5) instead of save.ini's
+        std::string     dumpStatePath;              // Non-empty: write the game's state as JSON here when the program ends
         bool            bPrintDataFolder = false;   // Print the folder of config.ini, save.ini and the demo disc, then exit
     };
 

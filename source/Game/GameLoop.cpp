@@ -10,7 +10,6 @@
 #include <time.h>
 
 bool            gbDoWipe;
-uint32_t        gTotalGameTicks;
 PerfCounterMode gPerfCounterMode = PerfCounterMode::NONE;
 uint64_t        gPerfCounterAverageUSec;
 uint64_t        gPerfCounterRunningTotal;

@@ -18,7 +18,6 @@ enum class PerfCounterMode : uint32_t {
 };
 
 extern bool             gbDoWipe;
-extern uint32_t         gTotalGameTicks;
 extern PerfCounterMode  gPerfCounterMode;
 extern uint64_t         gPerfCounterAverageUSec;
 extern uint64_t         gPerfCounterRunningTotal;

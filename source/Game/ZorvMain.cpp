@@ -5,7 +5,10 @@
 #include "Controls.h"
 #include "Prefs.h"
 #include "GameLoop.h"
+#include "Game.h"
 #include "GameDataFS.h"
+#include "RunGame.h"
+#include "StateDump.h"
 #include "Resources.h"
 #include "ZorvRez.h"
 #include "Base/Input.h"
@@ -70,8 +73,17 @@ static void writeScreenshotIfWanted() noexcept {
 void D_ZorvMain() noexcept {
     D_ZorvInit();
 
-    if (CommandLine::gOptions.viewMapNum != 0) {
-        MapViewer::run(CommandLine::gOptions.viewMapNum);
+    const CommandLine::Options& options = CommandLine::gOptions;
+    StateDump::setOutputPath(options.dumpStatePath);
+
+    if (options.viewMapNum != 0) {
+        MapViewer::run(options.viewMapNum);
+    } else {
+        // Until the title screen and menus exist the game starts at once
+        const skill_e skill = (options.skillNum != 0) ? (skill_e)(options.skillNum - 1) : gStartSkill;
+        const uint32_t map = (options.warpMapNum != 0) ? options.warpMapNum : gStartMap;
+        G_InitNew(skill, map);
+        G_RunGame();
     }
 
     while (!Input::isQuitRequested()) {
@@ -79,5 +91,6 @@ void D_ZorvMain() noexcept {
     }
 
     writeScreenshotIfWanted();
+    StateDump::writeIfWanted();
     D_ZorvShutdown();
 }

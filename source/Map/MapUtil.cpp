@@ -3,6 +3,8 @@
 #include "Base/Tables.h"
 #include "MapData.h"
 
+#include <algorithm>
+
 angle_t SlopeAngle(const uint32_t num, const uint32_t den) noexcept {
     // gIDivTable covers every integer part a 32-bit denominator can have
     static_assert(IDIV_TABLE_SIZE == (UINT32_MAX >> 16) + 1);
@@ -74,4 +76,40 @@ const subsector_t& PointInSubsector(const Fixed x, const Fixed y) noexcept {
     }
 
     return *(const subsector_t*) getActualBspNodePtr(pNode);
+}
+
+void MakeVector(const line_t& li, vector_t& dl) noexcept {
+    dl.x = li.v1.x;
+    dl.y = li.v1.y;
+    dl.dx = (Fixed)((uint32_t) li.v2.x - (uint32_t) li.v1.x);
+    dl.dy = (Fixed)((uint32_t) li.v2.y - (uint32_t) li.v1.y);
+}
+
+Fixed InterceptVector(const vector_t& first, const vector_t& second) noexcept {
+    // 64 bits: the products of integer parts and the numerator shifted by 16 do not fit in 32 bits
+    // for points a few hundred units apart
+    const int64_t fdx = first.dx >> FRACBITS;
+    const int64_t fdy = first.dy >> FRACBITS;
+    const int64_t sdx = second.dx >> FRACBITS;
+    const int64_t sdy = second.dy >> FRACBITS;
+    const int64_t den = fdx * sdy - fdy * sdx;
+
+    if (den == 0)
+        return -1;
+
+    const int64_t num = (((int64_t) second.x - first.x) >> FRACBITS) * sdy + (((int64_t) first.y - second.y) >> FRACBITS) * sdx;
+    const int64_t frac = (num * FRACUNIT) / den;
+    return (Fixed) std::clamp<int64_t>(frac, FRACMIN, FRACMAX);
+}
+
+uint32_t LineOpening(const line_t& linedef) noexcept {
+    const sector_t* const pFront = linedef.frontsector;
+    const sector_t* const pBack = linedef.backsector;
+
+    if (!pBack)
+        return 0;
+
+    const Fixed top = std::min(pFront->ceilingheight, pBack->ceilingheight);
+    const Fixed bottom = std::max(pFront->floorheight, pBack->floorheight);
+    return (uint32_t) top - (uint32_t) bottom;
 }

@@ -1,20 +1,35 @@
 #include "Setup.h"
 
+#include "Base/Endian.h"
 #include "Base/FatalErrors.h"
 #include "Base/Random.h"
+#include "Game/Game.h"
+#include "Game/GameDataFS.h"
+#include "Game/Resources.h"
+#include "Game/Thinkers.h"
+#include "Game/ZorvRez.h"
 #include "GFX/Textures.h"
 #include "MapData.h"
+#include "MapRecords.h"
 #include "Specials.h"
 #include "Switch.h"
+#include "Things/MapObj.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 line_t**    gppLineArrayBuffer;
 uint32_t    gSkyTextureNum;
 
-// 32 world units, the largest thing radius: a sector's block box reaches that far past its lines
-static constexpr Fixed MAXRADIUS = 0x200000;
+const uint32_t PRELOAD_TABLE[] = {
+    rSPR_ZOMBIE, rSPR_SHOTGUY, rSPR_IMP, rSPR_DEMON, rSPR_CACODEMON, rSPR_LOSTSOUL, rSPR_BARON, rSPR_OURHEROBDY,
+    rSPR_BARREL, rSPR_SHOTGUN, rSPR_CLIP, rSPR_SHELLS, rSPR_STIMPACK, rSPR_MEDIKIT, rSPR_GREENARMOR, rSPR_BLUEARMOR,
+    rSPR_HEALTHBONUS, rSPR_ARMORBONUS, rSPR_BLUD, rSPR_PUFF, UINT32_MAX
+};
+
+static constexpr uint32_t PLAYER_START_THING_TYPE = 1;
 
 static void addToBox(Fixed box[4], const Fixed x, const Fixed y) noexcept {
     if (x < box[BOXLEFT]) {
@@ -204,15 +219,71 @@ void PreloadWalls(const uint32_t mapNum) noexcept {
     }
 }
 
+void P_SpawnMapThings(const uint32_t mapNum) noexcept {
+    const uint32_t resourceNum = getMapResourceNum(mapNum, ML_THINGS);
+    const Resource* const pResource = Resources::load(resourceNum);
+    // The records are copied out first: spawning may not keep the resource's memory alive
+    std::vector<mapthing_t> things;
+    std::string error;
+
+    if (!readMapThings(pResource->pData, pResource->size, things, error)) {
+        const std::string problem = "the level data of map " + std::to_string(mapNum) + " is damaged (things, resource " +
+            std::to_string(resourceNum) + "): " + error;
+        GameDataFS::fatalDataError(problem.c_str());
+    }
+
+    Resources::free(resourceNum);
+    bool bHasPlayerStart = false;
+
+    for (const mapthing_t& thing : things) {
+        bHasPlayerStart |= (thing.type == PLAYER_START_THING_TYPE);
+    }
+
+    if (!bHasPlayerStart) {
+        FatalErrors::errorWithFormat("ERROR: Map %u has no player start (thing type 1)!", mapNum);
+    }
+
+    for (const mapthing_t& thing : things) {
+        SpawnMapThing(thing);
+    }
+}
+
+static void preloadSprites() noexcept {
+    for (const uint32_t* pNum = PRELOAD_TABLE; *pNum != UINT32_MAX; ++pNum) {
+        // A missing sprite is reported when it is first needed
+        if (Resources::get(*pNum)) {
+            Resources::loadData(*pNum);
+            Resources::release(*pNum);
+        }
+    }
+}
+
 void SetupLevel(const uint32_t map) noexcept {
+    if (!isValidMapNum(map)) {
+        FatalErrors::errorWithFormat("ERROR: There is no map %u: the maps are numbered 1 to %u!", map, NUM_MAPS);
+    }
+
     Random::init();
+    gSecretsFoundInLevel = 0;
+    gItemsFoundInLevel = 0;
+    gTotalKillsInLevel = 0;
+    gPlayer.killcount = 0;
+    gPlayer.itemcount = 0;
+    gPlayer.secretcount = 0;
+    InitThinkers();
     mapDataInit(map);
     GroupLines();
+    P_SpawnMapThings(map);
+    SpawnSpecials();
     setSkyTextureNum(map);
     PreloadWalls(map);
+    preloadSprites();
+    gbGamePaused = false;
 }
 
 void ReleaseMapMemory() noexcept {
+    // The map objects are linked into the level data: they go first
+    InitThinkers();
     mapDataShutdown();
     freeLineArrayBuffer();
     Textures::freeAll();

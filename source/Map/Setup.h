@@ -39,11 +39,19 @@ void setSkyTextureNum(uint32_t gameMap) noexcept;
 // Decodes every wall texture and flat the loaded level needs, and the sky
 void PreloadWalls(uint32_t mapNum) noexcept;
 
-// Level start, as far as the level data goes: reseed, load the model, group the lines,
-// choose the sky, decode the textures
+// Spawns the things of map 'mapNum' from its thing resource, in file order. A damaged thing resource,
+// or a map without a player start, ends the program with an error naming the map.
+void P_SpawnMapThings(uint32_t mapNum) noexcept;
+
+// Sprite resources read into memory at level start so that their first sight does not read the disc
+extern const uint32_t PRELOAD_TABLE[];
+
+// Level start: reseed, empty the world, load the model, group the lines, spawn the things and
+// specials, choose the sky, decode the textures, preload the common sprites. A map number outside
+// 1 to 24 ends the program with an error.
 void SetupLevel(uint32_t map) noexcept;
 
-// Frees everything SetupLevel made
+// Frees everything SetupLevel made: the map objects and thinkers first, then the level data
 void ReleaseMapMemory() noexcept;
 
 // Switch and flat animation tables (program start)

@@ -2,6 +2,7 @@
 
 anim_t gFlatAnims[MAXANIMS];
 uint32_t gNumFlatAnims;
+uint32_t gSecretsFoundInLevel;
 
 void P_InitPicAnims() noexcept {
     // Liquids: slime, water, lava
@@ -10,3 +11,7 @@ void P_InitPicAnims() noexcept {
     gFlatAnims[2] = { 40, 37, 37 };
     gNumFlatAnims = MAXANIMS;
 }
+
+// Specials do not act yet: no sector or line effect is started or advanced.
+void SpawnSpecials() noexcept {}
+void P_UpdateSpecials() noexcept {}

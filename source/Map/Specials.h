@@ -14,3 +14,12 @@ extern anim_t gFlatAnims[MAXANIMS];
 extern uint32_t gNumFlatAnims;
 
 void P_InitPicAnims() noexcept;
+
+// Secrets found in the current level
+extern uint32_t gSecretsFoundInLevel;
+
+// The level's sector specials and line effects, at level start
+void SpawnSpecials() noexcept;
+
+// Once per tick: animated flats and textures, timed switches
+void P_UpdateSpecials() noexcept;

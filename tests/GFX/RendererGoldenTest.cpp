@@ -10,6 +10,7 @@
 #include "UI/MapViewer.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +74,8 @@ TEST(RendererGolden, DemoMapViews) {
     TestSupport::GameDataFolder data(content.rez.build());
     Textures::init();
 
-    const uint32_t numMaps = DemoMaps::numMaps();
+    // The four full maps; the small rooms of maps 5 to 24 add nothing the renderer does not draw there
+    const uint32_t numMaps = std::min<uint32_t>(DemoMaps::numMaps(), 4);
     ASSERT_GE(numMaps, 1u);
 
     for (uint32_t mapNum = 1; mapNum <= numMaps; ++mapNum) {

@@ -21,7 +21,9 @@
 //     X Y [EDGE-KEY=VALUE ...]        a corner, with the settings of the edge to the next corner
 //     loop                            starts another closed outline of the same sector (a hole)
 //   end                               ends the sector
-//   thing X Y ANGLE TYPE [FLAGS]      a thing; ANGLE in degrees, 0 = east, counter-clockwise
+//   thing X Y ANGLE TYPE [FLAGS]      a thing; ANGLE in degrees, 0 = east, counter-clockwise;
+//                                     FLAGS numbers or names (easy normal hard ambush deathmatch)
+//                                     joined by ','; without FLAGS it is placed on every skill
 //
 // Every outline is closed by repeating its first corner as its last one. Edge keys:
 // wall (this side's texture), upper, lower, mid (texture or '-' for none), xoff, yoff,

@@ -43,6 +43,13 @@ namespace MapCompiler {
             { "secret", 32 }, { "soundblock", 64 }, { "dontdraw", 128 }, { "mapped", 256 },
         };
 
+        // A thing is placed on the skills its flags name; one without flags is placed on every skill
+        constexpr uint32_t THING_FLAGS_ALL_SKILLS = 1 | 2 | 4;
+
+        const std::pair<const char*, uint32_t> THING_FLAG_NAMES[] = {
+            { "easy", 1 }, { "normal", 2 }, { "hard", 4 }, { "ambush", 8 }, { "deathmatch", 16 },
+        };
+
         class Parser {
         public:
             Parser(const std::string& fileName, const TextureNames& names) : mFileName(fileName), mNames(names) {}
@@ -120,7 +127,7 @@ namespace MapCompiler {
                         const double turns = degrees / 360.0 - std::floor(degrees / 360.0);
                         thing.angle = (uint32_t)(uint64_t) std::llround(turns * 4294967296.0);
                         thing.type = parseUnsigned(tokens[4], lineNum, "thing type");
-                        thing.flags = (tokens.size() > 5) ? parseUnsigned(tokens[5], lineNum, "thing flags") : 0;
+                        thing.flags = (tokens.size() > 5) ? parseFlags(tokens[5], lineNum, THING_FLAG_NAMES, "thing flag") : THING_FLAGS_ALL_SKILLS;
                         mSource.things.push_back(thing);
                     } else if (keyword == "end" || keyword == "loop") {
                         fail(lineNum, "'" + keyword + "' outside of a sector");
@@ -266,14 +273,20 @@ namespace MapCompiler {
                 }
             }
 
-            uint32_t parseLineFlags(const std::string& value, const int lineNum) const {
+            template <size_t N>
+            uint32_t parseFlags(
+                const std::string& value,
+                const int lineNum,
+                const std::pair<const char*, uint32_t> (&names)[N],
+                const std::string& what
+            ) const {
                 uint32_t flags = 0;
                 std::istringstream parts(value);
 
                 for (std::string part; std::getline(parts, part, ',');) {
                     bool bFound = false;
 
-                    for (const auto& [pName, bit] : LINE_FLAG_NAMES) {
+                    for (const auto& [pName, bit] : names) {
                         if (part == pName) {
                             flags |= bit;
                             bFound = true;
@@ -281,12 +294,12 @@ namespace MapCompiler {
                     }
 
                     if ((!bFound) && (!part.empty()) && std::isdigit((unsigned char) part[0])) {
-                        flags |= parseUnsigned(part, lineNum, "line flags");
+                        flags |= parseUnsigned(part, lineNum, (what + "s").c_str());
                         bFound = true;
                     }
 
                     if (!bFound) {
-                        fail(lineNum, "unknown line flag '" + part + "'");
+                        fail(lineNum, "unknown " + what + " '" + part + "'");
                     }
                 }
 
@@ -328,7 +341,7 @@ namespace MapCompiler {
                     } else if (key == "yoff") {
                         corner.edge.yoff = parseCoord(value, lineNum);
                     } else if (key == "flags") {
-                        corner.edge.flags = parseLineFlags(value, lineNum);
+                        corner.edge.flags = parseFlags(value, lineNum, LINE_FLAG_NAMES, "line flag");
                     } else if (key == "special") {
                         corner.edge.special = parseUnsigned(value, lineNum, "special");
                     } else if (key == "tag") {

@@ -4,16 +4,25 @@
 #include "demo/DemoMaps.h"
 #include "demo/DemoTextureNames.h"
 
+#include "Base/PrefsFolder.h"
+#include "Game/Game.h"
+#include "Game/PlayScreen.h"
 #include "Game/Resources.h"
+#include "Game/RunGame.h"
 #include "GFX/Textures.h"
 #include "Map/MapData.h"
 #include "Map/Setup.h"
 #include "Map/Specials.h"
+#include "Things/Info.h"
+#include "Things/MapObj.h"
+#include "Things/States.h"
 #include "support/DiscBytes.h"
 #include "support/GameDataFolder.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -210,4 +219,122 @@ TEST(DemoMapsTest, TextureNamesCoverTheDiscTextures) {
     EXPECT_EQ(names.flats.at("WATER3"), 6u);
     EXPECT_EQ(names.flats.at("SLIME4"), 36u);
     EXPECT_EQ(names.flats.at("LAVA4"), 40u);
+}
+
+namespace {
+    struct PlacedThing {
+        uint32_t    mapNum;
+        uint32_t    type;
+        uint32_t    flags;
+        int32_t     x, y;
+    };
+
+    std::vector<PlacedThing> readThings(const uint32_t mapNum, const MapCompiler::CompiledMap& map) {
+        const std::vector<uint8_t>& data = map.resources[ML_THINGS];
+        std::vector<PlacedThing> things;
+        const uint32_t count = DiscBytes::getBE32(data, 0);
+
+        for (uint32_t i = 0; i < count; ++i) {
+            const size_t rec = 4 + i * 20;
+            things.push_back({ mapNum, DiscBytes::getBE32(data, rec + 12), DiscBytes::getBE32(data, rec + 16),
+                               (int32_t) DiscBytes::getBE32(data, rec) >> 16, (int32_t) DiscBytes::getBE32(data, rec + 4) >> 16 });
+        }
+
+        return things;
+    }
+}
+
+TEST(DemoMapsTest, EveryMapSlotHasOnePlayerStartAndTheFirstFourShowEveryKindOfThing) {
+    ASSERT_EQ(DemoMaps::numMaps(), 24u);
+    std::vector<PlacedThing> firstFour;
+
+    for (uint32_t mapNum = 1; mapNum <= 24; ++mapNum) {
+        const std::vector<PlacedThing> things = readThings(mapNum, DemoMaps::compile(mapNum));
+        EXPECT_EQ(std::count_if(things.begin(), things.end(), [](const PlacedThing& t) { return t.type == 1; }), 1)
+            << "map " << mapNum;
+
+        if (mapNum <= 4) {
+            firstFour.insert(firstFour.end(), things.begin(), things.end());
+        }
+    }
+
+    for (uint32_t t = 0; t < NUMMOBJTYPES; ++t) {
+        const uint32_t num = gMObjInfo[t].zorvednum;
+        if (num == NOT_PLACED)
+            continue;
+        EXPECT_TRUE(std::any_of(firstFour.begin(), firstFour.end(), [&](const PlacedThing& p) {
+            return (p.type == num) && ((p.flags & (MTF_EASY | MTF_NORMAL | MTF_HARD)) != 0) && !(p.flags & MTF_DEATHMATCH);
+        })) << "thing type " << num << " is placed nowhere on maps 1 to 4";
+    }
+
+    const auto anyWith = [&](auto&& predicate) { return std::any_of(firstFour.begin(), firstFour.end(), predicate); };
+    EXPECT_TRUE(anyWith([](const PlacedThing& p) { return p.flags == MTF_EASY; }));
+    EXPECT_TRUE(anyWith([](const PlacedThing& p) { return p.flags == MTF_NORMAL; }));
+    EXPECT_TRUE(anyWith([](const PlacedThing& p) { return p.flags == MTF_HARD; }));
+    EXPECT_TRUE(anyWith([](const PlacedThing& p) { return (p.flags & MTF_AMBUSH) != 0; }));
+    EXPECT_TRUE(anyWith([](const PlacedThing& p) { return (p.flags & MTF_DEATHMATCH) != 0; }));
+}
+
+TEST(DemoMapsTest, DarkSectorsHoldShadowAndFullBrightThings) {
+    TestSupport::GameDataFolder data(DemoDisc::buildContent().rez.build());
+    Textures::init();
+    P_Init();
+    G_InitNew(sk_hard, 3);
+    SetupLevel(3);
+    bool bShadowInDark = false, bBrightInDark = false;
+
+    forEachMObj([&](const mobj_t& mobj) noexcept {
+        if (mobj.subsector->sector->lightlevel >= 100)
+            return;
+        bShadowInDark |= ((mobj.flags & MF_SHADOW) != 0);
+        bBrightInDark |= ((mobj.state->SpriteFrame & FF_FULLBRIGHT) != 0);
+    });
+
+    EXPECT_TRUE(bShadowInDark);
+    EXPECT_TRUE(bBrightInDark);
+    ReleaseMapMemory();
+    Textures::shutdown();
+}
+
+TEST(DemoMapsTest, TheLevelSequenceRunsEndToEnd) {
+    // Every level of a game started on map 1 loads and spawns its player, completed one after the
+    // other; a secret exit from map 3 leads to map 24 and back to map 4
+    TestSupport::GameDataFolder data(DemoDisc::buildContent().rez.build());
+    Textures::init();
+    P_Init();
+    const uint32_t oldMaxLevel = gMaxLevel;
+
+    // A higher level reached is saved at once: into a folder of the test's own
+    TestSupport::TempDir configDir;
+    PrefsFolder::setOverride(configDir.path().string());
+    G_InitNew(sk_medium, 1);
+    std::vector<uint32_t> played;
+
+    const auto playLevel = [&](const gameaction_e action) {
+        P_Start();
+        EXPECT_NE(gPlayer.mo, nullptr) << "map " << gGameMap;
+        played.push_back(gGameMap);
+        P_Stop();
+        G_PlayerFinishLevel();
+        EXPECT_EQ(G_LevelEnded(action), LevelEnd::INTERMISSION);
+    };
+
+    while (true) {
+        playLevel((gGameMap == 3) && (played.size() < 4) ? ga_secretexit : ga_completed);
+        if (gGameMap == LAST_MAP)
+            break;
+        gGameMap = gNextMap;
+    }
+
+    std::vector<uint32_t> expected = { 1, 2, 3, 24 };
+    for (uint32_t map = 4; map <= 23; ++map) {
+        expected.push_back(map);
+    }
+
+    EXPECT_EQ(played, expected);
+    EXPECT_EQ(gMaxLevel, 23u);
+    EXPECT_NE(TestSupport::readFileText(configDir / "save.ini").find("MaxLevel = 23"), std::string::npos);
+    gMaxLevel = oldMaxLevel;
+    PrefsFolder::setOverride("");
+    Textures::shutdown();
 }

@@ -101,6 +101,7 @@ TEST(MapCompilerTest, ErrorsNameFileLineAndProblem) {
         { "sector a\n 0 0 colour=red\n", "bad.map:3: unknown edge setting 'colour'" },
         { "sector a\n 0 0 flags=sticky\n", "bad.map:3: unknown line flag 'sticky'" },
         { "thing 0 0 90\n", "bad.map:2: expected 'thing X Y ANGLE TYPE [FLAGS]'" },
+        { "thing 0 0 90 3001 easy,sometimes\n", "bad.map:2: unknown thing flag 'sometimes'" },
         { "end\n", "bad.map:2: 'end' outside of a sector" },
         { "room 0 0\n", "bad.map:2: unknown statement 'room'" },
         { "", "the map has no sectors" },
@@ -115,6 +116,28 @@ TEST(MapCompilerTest, ErrorsNameFileLineAndProblem) {
     std::string error;
     EXPECT_FALSE(MapCompiler::compile("sector a floorpic=FLOOR ceilingpic=CEIL\n", "bad.map", NAMES, map, error));
     EXPECT_EQ(error, "bad.map:1: sector 'a' has no wall texture");
+}
+
+TEST(MapCompilerTest, ThingFlags) {
+    // A thing without flags is placed on every skill; explicit flags, names or numbers, stand as given
+    struct Case { const char* pFlags; uint32_t expected; };
+    const Case CASES[] = {
+        { "", 7 },
+        { " 0", 0 },
+        { " 4", 4 },
+        { " hard,ambush", 12 },
+        { " easy,normal,deathmatch", 19 },
+    };
+
+    for (const Case& c : CASES) {
+        const std::string text = std::string(HEADER) +
+            "sector room\n  0 0\n  0 128\n  128 128\n  128 0\n  0 0\nend\n"
+            "thing 64 64 0 3001" + c.pFlags + "\n";
+        MapCompiler::CompiledMap map;
+        std::string error;
+        ASSERT_TRUE(MapCompiler::compile(text, "flags.map", NAMES, map, error)) << error;
+        EXPECT_EQ(DiscBytes::getBE32(map.resources[0], 4 + 16), c.expected) << "flags '" << c.pFlags << "'";
+    }
 }
 
 TEST(MapCompilerTest, HoleLoopsAndTJunctions) {

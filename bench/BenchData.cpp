@@ -1,0 +1,61 @@
+#include "BenchData.h"
+
+#include "demo/DemoDisc.h"
+#include "Game/Config.h"
+#include "Game/Game.h"
+#include "Game/GameDataFS.h"
+#include "Game/PlayScreen.h"
+#include "Game/Resources.h"
+#include "GFX/Renderer.h"
+#include "GFX/Textures.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace BenchData {
+    class DemoData {
+    public:
+        DemoData() {
+            mDir = std::filesystem::temp_directory_path() / ("zorvbench-" + std::to_string(::getpid()));
+            std::filesystem::create_directories(mDir);
+            const DiscWriter::Bytes rez = DemoDisc::buildContent().rez.build();
+            std::ofstream((mDir / "REZFILE").string(), std::ios::binary).write((const char*) rez.data(), (std::streamsize) rez.size());
+
+            Config::gbUseGameDataDirectory = true;
+            Config::gGameDataDirectoryPath = mDir.string();
+            GameDataFS::init();
+            Resources::init();
+            Renderer::init();
+        }
+
+        ~DemoData() {
+            if (gbIsPlayingMap) {
+                P_Stop();
+            }
+
+            Textures::shutdown();
+            Resources::shutdown();
+            GameDataFS::shutdown();
+            std::filesystem::remove_all(mDir);
+        }
+
+    private:
+        std::filesystem::path mDir;
+    };
+
+    void loadDemoMap(const uint32_t mapNum) {
+        static DemoData data;
+
+        if (gbIsPlayingMap && (gGameMap == mapNum))
+            return;
+
+        if (gbIsPlayingMap) {
+            P_Stop();
+        }
+
+        G_InitNew(sk_medium, mapNum);
+        P_Start();
+    }
+}

@@ -1,0 +1,115 @@
+#include "PlayScreen.h"
+
+#include "Controls.h"
+#include "Game.h"
+#include "StateDump.h"
+#include "Thinkers.h"
+#include "Audio/Sound.h"
+#include "Base/Random.h"
+#include "GFX/Renderer.h"
+#include "GFX/Video.h"
+#include "Map/Setup.h"
+#include "Map/Specials.h"
+#include "Things/MapObj.h"
+#include "Things/MoveMObj.h"
+#include "Things/PlayerMove.h"
+
+uint32_t    gTimeMark1;
+uint32_t    gTimeMark2;
+uint32_t    gTimeMark4;
+bool        gbTick1;
+bool        gbTick2;
+bool        gbTick4;
+bool        gbQuitToMainRequested;
+bool        gbIsPlayingMap;
+bool        gbRefreshDrawn;
+
+void P_Start() noexcept {
+    gbIsPlayingMap = true;
+    gPlayer.AutomapFlags &= (AF_NOCLIP | AF_GODMODE);
+    gbQuitToMainRequested = false;
+    gTimeMark1 = 0;
+    gTimeMark2 = 0;
+    gTimeMark4 = 0;
+    G_DoLoadLevel();
+    Random::init();
+    PlayerCalcHeight(gPlayer);
+
+    if (gPlayer.AutomapFlags & AF_NOCLIP) {
+        gPlayer.mo->flags |= MF_NOCLIP | MF_SOLID;
+    }
+
+    S_StartSong(gGameMap + 4);
+}
+
+void P_Stop() noexcept {
+    StateDump::captureIfWanted();
+    S_StopSong();
+    ReleaseMapMemory();
+    gbIsPlayingMap = false;
+}
+
+static void advanceTimeMark(uint32_t& mark, const uint32_t period, bool& bFlag) noexcept {
+    mark += 1;
+
+    if (mark >= period) {
+        mark = 0;
+        bFlag = true;
+    }
+}
+
+static void checkForPauseButton() noexcept {
+    if (gPlayer.isOptionsMenuActive())
+        return;
+
+    if (Controls::GameActions::areJustEnded(Controls::GameActions::PAUSE)) {
+        gbGamePaused = !gbGamePaused;
+    }
+}
+
+gameaction_e P_Ticker() noexcept {
+    if (gbQuitToMainRequested) {
+        gGameAction = ga_quit;
+        return ga_quit;
+    }
+
+    gGameAction = ga_nothing;
+    gbTick1 = false;
+    gbTick2 = false;
+    gbTick4 = false;
+    advanceTimeMark(gTimeMark1, 60, gbTick1);
+    advanceTimeMark(gTimeMark2, 30, gbTick2);
+    advanceTimeMark(gTimeMark4, 15, gbTick4);
+
+    checkForPauseButton();
+
+    if (gbGamePaused)
+        return gGameAction;
+
+    if (gPlayer.playerstate == PST_REBORN) {
+        G_DoReborn();
+    }
+
+    P_PlayerThink(gPlayer);
+
+    if (!gPlayer.isOptionsMenuActive()) {
+        RunThinkers();
+        P_RunMobjBase();
+    }
+
+    P_UpdateSpecials();
+    return gGameAction;
+}
+
+void P_Drawer(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
+    // Paused: the last game frame stays on screen
+    if (gbGamePaused && gbRefreshDrawn) {
+        Video::endFrame(bPresent, bSaveFrameBuffer);
+        return;
+    }
+
+    Video::debugClearScreen();
+    Renderer::drawPlayerView();
+    Video::endFrame(bPresent, bSaveFrameBuffer);
+    gbRefreshDrawn = true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ZorvDefines.h"
+
+#include <cstdint>
+
+// The play screen: one level set up, run tick by tick and drawn, then torn down.
+// Run as RunGameLoop(P_Start, P_Stop, P_Ticker, P_Drawer).
+
+extern uint32_t gTimeMark1;             // Tick counters of the slow-rate flags
+extern uint32_t gTimeMark2;
+extern uint32_t gTimeMark4;
+extern bool     gbTick1;                // True during one tick in every 60
+extern bool     gbTick2;                // ... in every 30
+extern bool     gbTick4;                // ... in every 15
+extern bool     gbQuitToMainRequested;  // Leave the game for the main menu
+extern bool     gbIsPlayingMap;         // Between P_Start and P_Stop
+extern bool     gbRefreshDrawn;         // The last frame drawn was a complete game frame
+
+// Sets up the level of gGameMap and starts its music
+void P_Start() noexcept;
+
+// Tears the level down
+void P_Stop() noexcept;
+
+// One tick of play; returns the action that ends the level, or ga_nothing
+gameaction_e P_Ticker() noexcept;
+
+void P_Drawer(bool bPresent, bool bSaveFrameBuffer) noexcept;

@@ -1,0 +1,9 @@
+# Runs the game with bad arguments: it must exit with status 2 and print the usage text.
+#   cmake -DPROGRAM=... "-DARGS=--warp;25" -P program_expect_usage_error.cmake
+execute_process(COMMAND "${PROGRAM}" ${ARGS} RESULT_VARIABLE result ERROR_VARIABLE err OUTPUT_VARIABLE out)
+if(NOT result EQUAL 2)
+    message(FATAL_ERROR "exit status ${result}, expected 2 (${err})")
+endif()
+if(NOT err MATCHES "Usage: ostrelzorv")
+    message(FATAL_ERROR "no usage text in: ${err}")
+endif()

@@ -1,0 +1,121 @@
+#include "LevelFolder.h"
+
+#include "discwriter/ByteBuffer.h"
+#include "discwriter/MapCompiler.h"
+#include "discwriter/RezFileWriter.h"
+#include "Game/Game.h"
+#include "Game/GameLoop.h"
+#include "Game/PlayScreen.h"
+#include "GFX/Textures.h"
+#include "Map/MapData.h"
+
+#include <gtest/gtest.h>
+
+namespace TestSupport {
+    using DiscWriter::Bytes;
+
+    static constexpr uint32_t INFO_RESOURCE = 1;
+    static constexpr uint32_t FIRST_WALL_RESOURCE = 2;
+    static constexpr uint32_t NUM_WALL_TEXTURES = 40;      // Covers the sky resources 32 to 34
+    static constexpr uint32_t FIRST_FLAT_RESOURCE = FIRST_WALL_RESOURCE + NUM_WALL_TEXTURES;
+    static constexpr uint32_t NUM_FLATS = 2;
+
+    // 16 palette colours, then 4-bit pixels
+    static Bytes makeWallTexture(const uint32_t w, const uint32_t h, const uint16_t color) {
+        Bytes out;
+        for (uint32_t i = 0; i < 16; ++i) DiscWriter::appendU16(out, color);
+        out.resize(out.size() + w * h / 2, 0x00);
+        return out;
+    }
+
+    // 32 palette colours, then 64 x 64 8-bit pixels
+    static Bytes makeFlat(const uint16_t color) {
+        Bytes out;
+        for (uint32_t i = 0; i < 32; ++i) DiscWriter::appendU16(out, color);
+        out.resize(out.size() + 64 * 64, 0);
+        return out;
+    }
+
+    LevelFolder::LevelFolder(const std::map<uint32_t, std::string>& mapSources) {
+        const MapCompiler::TextureNames names = {
+            { { "WALL", 0 }, { "WALL2", 1 } },
+            { { "FLOOR", 0 }, { "CEIL", 1 } },
+        };
+
+        const uint32_t type = RezFileWriter::makeType("TEST");
+        RezFileWriter::Builder rez;
+        Bytes info;
+        DiscWriter::appendU32(info, NUM_WALL_TEXTURES);
+        DiscWriter::appendU32(info, FIRST_WALL_RESOURCE);
+        DiscWriter::appendU32(info, NUM_FLATS);
+        DiscWriter::appendU32(info, FIRST_FLAT_RESOURCE);
+
+        for (uint32_t i = 0; i < NUM_WALL_TEXTURES; ++i) {
+            DiscWriter::appendU32(info, 64);
+            DiscWriter::appendU32(info, 64);
+            DiscWriter::appendU32(info, 0);
+            rez.add(FIRST_WALL_RESOURCE + i, type, makeWallTexture(64, 64, (uint16_t)(0x8000 | (i * 0x0421))));
+        }
+
+        rez.add(INFO_RESOURCE, type, info);
+        rez.add(FIRST_FLAT_RESOURCE + 0, type, makeFlat(0x8000 | (8 << 5)));
+        rez.add(FIRST_FLAT_RESOURCE + 1, type, makeFlat(0x8000 | 8));
+
+        for (const auto& [mapNum, source] : mapSources) {
+            MapCompiler::CompiledMap map;
+            std::string error;
+
+            if (!MapCompiler::compile(source, "map" + std::to_string(mapNum) + ".map", names, map, error)) {
+                ADD_FAILURE() << error;
+                continue;
+            }
+
+            for (uint32_t k = 0; k < MapCompiler::NUM_MAP_RESOURCES; ++k) {
+                rez.add(getMapResourceNum(mapNum, k), type, Bytes(map.resources[k].begin(), map.resources[k].end()));
+            }
+        }
+
+        mpData = std::make_unique<GameDataFolder>(rez.build());
+        Textures::init();
+    }
+
+    LevelFolder::~LevelFolder() {
+        if (gbIsPlayingMap) {
+            stopLevel();
+        }
+
+        Textures::shutdown();
+        mpData.reset();
+    }
+
+    void startLevel(const skill_e skill, const uint32_t map) {
+        G_InitNew(skill, map);
+        gTotalGameTicks = 0;
+        P_Start();
+        gGameAction = ga_nothing;
+    }
+
+    gameaction_e runTicks(const uint32_t numTicks) {
+        gameaction_e action = ga_nothing;
+
+        for (uint32_t i = 0; i < numTicks; ++i) {
+            gTotalGameTicks += 1;
+            action = P_Ticker();
+        }
+
+        return action;
+    }
+
+    void stopLevel() {
+        P_Stop();
+    }
+
+    std::string squareRoomSource(const int32_t size) {
+        const std::string s = std::to_string(size);
+        return
+            "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+            "sector room floor=0 ceiling=128 light=160\n"
+            "  0 0\n  0 " + s + "\n  " + s + " " + s + "\n  " + s + " 0\n  0 0\n"
+            "end\n";
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "GameDataFolder.h"
+#include "Game/ZorvDefines.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace TestSupport {
+    // A game data folder holding plain textures and maps compiled from text, for running levels
+    // headless through the game's own level start. Map sources may name the wall textures WALL and
+    // WALL2 and the flats FLOOR and CEIL (and SKY for a sky ceiling).
+    class LevelFolder {
+    public:
+        // Map number (1 to 24) to map source. A source that does not compile fails the test.
+        explicit LevelFolder(const std::map<uint32_t, std::string>& mapSources);
+        ~LevelFolder();
+
+    private:
+        std::unique_ptr<GameDataFolder>     mpData;
+    };
+
+    // A new game on 'map' at 'skill' with the level set up as the play screen sets it up; nothing is drawn
+    void startLevel(skill_e skill, uint32_t map);
+
+    // Runs the play ticker 'numTicks' times; returns the last action it posted
+    gameaction_e runTicks(uint32_t numTicks);
+
+    // Tears the level down as the play screen does
+    void stopLevel();
+
+    // A square room of 'size' units from (0, 0) with floor 0 and ceiling 128, ready for things
+    std::string squareRoomSource(int32_t size);
+}
