@@ -14,7 +14,9 @@ namespace DemoDisc {
             addBigNumberFont,
             addLogos,
             addMaps,
+            addSprites,
             addSounds,
+            addMusic,
         };
     }
 
