@@ -14,6 +14,9 @@
 #include "Things/MapObj.h"
 #include "Things/MoveMObj.h"
 #include "Things/PlayerMove.h"
+#include "UI/StatusBar.h"
+#include "UI/UIUtils.h"
+#include "ZorvRez.h"
 
 uint32_t    gTimeMark1;
 uint32_t    gTimeMark2;
@@ -43,6 +46,7 @@ void P_Start() noexcept {
     gTimeMark1 = 0;
     gTimeMark2 = 0;
     gTimeMark4 = 0;
+    ST_Start();
     G_DoLoadLevel();
     Random::init();
     PlayerCalcHeight(gPlayer);
@@ -58,6 +62,7 @@ void P_Start() noexcept {
 void P_Stop() noexcept {
     StateDump::captureIfWanted();
     S_StopSong();
+    ST_Stop();
     S_SetListenerFunc(nullptr);
     ReleaseMapMemory();
     gbIsPlayingMap = false;
@@ -120,18 +125,21 @@ gameaction_e P_Ticker() noexcept {
     }
 
     P_UpdateSpecials();
+    ST_Ticker();
     return gGameAction;
 }
 
 void P_Drawer(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
-    // Paused: the last game frame stays on screen
+    // Paused: the plaque over the last game frame, which stays in the framebuffer
     if (gbGamePaused && gbRefreshDrawn) {
+        UIUtils::drawPlaque(rPAUSED);
         Video::endFrame(bPresent, bSaveFrameBuffer);
         return;
     }
 
     Video::debugClearScreen();
     Renderer::drawPlayerView();
+    ST_Drawer();
     Video::endFrame(bPresent, bSaveFrameBuffer);
     gbRefreshDrawn = true;
 }
