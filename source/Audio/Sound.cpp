@@ -1,8 +1,8 @@
 #include "Sound.h"
 
-// Silent until the sound effect and music systems exist: every call plays nothing.
 SoundStartObserver gpSoundStartObserver;
 
+// Silent until the sound effect and music systems exist: every call plays nothing.
 uint32_t S_StartSound(const Fixed* pOriginXY, uint32_t soundId, [[maybe_unused]] bool bStopOtherInstances) noexcept {
     if (gpSoundStartObserver) {
         gpSoundStartObserver(pOriginXY, soundId);
