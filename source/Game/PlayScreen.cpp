@@ -5,6 +5,7 @@
 #include "Recording.h"
 #include "StateDump.h"
 #include "Thinkers.h"
+#include "Audio/Audio.h"
 #include "Audio/Sound.h"
 #include "Base/Input.h"
 #include "Base/Random.h"
@@ -16,6 +17,9 @@
 #include "Things/MoveMObj.h"
 #include "Things/PlayerMove.h"
 #include "Things/Slide.h"
+#include "UI/StatusBar.h"
+#include "UI/UIUtils.h"
+#include "ZorvRez.h"
 
 uint32_t    gTimeMark1;
 uint32_t    gTimeMark2;
@@ -27,6 +31,17 @@ bool        gbQuitToMainRequested;
 bool        gbIsPlayingMap;
 bool        gbRefreshDrawn;
 
+// Sounds are placed relative to the player's body while a level is played
+static bool getSoundListener(SoundListener& listener) noexcept {
+    const mobj_t* const pMObj = gPlayer.mo;
+
+    if (!pMObj)
+        return false;
+
+    listener = { pMObj->x, pMObj->y, pMObj->angle };
+    return true;
+}
+
 void P_Start() noexcept {
     gbIsPlayingMap = true;
     gPlayer.AutomapFlags &= (AF_NOCLIP | AF_GODMODE);
@@ -34,6 +49,7 @@ void P_Start() noexcept {
     gTimeMark1 = 0;
     gTimeMark2 = 0;
     gTimeMark4 = 0;
+    ST_Start();
     G_DoLoadLevel();
     Slide::init();
     Random::init();
@@ -43,12 +59,15 @@ void P_Start() noexcept {
         gPlayer.mo->flags |= MF_NOCLIP | MF_SOLID;
     }
 
+    S_SetListenerFunc(getSoundListener);
     S_StartSong(gGameMap + 4);
 }
 
 void P_Stop() noexcept {
     StateDump::captureIfWanted();
     S_StopSong();
+    ST_Stop();
+    S_SetListenerFunc(nullptr);
     ReleaseMapMemory();
     gbIsPlayingMap = false;
 }
@@ -68,6 +87,14 @@ static void checkForPauseButton() noexcept {
 
     if (Controls::GameActions::areJustEnded(Controls::GameActions::PAUSE)) {
         gbGamePaused = !gbGamePaused;
+
+        if (gbGamePaused) {
+            Audio::pauseAllSounds();
+            Audio::pauseMusic();
+        } else {
+            Audio::resumeAllSounds();
+            Audio::resumeMusic();
+        }
     }
 }
 
@@ -109,6 +136,7 @@ gameaction_e P_Ticker() noexcept {
     }
 
     P_UpdateSpecials();
+    ST_Ticker();
 
     // A played-back recording ends the run after its last tick
     if (Recording::isPlaybackFinished()) {
@@ -120,14 +148,16 @@ gameaction_e P_Ticker() noexcept {
 }
 
 void P_Drawer(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
-    // Paused: the last game frame stays on screen
+    // Paused: the plaque over the last game frame, which stays in the framebuffer
     if (gbGamePaused && gbRefreshDrawn) {
+        UIUtils::drawPlaque(rPAUSED);
         Video::endFrame(bPresent, bSaveFrameBuffer);
         return;
     }
 
     Video::debugClearScreen();
     Renderer::drawPlayerView();
+    ST_Drawer();
     Video::endFrame(bPresent, bSaveFrameBuffer);
     gbRefreshDrawn = true;
 }

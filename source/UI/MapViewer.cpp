@@ -1,5 +1,7 @@
 #include "MapViewer.h"
 
+#include "UIUtils.h"
+#include "Audio/Sound.h"
 #include "Base/FMath.h"
 #include "Base/Input.h"
 #include "Game/Config.h"
@@ -61,13 +63,16 @@ namespace MapViewer {
     static void draw(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
         Video::clearScreen(0, 0, 0);
         Renderer::drawView(floatToFixed16(gCamX), floatToFixed16(gCamY), getEyeZ(gCamX, gCamY), gCamAngle, 0);
+        UIUtils::drawPerformanceCounter(0, 0);
         Video::endFrame(bPresent, bSaveFrameBuffer);
     }
 
     void run(const uint32_t mapNum) noexcept {
         loadLevel(mapNum);
         getPlayerStart(gCamX, gCamY, gCamAngle);
+        S_StartSong(Song_e1m1 + mapNum - 1);    // The map's own music
         RunGameLoop(nullptr, nullptr, tick, draw);
+        S_StopSong();
         unloadLevel();
     }
 }

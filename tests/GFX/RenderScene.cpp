@@ -3,6 +3,7 @@
 #include "discwriter/MapCompiler.h"
 #include "discwriter/RezFileWriter.h"
 #include "GFX/Renderer_Internal.h"
+#include "GFX/Sprites.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
 #include "Map/MapData.h"
@@ -61,31 +62,7 @@ namespace RenderScene {
         return out;
     }
 
-    FrameBufferScope::FrameBufferScope(uint32_t scale, uint32_t screenSize, uint32_t fill) {
-        pOldFrameBuffer = Video::gpFrameBuffer;
-        oldW = Video::gScreenWidth;
-        oldH = Video::gScreenHeight;
-        oldScreenSize = Renderer::gScreenSize;
-        Video::gScreenWidth = 320 * scale;
-        Video::gScreenHeight = 200 * scale;
-        pixels.assign(Video::gScreenWidth * Video::gScreenHeight, fill);
-        Video::gpFrameBuffer = pixels.data();
-        Renderer::gScreenSize = screenSize;
-        Renderer::initMathTables();
-    }
-
-    FrameBufferScope::~FrameBufferScope() {
-        Video::gpFrameBuffer = pOldFrameBuffer;
-        Video::gScreenWidth = oldW;
-        Video::gScreenHeight = oldH;
-        Renderer::gScreenSize = oldScreenSize;
-    }
-
-    uint32_t FrameBufferScope::viewPixel(uint32_t x, uint32_t y) const {
-        return pixels[(Renderer::g3dViewYOffset + y) * Video::gScreenWidth + Renderer::g3dViewXOffset + x];
-    }
-
-    Scene::Scene(const std::string& mapSource) {
+    Scene::Scene(const std::string& mapSource, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& extraResources) {
         const MapCompiler::TextureNames names = {
             { { "RED", WALL_RED }, { "REDSHORT", WALL_RED_SHORT } },
             { { "GREEN", FLAT_GREEN }, { "BLUE", FLAT_BLUE } },
@@ -122,8 +99,13 @@ namespace RenderScene {
             rez.add(getMapResourceNum(1, k), type, Bytes(map.resources[k].begin(), map.resources[k].end()));
         }
 
+        for (const auto& [number, bytes] : extraResources) {
+            rez.add(number, type, bytes);
+        }
+
         mpData = std::make_unique<TestSupport::GameDataFolder>(rez.build());
         Textures::init();
+        Sprites::init();
 
         for (uint32_t i = 0; i < NUM_WALL_TEXTURES; ++i) Textures::loadWall(i);
         for (uint32_t i = 0; i < NUM_FLATS; ++i) Textures::loadFlat(i);
@@ -134,6 +116,7 @@ namespace RenderScene {
 
     Scene::~Scene() {
         mapDataShutdown();
+        Sprites::shutdown();
         Textures::shutdown();
     }
 }

@@ -11,10 +11,16 @@ namespace DemoDisc {
         constexpr ContentBuilder CONTENT_BUILDERS[] = {
             addTextures,
             addTitleAndCredits,
+            addMenuArt,
+            addLetterFont,
+            addPlaques,
             addBigNumberFont,
+            addStatusBar,
             addLogos,
             addMaps,
+            addSprites,
             addSounds,
+            addMusic,
         };
     }
 
