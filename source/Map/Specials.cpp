@@ -15,3 +15,7 @@ void P_InitPicAnims() noexcept {
 // Specials do not act yet: no sector or line effect is started or advanced.
 void SpawnSpecials() noexcept {}
 void P_UpdateSpecials() noexcept {}
+
+// Lines have no effect yet: using or shooting them does nothing.
+bool P_UseSpecialLine(mobj_t&, line_t&) noexcept { return false; }
+void P_ShootSpecialLine(mobj_t&, line_t&) noexcept {}

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+struct line_t;
+struct mobj_t;
+
 // An animated flat: the sectors that use LastPicNum show the frames BasePic..LastPicNum in turn
 struct anim_t {
     uint32_t    LastPicNum;
@@ -23,3 +26,9 @@ void SpawnSpecials() noexcept;
 
 // Once per tick: animated flats and textures, timed switches
 void P_UpdateSpecials() noexcept;
+
+// 'thing' uses 'line', which has a special; false if nothing happened
+bool P_UseSpecialLine(mobj_t& thing, line_t& line) noexcept;
+
+// A hitscan shot from 'thing' hit 'line', which has a special
+void P_ShootSpecialLine(mobj_t& thing, line_t& line) noexcept;

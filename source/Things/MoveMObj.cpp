@@ -6,6 +6,10 @@
 #include "Map/MapData.h"
 #include "Map/Sight.h"
 
+Fixed   gTmpFloorZ;
+line_t* gpBlockLine;
+bool    gbFloatOk;
+
 bool P_AdvanceMObjState(mobj_t& mobj) noexcept {
     if (mobj.tics == TIME_INF)
         return true;
@@ -42,6 +46,9 @@ bool P_TryMove(mobj_t& thing, const Fixed x, const Fixed y) noexcept {
     thing.y = y;
     SetThingPosition(thing);
     thing.floorz = thing.subsector->sector->floorheight;
+    gTmpFloorZ = thing.floorz;
+    gpBlockLine = nullptr;
+    gbFloatOk = true;
     thing.ceilingz = thing.subsector->sector->ceilingheight;
     return true;
 }

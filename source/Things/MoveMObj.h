@@ -2,7 +2,13 @@
 
 #include "Base/Fixed.h"
 
+struct line_t;
 struct mobj_t;
+
+// The try-move path's working values
+extern Fixed        gTmpFloorZ;         // The opening found at the destination
+extern line_t*      gpBlockLine;        // A two-sided line that blocked because a side is closed, or null
+extern bool         gbFloatOk;          // The object would fit in the opening's height
 
 // Moves and animates every map object that is not a player's body for one tick
 void P_RunMobjBase() noexcept;

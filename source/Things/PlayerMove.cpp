@@ -2,6 +2,7 @@
 
 #include "MapObj.h"
 #include "Player.h"
+#include "Weapons.h"
 #include "Base/Tables.h"
 #include "Game/Game.h"
 
@@ -12,13 +13,14 @@ bool gbOnGround;
 static constexpr Fixed MAXBOB = 16 * FRACUNIT;             // Largest walking bob
 static constexpr Fixed HEAD_ROOM = 4 * FRACUNIT;           // Least gap between the eye and the ceiling
 
-// The player does not move yet: only the view follows the body.
+// The player does not move yet: only the view follows the body and the weapon overlays run.
 void P_PlayerThink(player_t& player) noexcept {
     if (!player.mo)
         return;
 
     gbOnGround = (player.mo->floorz >= player.mo->z);
     PlayerCalcHeight(player);
+    MovePSprites(player);
 }
 
 void PlayerCalcHeight(player_t& player) noexcept {

@@ -1,0 +1,3 @@
+#include "StatusBarRequests.h"
+
+stbar_t gStBar;
