@@ -1,9 +1,13 @@
 #include "Sound.h"
 
 // Silent until the sound effect and music systems exist: every call plays nothing.
-uint32_t S_StartSound([[maybe_unused]] const Fixed* pOriginXY, [[maybe_unused]] uint32_t soundId,
-                      [[maybe_unused]] bool bStopOtherInstances) noexcept
-{
+SoundStartObserver gpSoundStartObserver;
+
+uint32_t S_StartSound(const Fixed* pOriginXY, uint32_t soundId, [[maybe_unused]] bool bStopOtherInstances) noexcept {
+    if (gpSoundStartObserver) {
+        gpSoundStartObserver(pOriginXY, soundId);
+    }
+
     return UINT32_MAX;
 }
 

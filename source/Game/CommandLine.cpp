@@ -21,6 +21,9 @@ namespace CommandLine {
             "  --warp N                start the game on map N (1..24) instead of save.ini's start map\n"
             "  --skill N               start the game at skill N (1 easiest .. 5 hardest) instead of save.ini's\n"
             "  --dump-state PATH       write the game's state as JSON to PATH when the program ends\n"
+            "  --record PATH           record the play (controls per tick, map, skill, seed) to PATH when the program ends\n"
+            "  --playdemo PATH         play a recording instead of reading the devices; quit when it ends\n"
+            "  --timedemo PATH         play a recording as fast as possible, drawing every tick; print the frame times\n"
             "  --view-map N            look around map N from its player start (a developer tool; no collision)\n"
             "  --seed N                make the run repeatable: every random re-seed derives from N (0..4294967295)\n"
             "  --cdimage PATH          read the game from this CD image for this run (instead of config.ini's)\n"
@@ -135,6 +138,26 @@ namespace CommandLine {
 
                 options.dumpStatePath = argv[++i];
             }
+            else if ((std::strcmp(pArg, "--record") == 0) || (std::strcmp(pArg, "--playdemo") == 0) || (std::strcmp(pArg, "--timedemo") == 0)) {
+                const bool bRecord = (std::strcmp(pArg, "--record") == 0);
+
+                if ((!bHasValue) || (!argv[i + 1][0])) {
+                    error = std::string(pArg) + (bRecord ? " needs the path of the recording to write" : " needs the path of a recording");
+                    return ParseResult::ERROR;
+                }
+
+                if (bRecord) {
+                    options.recordPath = argv[++i];
+                } else {
+                    if (!options.playDemoPath.empty()) {
+                        error = "only one of --playdemo and --timedemo can be given, once";
+                        return ParseResult::ERROR;
+                    }
+
+                    options.bTimeDemo = (std::strcmp(pArg, "--timedemo") == 0);
+                    options.playDemoPath = argv[++i];
+                }
+            }
             else if (std::strcmp(pArg, "--config-dir") == 0) {
                 if ((!bHasValue) || (!argv[i + 1][0])) {
                     error = "--config-dir needs the path of a folder";
@@ -147,6 +170,11 @@ namespace CommandLine {
                 error = std::string("unknown option '") + pArg + "'";
                 return ParseResult::ERROR;
             }
+        }
+
+        if ((!options.recordPath.empty()) && (!options.playDemoPath.empty())) {
+            error = "--record cannot be combined with --playdemo or --timedemo";
+            return ParseResult::ERROR;
         }
 
         return ParseResult::OK;

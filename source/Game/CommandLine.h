@@ -19,6 +19,9 @@ namespace CommandLine {
         uint32_t        warpMapNum = 0;             // Non-zero: start the game on this map (1-24) instead of save.ini's
         uint32_t        skillNum = 0;               // Non-zero: start the game at this skill (1-5) instead of save.ini's
         std::string     dumpStatePath;              // Non-empty: write the game's state as JSON here when the program ends
+        std::string     recordPath;                 // Non-empty: record the play to this file (written when the program ends)
+        std::string     playDemoPath;               // Non-empty: play this recording instead of reading the devices
+        bool            bTimeDemo = false;          // Play the recording as fast as possible and print the frame times
     };
 
     enum class ParseResult {

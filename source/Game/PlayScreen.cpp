@@ -2,9 +2,11 @@
 
 #include "Controls.h"
 #include "Game.h"
+#include "Recording.h"
 #include "StateDump.h"
 #include "Thinkers.h"
 #include "Audio/Sound.h"
+#include "Base/Input.h"
 #include "Base/Random.h"
 #include "GFX/Renderer.h"
 #include "GFX/Video.h"
@@ -13,6 +15,7 @@
 #include "Things/MapObj.h"
 #include "Things/MoveMObj.h"
 #include "Things/PlayerMove.h"
+#include "Things/Slide.h"
 
 uint32_t    gTimeMark1;
 uint32_t    gTimeMark2;
@@ -32,6 +35,7 @@ void P_Start() noexcept {
     gTimeMark2 = 0;
     gTimeMark4 = 0;
     G_DoLoadLevel();
+    Slide::init();
     Random::init();
     PlayerCalcHeight(gPlayer);
 
@@ -73,6 +77,13 @@ gameaction_e P_Ticker() noexcept {
         return ga_quit;
     }
 
+    // The tick's controls: from the devices, or from the recording being played back
+    if (!Recording::beginTick()) {
+        Input::requestQuit();
+        gGameAction = ga_quit;
+        return ga_quit;
+    }
+
     gGameAction = ga_nothing;
     gbTick1 = false;
     gbTick2 = false;
@@ -98,6 +109,13 @@ gameaction_e P_Ticker() noexcept {
     }
 
     P_UpdateSpecials();
+
+    // A played-back recording ends the run after its last tick
+    if (Recording::isPlaybackFinished()) {
+        Input::requestQuit();
+        gGameAction = ga_quit;
+    }
+
     return gGameAction;
 }
 

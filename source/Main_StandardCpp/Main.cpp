@@ -4,6 +4,7 @@
 #include "Base/Random.h"
 #include "Game/CommandLine.h"
 #include "Game/GameLoop.h"
+#include "Game/Recording.h"
 #include "Game/ZorvMain.h"
 
 #include <cstdio>
@@ -33,6 +34,16 @@ int main(int argc, char* argv[]) {
     if (options.quitAfterTicks != 0) {
         Dialogs::setEnabled(false);
         gQuitAfterRunTicks = options.quitAfterTicks;
+    }
+
+    // A recording is read before anything starts, so that a bad one is reported at once
+    if (!options.playDemoPath.empty()) {
+        if (!Recording::load(options.playDemoPath, Recording::gCommandLineRecording, error)) {
+            std::fprintf(stderr, "ostrelzorv: %s\n", error.c_str());
+            return 2;
+        }
+
+        Dialogs::setEnabled(false);
     }
 
     if (options.bSeedForced) {

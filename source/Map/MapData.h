@@ -102,6 +102,7 @@ struct line_t {
     sector_t*       backsector;         // Null when one-sided
     uint32_t        fineangle;          // Direction v1 -> v2 as a fine angle index
     uint32_t        validCount;
+    uint32_t        sightValidCount;    // Visit stamp of line-of-sight checks (gSightValidCount)
     float           v1DrawDepth;        // Renderer working values
     float           v2DrawDepth;
     uint8_t         drawnSideIndex;

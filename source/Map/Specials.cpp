@@ -16,6 +16,8 @@ void P_InitPicAnims() noexcept {
 void SpawnSpecials() noexcept {}
 void P_UpdateSpecials() noexcept {}
 
-// Lines have no effect yet: using or shooting them does nothing.
+// Lines and sectors have no effect yet: crossing, using or standing on them does nothing.
+void P_CrossSpecialLine(line_t&, mobj_t&) noexcept {}
 bool P_UseSpecialLine(mobj_t&, line_t&) noexcept { return false; }
+void PlayerInSpecialSector(player_t&, sector_t&) noexcept {}
 void P_ShootSpecialLine(mobj_t&, line_t&) noexcept {}
