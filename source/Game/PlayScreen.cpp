@@ -15,6 +15,7 @@
 #include "Things/MapObj.h"
 #include "Things/MoveMObj.h"
 #include "Things/PlayerMove.h"
+#include "Things/Shoot.h"
 #include "Things/Slide.h"
 
 uint32_t    gTimeMark1;
@@ -36,6 +37,7 @@ void P_Start() noexcept {
     gTimeMark4 = 0;
     G_DoLoadLevel();
     Slide::init();
+    Shoot::init();
     Random::init();
     PlayerCalcHeight(gPlayer);
 

@@ -18,6 +18,7 @@
 #include "GFX/Renderer.h"
 #include "GFX/Video.h"
 #include "Map/Setup.h"
+#include "Things/Shoot.h"
 #include "Things/Slide.h"
 #include "UI/MapViewer.h"
 #include "UI/UIUtils.h"
@@ -47,6 +48,7 @@ static void D_ZorvInit() noexcept {
 
 static void D_ZorvShutdown() noexcept {
     Slide::shutdown();
+    Shoot::shutdown();
     Renderer::shutdown();
     Controls::shutdown();
     Input::shutdown();

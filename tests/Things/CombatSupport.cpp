@@ -1,0 +1,16 @@
+#include "Game/Config.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+    // Without a config.ini read, the analog threshold would be 0 and an axis at rest would count as
+    // pushed: the tests play with the default threshold
+    class DefaultControls : public testing::Environment {
+    public:
+        void SetUp() override {
+            Config::gInputAnalogToDigitalThreshold = 0.5f;
+        }
+    };
+
+    [[maybe_unused]] testing::Environment* const gpDefaultControls = testing::AddGlobalTestEnvironment(new DefaultControls);
+}
