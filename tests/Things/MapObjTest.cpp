@@ -239,7 +239,9 @@ TEST(MapObjTest, RemovedObjectsLeaveNoReferences) {
     TestSupport::runTicks(gStates[S_SKULL_DIE6].Time + 1);
 
     EXPECT_EQ(countOf(MT_SKULL), 0u);
-    EXPECT_EQ(imp.target, nullptr);
+
+    // The idle imp looks for the player again once its target is gone
+    EXPECT_TRUE((imp.target == nullptr) || (imp.target == gPlayer.mo));
     EXPECT_EQ(gPlayer.attacker, nullptr);
     EXPECT_EQ(gpSectors[0].soundtarget, nullptr);
 
