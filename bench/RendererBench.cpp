@@ -1,5 +1,6 @@
 // The 3D view on the demo benchmark map from a fixed set of camera positions, at render scales
-// 1 to 4. Reported per scale: the median time per frame, nanoseconds per view pixel, and the ratio
+// 1 to 4, 6, 8 and 12, without things and with a crowd of them (sprites, many partly hidden by the
+// hall's pillars). Reported per scale: the median time per frame, nanoseconds per view pixel, and the ratio
 // to an "ideal" kernel measured in the same run: one lit, textured fill of every view pixel, the
 // least per-pixel work any frame needs. Also counts heap allocations made while drawing frames
 // (the renderer's lists keep their capacity, so there should be none after the first frame).
@@ -11,6 +12,8 @@
 #include "GFX/Renderer_Internal.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
+#include "Things/Info.h"
+#include "Things/MapObj.h"
 #include "UI/MapViewer.h"
 
 #include <benchmark/benchmark.h>
@@ -115,61 +118,101 @@ namespace {
             }
         }
     }
+
+    // A crowd spread over the hall: monsters facing every way, shadows, items and full-bright lights
+    std::vector<mobj_t*> spawnCrowd() {
+        constexpr mobjtype_t TYPES[] = {
+            MT_POSSESSED, MT_SHOTGUY, MT_TROOP, MT_SERGEANT, MT_SHADOWS, MT_HEAD, MT_BRUISER, MT_SKULL,
+            MT_BARREL, MT_MISC2, MT_MISC11, MT_CLIP, MT_MISC33, MT_MISC34, MT_MISC29, MT_DEADIMP
+        };
+        std::vector<mobj_t*> crowd;
+        uint32_t i = 0;
+
+        for (int32_t gy = 0; gy < 9; ++gy) {
+            for (int32_t gx = 0; gx < 9; ++gx, ++i) {
+                const float x = 160.0f + (float) gx * 216.0f + (float)((gy * 37) % 50);
+                const float y = 140.0f + (float) gy * 216.0f + (float)((gx * 53) % 60);
+                mobj_t& mobj = SpawnMObj(floatToFixed16(x), floatToFixed16(y), ONFLOORZ, gMObjInfo[TYPES[i % std::size(TYPES)]]);
+                mobj.angle = i * 0x1F000000u;
+                crowd.push_back(&mobj);
+            }
+        }
+
+        return crowd;
+    }
+
+    void runRenderBenchmark(benchmark::State& state) {
+        BenchData::loadDemoMap(BENCHMARK_MAP);
+        const uint32_t scale = (uint32_t) state.range(0);
+        std::vector<uint32_t> frameBuffer;
+        setRenderScale(scale, frameBuffer);
+
+        std::vector<uint16_t> idealTexels(64 * 64);
+        for (uint32_t i = 0; i < idealTexels.size(); ++i) {
+            idealTexels[i] = (uint16_t)(i * 2654435761u >> 16);
+        }
+
+        auto drawView = [](const CameraView& view) {
+            const angle_t angle = (angle_t)(int64_t)(view.degrees / 360.0 * 4294967296.0);
+            Renderer::drawView(floatToFixed16(view.x), floatToFixed16(view.y), MapViewer::getEyeZ(view.x, view.y), angle, 0);
+        };
+
+        // Warm up: the first frame grows the per-column arrays and decodes the sprites in sight
+        for (const CameraView& view : VIEWS) {
+            drawView(view);
+        }
+
+        std::vector<double> frameNs;
+        std::vector<double> idealNs;
+        uint64_t numFrames = 0;
+        uint64_t numAllocations = 0;
+        uint64_t numSprites = 0;
+
+        for (auto _ : state) {
+            for (const CameraView& view : VIEWS) {
+                for (uint32_t i = 0; i < NUM_FRAMES_PER_VIEW; ++i) {
+                    const uint64_t allocationsBefore = gNumAllocations.load();
+                    const double start = threadCpuNs();
+                    drawView(view);
+                    const double ns = threadCpuNs() - start;
+                    numAllocations += gNumAllocations.load() - allocationsBefore;
+                    numSprites += Renderer::gDrawSprites.size();
+                    frameNs.push_back(ns);
+                    ++numFrames;
+
+                    const double idealStart = threadCpuNs();
+                    drawIdealFrame(idealTexels.data(), 0.75f);
+                    idealNs.push_back(threadCpuNs() - idealStart);
+                    benchmark::DoNotOptimize(frameBuffer.data());
+                }
+            }
+        }
+
+        const double viewPixels = (double) Renderer::g3dViewWidth * Renderer::g3dViewHeight;
+        const double medianFrame = median(frameNs);
+        const double medianIdeal = median(idealNs);
+        state.counters["median_frame_ms"] = medianFrame / 1e6;
+        state.counters["ns_per_view_pixel"] = medianFrame / viewPixels;
+        state.counters["ideal_frame_ms"] = medianIdeal / 1e6;
+        state.counters["ratio_to_ideal"] = medianFrame / medianIdeal;
+        state.counters["allocs_per_frame"] = (double) numAllocations / (double) numFrames;
+        state.counters["sprites_per_frame"] = (double) numSprites / (double) numFrames;
+    }
 }
 
 static void BM_RenderDemoView(benchmark::State& state) {
-    BenchData::loadDemoMap(BENCHMARK_MAP);
-    const uint32_t scale = (uint32_t) state.range(0);
-    std::vector<uint32_t> frameBuffer;
-    setRenderScale(scale, frameBuffer);
-
-    std::vector<uint16_t> idealTexels(64 * 64);
-    for (uint32_t i = 0; i < idealTexels.size(); ++i) {
-        idealTexels[i] = (uint16_t)(i * 2654435761u >> 16);
-    }
-
-    auto drawView = [](const CameraView& view) {
-        const angle_t angle = (angle_t)(int64_t)(view.degrees / 360.0 * 4294967296.0);
-        Renderer::drawView(floatToFixed16(view.x), floatToFixed16(view.y), MapViewer::getEyeZ(view.x, view.y), angle, 0);
-    };
-
-    // Warm up: the first frame grows the per-column arrays
-    for (const CameraView& view : VIEWS) {
-        drawView(view);
-    }
-
-    std::vector<double> frameNs;
-    std::vector<double> idealNs;
-    uint64_t numFrames = 0;
-    uint64_t numAllocations = 0;
-
-    for (auto _ : state) {
-        for (const CameraView& view : VIEWS) {
-            for (uint32_t i = 0; i < NUM_FRAMES_PER_VIEW; ++i) {
-                const uint64_t allocationsBefore = gNumAllocations.load();
-                const double start = threadCpuNs();
-                drawView(view);
-                const double ns = threadCpuNs() - start;
-                numAllocations += gNumAllocations.load() - allocationsBefore;
-                frameNs.push_back(ns);
-                ++numFrames;
-
-                const double idealStart = threadCpuNs();
-                drawIdealFrame(idealTexels.data(), 0.75f);
-                idealNs.push_back(threadCpuNs() - idealStart);
-                benchmark::DoNotOptimize(frameBuffer.data());
-            }
-        }
-    }
-
-    const double viewPixels = (double) Renderer::g3dViewWidth * Renderer::g3dViewHeight;
-    const double medianFrame = median(frameNs);
-    const double medianIdeal = median(idealNs);
-    state.counters["median_frame_ms"] = medianFrame / 1e6;
-    state.counters["ns_per_view_pixel"] = medianFrame / viewPixels;
-    state.counters["ideal_frame_ms"] = medianIdeal / 1e6;
-    state.counters["ratio_to_ideal"] = medianFrame / medianIdeal;
-    state.counters["allocs_per_frame"] = (double) numAllocations / (double) numFrames;
+    runRenderBenchmark(state);
 }
 
-BENCHMARK(BM_RenderDemoView)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
+static void BM_RenderDemoViewWithSprites(benchmark::State& state) {
+    BenchData::loadDemoMap(BENCHMARK_MAP);
+    const std::vector<mobj_t*> crowd = spawnCrowd();
+    runRenderBenchmark(state);
+
+    for (mobj_t* const pMObj : crowd) {
+        P_RemoveMobj(*pMObj);
+    }
+}
+
+BENCHMARK(BM_RenderDemoView)->DenseRange(1, 4)->Arg(6)->Arg(8)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RenderDemoViewWithSprites)->DenseRange(1, 4)->Arg(6)->Arg(8)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -25,11 +25,11 @@ set(ZORV_FLOOR_RULES
     # Level model and loading; every other file of Map/ is world mechanics (simulation)
     "^Map/(MapData|MapRecords|MapUtil)\\."                      map
 
-    # The simulation: things, world mechanics, the game state they share, and the game-side sound calls
-    # (which read the listener's map object). A Game/ file that the simulation calls (thinker ring, game
-    # state, level exits) is named here; the rest of Game/ (flow, play screen, driver) is the top floor.
+    # The simulation: things, world mechanics and the game state they share. A Game/ file that the
+    # simulation calls (thinker ring, game state, level exits) is named here; the rest of Game/ (flow, play
+    # screen, driver) is the top floor. The game-side sound calls stay on the audio floor: the play code
+    # hands them the listener (the player's map object) through S_SetListenerFunc.
     "^Game/(Game|Thinkers)\\."                                 sim
-    "^Audio/Sound\\."                                           sim
     "^Things/"                                                  sim
 
     # The 3D view draws the level and its things

@@ -3,6 +3,10 @@
 
 Every seed is built here from the format's byte layout; run again after a
 change of layout: python3 fuzz/make_seeds.py
+
+The sound file seeds (fuzz/corpus/aiff_file/) come from the disc tool's AIFF
+writer instead: tests/tools/discwriter/AiffSeedsTest.cpp checks them and
+rewrites them when ZORV_UPDATE_FUZZ_SEEDS=1 is set.
 """
 import os
 import struct
@@ -145,3 +149,26 @@ for img in images:
 write("cel_resource_array", "three_with_offsets", bytes([2]) + be32(*offsets) + b"".join(images))
 plain = [rez_image(*c[1:]) for c in cels[2:]]
 write("cel_resource_array", "two_masked", bytes([1]) + be32(8, 8 + len(plain[0])) + b"".join(plain))
+
+
+# --- Sprite resources ----------------------------------------------------------------
+
+def sprite_view(left, top, cel):
+    data = struct.pack(">hh", left, top) + cel
+    return data + b"\0" * (-len(data) % 4)
+
+
+views = [sprite_view(-3 + i, 40 - i, rez_image(*c[1:])) for i, c in enumerate(cels[:3])]
+
+# One frame of one view, right after the table
+write("sprite_resource", "one_view", be32(4) + views[0])
+
+# Frame 0 with eight views (bit 30), directions 5-7 mirroring 3-1 (bit 31 of frame offset + view
+# word); frame 1 one mirrored view (bit 31 of the frame word); frame 2 sharing frame 0's first view
+frame0 = 12
+view_at = [frame0 + 32 + sum(len(v) for v in views[:i]) for i in range(3)]
+dirs = [0, 1, 2, 1, 0, 0x80000000 | 1, 0x80000000 | 2, 0x80000000 | 1]
+words = [(view_at[d & 3] - frame0) | (d & 0x80000000) for d in dirs]
+body = be32(*words) + b"".join(views)
+write("sprite_resource", "eight_views_mirrored_shared",
+      be32(0x40000000 | frame0, 0x80000000 | view_at[2], view_at[0]) + body)

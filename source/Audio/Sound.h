@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Angle.h"
 #include "Base/Fixed.h"
 
 #include <cstdint>
@@ -31,9 +32,28 @@ enum musicnum_e : uint8_t {
     NUMMUSIC = 29
 };
 
-// Plays a sound effect. pOriginXY points at an x and a y that follow each other in memory (a map object's
-// or a sector's sound origin); null, or the player's own position, plays at full volume. Returns the voice
-// index, or 0xFFFFFFFF when nothing plays.
+// Music number to track number: the track is the file "Music/Song%d"
+constexpr uint32_t NUM_SONG_LOOKUPS = 36;
+extern const uint8_t SONG_LOOKUP[NUM_SONG_LOOKUPS];
+
+// Where positioned sounds are heard from: the player's map object while a level is played
+struct SoundListener {
+    Fixed   x;
+    Fixed   y;
+    angle_t angle;
+};
+
+// Fills in the listener, or returns false when there is none (between levels, in the other screens)
+using SoundListenerFunc = bool (*)(SoundListener& listener) noexcept;
+
+// The play code hands over how to find the listener; null (the start) means there never is one. Without a
+// listener every sound plays at full volume.
+void S_SetListenerFunc(SoundListenerFunc func) noexcept;
+
+// Plays a sound effect, 1 to 64. pOriginXY points at an x and a y that follow each other in memory (a map
+// object's or a sector's sound origin); null, the player's own position or no listener plays at full volume.
+// Otherwise the volume falls with the distance to the listener (nothing plays beyond 3600 units) and the
+// balance follows the direction. Returns the voice index, or 0xFFFFFFFF when nothing plays.
 uint32_t S_StartSound(const Fixed* pOriginXY, uint32_t soundId, bool bStopOtherInstances = false) noexcept;
 
 // Plays the track of a music number, looped; numbers past the song table do nothing

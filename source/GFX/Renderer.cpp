@@ -4,6 +4,7 @@
 #include "Base/Tables.h"
 #include "Game/Config.h"
 #include "Game/Game.h"
+#include "GFX/Sprites.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
 #include "Things/MapObj.h"
@@ -67,6 +68,7 @@ namespace Renderer {
 
     void init() noexcept {
         Textures::init();
+        Sprites::init();
         Tables::initIDivTable();
         initMathTables();
 
@@ -74,6 +76,7 @@ namespace Renderer {
         gFloorFragments.reserve(8192);
         gCeilFragments.reserve(8192);
         gSkyFragments.reserve(1024);
+        gDrawSprites.reserve(128);
     }
 
     void shutdown() noexcept {}
@@ -166,6 +169,7 @@ namespace Renderer {
         gFloorFragments.clear();
         gCeilFragments.clear();
         gSkyFragments.clear();
+        gDrawSprites.clear();
     }
 
     void drawView(const Fixed x, const Fixed y, const Fixed eyeZ, const angle_t angle, const uint32_t extraLight) noexcept {
@@ -177,6 +181,7 @@ namespace Renderer {
         drawAllFloorFragments();
         drawAllCeilingFragments();
         drawAllWallFragments();
+        drawAllSprites();
         copyColumnsToView();
     }
 

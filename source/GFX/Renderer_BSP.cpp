@@ -3,6 +3,7 @@
 #include "GFX/Textures.h"
 #include "Map/MapData.h"
 #include "Map/MapUtil.h"
+#include "Things/MapObj.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,10 @@ namespace Renderer {
         // Things of a sector are added once per frame, when the walk first reaches the sector
         if (sector.validcount != gValidCount) {
             sector.validcount = gValidCount;
+
+            for (const mobj_t* pThing = sector.thinglist; pThing; pThing = pThing->snext) {
+                addSpriteToFrame(*pThing);
+            }
         }
 
         for (uint32_t i = 0; i < subsector.numsublines; ++i) {

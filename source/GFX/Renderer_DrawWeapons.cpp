@@ -14,8 +14,6 @@
 
 namespace Renderer {
     static constexpr float  SCREEN_GUN_Y = -38.0f;          // Vertical placement of the weapon images (reference pixels)
-    static constexpr float  MF_SHADOW_COLOR_MULT = 0.1f;
-    static constexpr float  MF_SHADOW_ALPHA = 0.5f;
 
     // The rocket launcher's frame 5 sits three quarters of a pixel left of where its offsets put it
     static constexpr uint32_t   NUDGED_WEAPON_RESOURCE = rSPR_BIGROCKET;

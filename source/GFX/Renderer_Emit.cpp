@@ -40,7 +40,7 @@ namespace Renderer {
     }
 
     template <EmitOccluderMode MODE>
-    void emitOccluderColumn(const uint32_t x, const int32_t screenYCoord, const float depth, const line_t* const pLine) noexcept {
+    void emitOccluderColumn(const uint32_t x, const int32_t screenYCoord, const float depth, line_t* const pLine) noexcept {
         OccludingColumns& cols = gOccludingCols[x];
         const int32_t y = std::clamp<int32_t>(screenYCoord, -1, (int32_t) g3dViewHeight);
 
@@ -67,7 +67,9 @@ namespace Renderer {
         const int32_t lastOpenHeight = std::max(last.bottom - last.top - 1, 0);
 
         if (depth > cols.depths[cols.count - 1]) {
-            // Farther: kept only when it narrows the opening and there is room
+            // Farther: kept only when it narrows the opening and there is room. The last entry is
+            // kept for an occluder that closes the column, so that a long run of narrowing ones (a
+            // staircase seen head-on) cannot push out the wall that ends the column.
             if (cols.count >= OccludingColumns::MAX_ENTRIES)
                 return;
 
@@ -84,6 +86,9 @@ namespace Renderer {
             if (newOpenHeight >= lastOpenHeight)
                 return;
 
+            if ((newOpenHeight > 0) && (cols.count >= OccludingColumns::MAX_ENTRIES - 1))
+                return;
+
             cols.depths[cols.count] = depth;
             cols.pLines[cols.count] = pLine;
             cols.bounds[cols.count] = bounds;
@@ -97,8 +102,8 @@ namespace Renderer {
         }
     }
 
-    template void emitOccluderColumn<EmitOccluderMode::TOP>(uint32_t, int32_t, float, const line_t*) noexcept;
-    template void emitOccluderColumn<EmitOccluderMode::BOTTOM>(uint32_t, int32_t, float, const line_t*) noexcept;
+    template void emitOccluderColumn<EmitOccluderMode::TOP>(uint32_t, int32_t, float, line_t*) noexcept;
+    template void emitOccluderColumn<EmitOccluderMode::BOTTOM>(uint32_t, int32_t, float, line_t*) noexcept;
 
     // Cuts one wall piece (rows zt ... zb, texture rows texTy ... texBy) against the column's open
     // range, appends what is left and narrows the range.
@@ -288,7 +293,7 @@ namespace Renderer {
         const float bzStep = (ds.p2bz - ds.p1bz) * d;
         const float tzBackStep = (ds.p2tz_back - ds.p1tz_back) * d;
         const float bzBackStep = (ds.p2bz_back - ds.p1bz_back) * d;
-        const line_t* const pLine = params.pSeg->linedef;
+        line_t* const pLine = params.pSeg->linedef;
         const float viewH = (float) g3dViewHeight;
 
         for (int32_t x = x1; x <= x2; ++x) {

@@ -8,6 +8,7 @@
 
 struct ImageData;
 struct line_t;
+struct mobj_t;
 struct node_t;
 struct seg_t;
 
@@ -83,14 +84,58 @@ namespace Renderer {
 
         uint32_t        count;
         float           depths[MAX_ENTRIES];
-        const line_t*   pLines[MAX_ENTRIES];
+        line_t*         pLines[MAX_ENTRIES];    // Sprite clipping caches its side test in the line
         Bounds          bounds[MAX_ENTRIES];
     };
+
+    // A thing projected to the screen, drawn after the walls
+    struct DrawSprite {
+        const uint16_t*     pPixels;            // Column-major view image
+        float               worldX;             // The thing's position, for the side-of-line test
+        float               worldY;
+        float               screenLx;           // Screen extent, not yet clipped to the view
+        float               screenRx;
+        float               screenTy;
+        float               screenBy;
+        float               depth;
+        float               lightMul;
+        uint16_t            texW;
+        uint16_t            texH;
+        bool                bFlip;
+        bool                bTransparent;       // Drawn as a shadow (MF_SHADOW)
+    };
+
+    // One view column of one sprite. Its first row stays in 32 bits until it is clipped: near the
+    // viewer at large render scales a sprite's rows reach far outside the 16-bit range.
+    struct SpriteFragment {
+        uint16_t            x;
+        uint16_t            texH;
+        bool                isTransparent;
+        int32_t             y;                  // First view row (may be negative)
+        int32_t             height;             // Rows
+        float               depth;
+        float               lightMul;
+        float               texYStep;
+        float               texYSubPixelAdjust;
+        const uint16_t*     pSpriteColPixels;   // The texture column's texH pixels
+        float               spriteWorldX;
+        float               spriteWorldY;
+    };
+
+    enum class SpriteFlipMode : uint32_t {
+        NOT_FLIPPED = 0,
+        FLIPPED = 1
+    };
+
+    constexpr float MF_SHADOW_COLOR_MULT = 0.1f;
+    constexpr float MF_SHADOW_ALPHA = 0.5f;
+    constexpr float SPRITE_EXTRA_Z_OFFSET = 4.0f;
 
     extern std::vector<WallFragment>        gWallFragments;
     extern std::vector<FlatFragment>        gFloorFragments;
     extern std::vector<FlatFragment>        gCeilFragments;
     extern std::vector<SkyFragment>         gSkyFragments;
+    extern std::vector<DrawSprite>          gDrawSprites;
     extern std::vector<SegClip>             gSegClip;
     extern std::vector<OccludingColumns>    gOccludingCols;
     extern uint32_t                         gNumFullSegCols;
@@ -192,7 +237,10 @@ namespace Renderer {
     void emitDrawSegColumns(const DrawSeg& drawSeg, const SegEmitParams& params) noexcept;
 
     template <EmitOccluderMode MODE>
-    void emitOccluderColumn(uint32_t x, int32_t screenYCoord, float depth, const line_t* pLine) noexcept;
+    void emitOccluderColumn(uint32_t x, int32_t screenYCoord, float depth, line_t* pLine) noexcept;
+
+    void addSpriteToFrame(const mobj_t& thing) noexcept;
+    void drawAllSprites() noexcept;
 
     void copyColumnsToView() noexcept;
 

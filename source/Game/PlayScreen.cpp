@@ -5,6 +5,7 @@
 #include "Recording.h"
 #include "StateDump.h"
 #include "Thinkers.h"
+#include "Audio/Audio.h"
 #include "Audio/Sound.h"
 #include "Base/Input.h"
 #include "Base/Random.h"
@@ -28,6 +29,17 @@ bool        gbQuitToMainRequested;
 bool        gbIsPlayingMap;
 bool        gbRefreshDrawn;
 
+// Sounds are placed relative to the player's body while a level is played
+static bool getSoundListener(SoundListener& listener) noexcept {
+    const mobj_t* const pMObj = gPlayer.mo;
+
+    if (!pMObj)
+        return false;
+
+    listener = { pMObj->x, pMObj->y, pMObj->angle };
+    return true;
+}
+
 void P_Start() noexcept {
     gbIsPlayingMap = true;
     gPlayer.AutomapFlags &= (AF_NOCLIP | AF_GODMODE);
@@ -45,12 +57,14 @@ void P_Start() noexcept {
         gPlayer.mo->flags |= MF_NOCLIP | MF_SOLID;
     }
 
+    S_SetListenerFunc(getSoundListener);
     S_StartSong(gGameMap + 4);
 }
 
 void P_Stop() noexcept {
     StateDump::captureIfWanted();
     S_StopSong();
+    S_SetListenerFunc(nullptr);
     ReleaseMapMemory();
     gbIsPlayingMap = false;
 }
@@ -70,6 +84,14 @@ static void checkForPauseButton() noexcept {
 
     if (Controls::GameActions::areJustEnded(Controls::GameActions::PAUSE)) {
         gbGamePaused = !gbGamePaused;
+
+        if (gbGamePaused) {
+            Audio::pauseAllSounds();
+            Audio::pauseMusic();
+        } else {
+            Audio::resumeAllSounds();
+            Audio::resumeMusic();
+        }
     }
 }
 

@@ -13,6 +13,8 @@
 #include "StateDump.h"
 #include "Resources.h"
 #include "ZorvRez.h"
+#include "Audio/Audio.h"
+#include "Audio/Sound.h"
 #include "Base/Input.h"
 #include "GFX/CelImages.h"
 #include "GFX/Renderer.h"
@@ -40,6 +42,8 @@ static void D_ZorvInit() noexcept {
     CelImages::init();
     Video::init();
     Input::init({ Config::gInputAnalogToDigitalThreshold, Config::gGamepadDeadZone });
+    Audio::init();      // After the preferences: the volumes come from save.ini
+    Audio::loadAllSounds();
     Controls::init();
     Renderer::init();
     gpBigNumFont = &CelImages::loadImages(rBIGNUMB, CelLoadFlagBits::MASKED);
@@ -51,6 +55,7 @@ static void D_ZorvShutdown() noexcept {
     Shoot::shutdown();
     Renderer::shutdown();
     Controls::shutdown();
+    Audio::shutdown();
     Input::shutdown();
     Video::shutdown();
     gpBigNumFont = nullptr;
@@ -61,7 +66,12 @@ static void D_ZorvShutdown() noexcept {
     Config::shutdown();
 }
 
-// Stands in for the title and credit screens until they exist: a plain screen that idles until quit
+// Stands in for the title and credit screens until they exist: a plain screen with the title music that
+// idles until quit
+static void startIdleScreen() noexcept {
+    S_StartSong(Song_intro);
+}
+
 static void drawIdleScreen(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
     Video::debugClearScreen();
     Video::clearScreen(0, 0, 0);
@@ -129,7 +139,7 @@ void D_ZorvMain() noexcept {
     }
 
     while (!Input::isQuitRequested()) {
-        RunGameLoop(nullptr, nullptr, nullptr, drawIdleScreen);
+        RunGameLoop(startIdleScreen, nullptr, nullptr, drawIdleScreen);
     }
 
     writeScreenshotIfWanted();

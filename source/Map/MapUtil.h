@@ -1,22 +1,12 @@
 #pragma once
 
-#include "Base/Angle.h"
-#include "Base/Fixed.h"
+#include "Base/AngleMath.h"
 
 #include <cstdint>
 
 struct line_t;
 struct subsector_t;
 struct vector_t;
-
-// The angle of the slope num/den, both unsigned magnitudes with num <= den: 0..ANG45-1
-angle_t SlopeAngle(uint32_t num, uint32_t den) noexcept;
-
-// Direction from (x1, y1) to (x2, y2); 0 when the points are the same
-angle_t PointToAngle(Fixed x1, Fixed y1, Fixed x2, Fixed y2) noexcept;
-
-// Larger magnitude plus half the smaller one
-Fixed GetApproxDistance(Fixed dx, Fixed dy) noexcept;
 
 // Side of the directed partition line the point is on: 0 = front (right-hand side), 1 = back.
 // A point exactly on the line is on the back side.

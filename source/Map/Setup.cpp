@@ -7,6 +7,7 @@
 #include "Game/Resources.h"
 #include "Game/Thinkers.h"
 #include "Game/ZorvRez.h"
+#include "GFX/Sprites.h"
 #include "GFX/Textures.h"
 #include "MapData.h"
 #include "Specials.h"
@@ -319,6 +320,7 @@ void ReleaseMapMemory() noexcept {
     mapDataShutdown();
     freeLineArrayBuffer();
     Textures::freeAll();
+    Sprites::freeAll();
 }
 
 void P_Init() noexcept {

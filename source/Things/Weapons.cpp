@@ -6,6 +6,7 @@
 #include "Pickups.h"
 #include "Shoot.h"
 #include "States.h"
+#include "Audio/Audio.h"
 #include "Audio/Sound.h"
 #include "Base/Random.h"
 #include "Base/Tables.h"
@@ -229,6 +230,7 @@ void A_WeaponReady(player_t& player, pspdef_t& psp) noexcept {
 
     if ((ready == wp_chainsaw) && (psp.StatePtr == &gStates[S_SAW]) && player.mo) {
         S_StartSound(&player.mo->x, sfx_sawidl);
+        Audio::stopAllInstancesOfSound(sfx_sawful);
     }
 
     if ((player.pendingweapon != wp_nochange) || (player.health == 0)) {
@@ -263,6 +265,10 @@ void A_ReFire(player_t& player, pspdef_t&) noexcept {
 }
 
 void A_Lower(player_t& player, pspdef_t& psp) noexcept {
+    if (player.readyweapon == wp_chainsaw) {
+        Audio::stopAllInstancesOfSound(sfx_sawful);
+    }
+
     psp.WeaponY += LOWERSPEED;
 
     if (player.playerstate == PST_DEAD) {

@@ -1,5 +1,6 @@
 #include "MapViewer.h"
 
+#include "Audio/Sound.h"
 #include "Base/FMath.h"
 #include "Base/Input.h"
 #include "Game/Config.h"
@@ -67,7 +68,9 @@ namespace MapViewer {
     void run(const uint32_t mapNum) noexcept {
         loadLevel(mapNum);
         getPlayerStart(gCamX, gCamY, gCamAngle);
+        S_StartSong(Song_e1m1 + mapNum - 1);    // The map's own music
         RunGameLoop(nullptr, nullptr, tick, draw);
+        S_StopSong();
         unloadLevel();
     }
 }

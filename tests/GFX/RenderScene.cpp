@@ -3,6 +3,7 @@
 #include "discwriter/MapCompiler.h"
 #include "discwriter/RezFileWriter.h"
 #include "GFX/Renderer_Internal.h"
+#include "GFX/Sprites.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
 #include "Map/MapData.h"
@@ -85,7 +86,7 @@ namespace RenderScene {
         return pixels[(Renderer::g3dViewYOffset + y) * Video::gScreenWidth + Renderer::g3dViewXOffset + x];
     }
 
-    Scene::Scene(const std::string& mapSource) {
+    Scene::Scene(const std::string& mapSource, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& extraResources) {
         const MapCompiler::TextureNames names = {
             { { "RED", WALL_RED }, { "REDSHORT", WALL_RED_SHORT } },
             { { "GREEN", FLAT_GREEN }, { "BLUE", FLAT_BLUE } },
@@ -122,8 +123,13 @@ namespace RenderScene {
             rez.add(getMapResourceNum(1, k), type, Bytes(map.resources[k].begin(), map.resources[k].end()));
         }
 
+        for (const auto& [number, bytes] : extraResources) {
+            rez.add(number, type, bytes);
+        }
+
         mpData = std::make_unique<TestSupport::GameDataFolder>(rez.build());
         Textures::init();
+        Sprites::init();
 
         for (uint32_t i = 0; i < NUM_WALL_TEXTURES; ++i) Textures::loadWall(i);
         for (uint32_t i = 0; i < NUM_FLATS; ++i) Textures::loadFlat(i);
@@ -134,6 +140,7 @@ namespace RenderScene {
 
     Scene::~Scene() {
         mapDataShutdown();
+        Sprites::shutdown();
         Textures::shutdown();
     }
 }

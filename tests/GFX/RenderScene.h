@@ -45,8 +45,9 @@ namespace RenderScene {
 
     class Scene {
     public:
-        // Compiles the map source (names RED, REDSHORT, GREEN, BLUE, SKY) and loads it as map 1
-        explicit Scene(const std::string& mapSource);
+        // Compiles the map source (names RED, REDSHORT, GREEN, BLUE, SKY) and loads it as map 1;
+        // 'extraResources' (sprites, say) join the resource file
+        explicit Scene(const std::string& mapSource, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& extraResources = {});
         ~Scene();
 
     private:

@@ -246,18 +246,28 @@ TEST(RendererDraw, FloorTexelMatchesTheWorldPositionUnderThePixel) {
     EXPECT_EQ(fb.viewPixel(0, 80), 0xDEADBEEFu);
 }
 
-TEST(RendererEmit, OccluderListKeepsOnlyNarrowingEntriesUpToSixteen) {
+TEST(RendererEmit, OccluderListKeepsOnlyNarrowingEntriesAndRoomForTheClosingOne) {
     FrameBufferScope fb(1, 0);
     resetFrameLists();
     const int32_t H = (int32_t) g3dViewHeight;
 
-    // Near to far, each narrowing the opening from the top by one row
+    // Near to far, each narrowing the opening from the top by one row (a staircase seen head-on):
+    // fifteen are kept, the last entry stays free for the wall that closes the column
     for (int32_t i = 0; i < 20; ++i) {
         emitOccluderColumn<EmitOccluderMode::TOP>(3, 10 + i, 10.0f + (float) i, nullptr);
     }
+    EXPECT_EQ(gOccludingCols[3].count, 15u);
+    EXPECT_EQ(gOccludingCols[3].bounds[14].top, 24);
+    EXPECT_EQ(gOccludingCols[3].bounds[14].bottom, H);
+
+    emitOccluderColumn<EmitOccluderMode::TOP>(3, H, 40.0f, nullptr);
+    ASSERT_EQ(gOccludingCols[3].count, 16u);
+    EXPECT_EQ(gOccludingCols[3].bounds[15].top, H);
+    EXPECT_EQ(gOccludingCols[3].depths[15], 40.0f);
+
+    // Once full, nothing more is added
+    emitOccluderColumn<EmitOccluderMode::TOP>(3, H, 50.0f, nullptr);
     EXPECT_EQ(gOccludingCols[3].count, 16u);
-    EXPECT_EQ(gOccludingCols[3].bounds[15].top, 25);
-    EXPECT_EQ(gOccludingCols[3].bounds[15].bottom, H);
 
     // A farther entry that does not narrow is dropped; a nearer one merges into the last
     emitOccluderColumn<EmitOccluderMode::BOTTOM>(4, 100, 5.0f, nullptr);

@@ -13,8 +13,12 @@ namespace DemoDisc {
             addTitleAndCredits,
             addBigNumberFont,
             addLogos,
+            addWeapons,
+            addViewBorders,
             addMaps,
+            addSprites,
             addSounds,
+            addMusic,
         };
     }
 

@@ -21,6 +21,7 @@ namespace DemoDisc {
     constexpr uint32_t TYPE_WALL = RezFileWriter::makeType("WALL");
     constexpr uint32_t TYPE_FLAT = RezFileWriter::makeType("FLAT");
     constexpr uint32_t TYPE_CEL = RezFileWriter::makeType("CEL ");
+    constexpr uint32_t TYPE_SPRITE = RezFileWriter::makeType("SPRT");
 
     // Content builders (DemoTextures.cpp, DemoInterface.cpp)
     void addTextures(Content& content);             // Resource 1, the wall textures and the flats it lists
@@ -28,7 +29,11 @@ namespace DemoDisc {
     void addTitleAndCredits(Content& content);      // Resources 125 to 128
     void addLogos(Content& content);                // "3do.logo.cel", "KavoLogo.cel"
     void addSounds(Content& content);               // "Sounds/Sound01.AIFF" to "Sound64.AIFF" (DemoSounds.cpp)
+    void addMusic(Content& content);                // "Music/Song3", "Song5" to "Song15", "Song29" (DemoMusic.cpp)
+    void addWeapons(Content& content);              // Resources 385 to 392, the weapons in the player's hands (DemoWeapons.cpp)
+    void addViewBorders(Content& content);          // Resources 119 to 124, the view border of each screen size
     void addMaps(Content& content);                 // The level resources of maps/map01.map, map02.map... (DemoMaps.cpp)
+    void addSprites(Content& content);              // Resources 393 to 473, the things' sprites (DemoSprites.cpp)
 
     Content buildContent();
     Bytes buildVolume();                            // The Opera volume (2048-byte blocks)

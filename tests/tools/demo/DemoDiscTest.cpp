@@ -1,6 +1,8 @@
 #include "../discwriter/ExternalTools.h"
 #include "demo/DemoDisc.h"
 #include "discwriter/CdSectorWriter.h"
+#include "Audio/AudioLoader.h"
+#include "Audio/Sound.h"
 #include "Base/ResourceMgr.h"
 #include "Game/Config.h"
 #include "Game/GameDataFS.h"
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <set>
 
 using DiscWriter::Bytes;
 
@@ -37,7 +41,7 @@ TEST(DemoDisc, HoldsWhatTheProgramOpensAtStartUp) {
     ASSERT_TRUE(OperaFS::getFSEntriesFromDiscImage(path.c_str(), entries));
     std::vector<std::string> rootNames;
     for (uint32_t i = 0; i < entries[0].dir.numChildren; ++i) { rootNames.push_back(entries[1 + i].name); }
-    EXPECT_EQ(rootNames, (std::vector<std::string>{ "3do.logo.cel", "KavoLogo.cel", "REZFILE", "Sounds" }));
+    EXPECT_EQ(rootNames, (std::vector<std::string>{ "3do.logo.cel", "KavoLogo.cel", "Music", "REZFILE", "Sounds" }));
 
     Config::gbUseGameDataDirectory = false;
     Config::gGameDataCDImagePath = path;
@@ -160,5 +164,59 @@ TEST(DemoDisc, SoundEffectsDecode) {
         EXPECT_GT(peak, 20000) << "sound " << n;
     }
 
+    GameDataFS::shutdown();
+}
+
+// Every track the song table names for the title, the intermission, the finale and the maps: SDX2 at
+// 22050 Hz, 10 to 20 seconds, audible, and without a jump where the end loops back to the start
+TEST(DemoDisc, MusicTracksLoopCleanly) {
+    TestSupport::TempDir dir;
+    DiscWriter::writeHostFile((dir / "ZorvDemo.img").string(), demoImage());
+    Config::gbUseGameDataDirectory = false;
+    Config::gGameDataCDImagePath = (dir / "ZorvDemo.img").string();
+    GameDataFS::init();
+
+    std::set<uint32_t> tracks;
+    for (uint32_t music = Song_intro; music < NUMMUSIC; ++music) { tracks.insert(SONG_LOOKUP[music]); }
+    EXPECT_EQ(tracks.size(), 13u);
+    std::set<std::vector<int16_t>> openings;
+
+    for (const uint32_t track : tracks) {
+        const std::string path = "Music/Song" + std::to_string(track);
+        SCOPED_TRACE(path);
+        std::byte* pFile = nullptr;
+        size_t fileSize = 0;
+        ASSERT_TRUE(GameDataFS::getContentsOfFile(path.c_str(), pFile, fileSize));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(pFile) + 8, 4), "AIFC");
+        EXPECT_NE(std::string(reinterpret_cast<const char*>(pFile), fileSize).find("SDX2"), std::string::npos);
+        delete[] pFile;
+
+        AudioData data;
+        std::string error;
+        ASSERT_TRUE(AudioLoader::loadFromFile(path.c_str(), data, &error)) << error;
+        EXPECT_EQ(data.sampleRate, 22050u);
+        EXPECT_GE(data.numSamples, 10u * 22050);
+        EXPECT_LE(data.numSamples, 20u * 22050);
+
+        std::vector<int16_t> samples(data.bufferSize / 2);
+        std::memcpy(samples.data(), data.pBuffer, data.bufferSize);
+        const size_t n = samples.size() / data.numChannels;
+        const auto at = [&](const size_t frame) { return (int32_t) samples[frame * data.numChannels]; };
+
+        int32_t peak = 0;
+        for (const int16_t s : samples) { peak = std::max(peak, std::abs((int32_t) s)); }
+        EXPECT_GT(peak, 16000);
+
+        // The step from the last frame to the first is no bigger than the steps around it
+        int32_t largestNearbyStep = 0;
+        for (size_t i = 0; i < 200; ++i) {
+            largestNearbyStep = std::max({ largestNearbyStep, std::abs(at(i + 1) - at(i)), std::abs(at(n - 1 - i) - at(n - 2 - i)) });
+        }
+
+        EXPECT_LE(std::abs(at(0) - at(n - 1)), largestNearbyStep);
+        openings.insert(std::vector<int16_t>(samples.begin() + 22050, samples.begin() + 22050 + 1000));
+    }
+
+    EXPECT_EQ(openings.size(), tracks.size()) << "every track is its own";
     GameDataFS::shutdown();
 }

@@ -1,5 +1,5 @@
+#include "Base/AngleMath.h"
 #include "Base/Tables.h"
-#include "Map/MapUtil.h"
 
 #include <gtest/gtest.h>
 
