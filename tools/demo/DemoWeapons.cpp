@@ -69,6 +69,16 @@ namespace DemoDisc {
             return Frame{ std::move(image), CENTRE_X - w / 2, GUN_OFFSET_Y + recoil };
         }
 
+        int32_t integerSqrt(const int32_t value) {
+            int32_t root = 0;
+
+            while ((root + 1) * (root + 1) <= value) {
+                root += 1;
+            }
+
+            return root;
+        }
+
         // A muzzle flash: a ragged burst of yellow and white, its bottom just over the barrel's mouth
         Frame flashFrame(const int32_t size, const uint32_t seed, const uint32_t hot, const uint32_t cool) {
             Image image = blankImage((uint32_t) size, (uint32_t) size, TRANSPARENT);
@@ -78,7 +88,7 @@ namespace DemoDisc {
                 for (int32_t x = 0; x < size; ++x) {
                     const int32_t dx = x - c;
                     const int32_t dy = y - c;
-                    const int32_t d = (int32_t) std::sqrt((double)(dx * dx + dy * dy));
+                    const int32_t d = integerSqrt(dx * dx + dy * dy);
                     const int32_t reach = c - 2 - (int32_t)(hash((uint32_t)(dx + 64) / 3, (uint32_t)(dy + 64) / 3, seed) % (uint32_t) std::max(2, c / 3));
 
                     if (d <= reach) {
