@@ -6,6 +6,7 @@
 #include "Game/GameDataFS.h"
 #include "Game/PlayScreen.h"
 #include "Game/Resources.h"
+#include "GFX/CelImages.h"
 #include "GFX/Renderer.h"
 #include "GFX/Textures.h"
 
@@ -27,6 +28,7 @@ namespace BenchData {
             Config::gGameDataDirectoryPath = mDir.string();
             GameDataFS::init();
             Resources::init();
+            CelImages::init();
             Renderer::init();
         }
 
@@ -36,6 +38,7 @@ namespace BenchData {
             }
 
             Textures::shutdown();
+            CelImages::shutdown();
             Resources::shutdown();
             GameDataFS::shutdown();
             std::filesystem::remove_all(mDir);

@@ -18,6 +18,9 @@
 #include "Things/PlayerMove.h"
 #include "Things/Shoot.h"
 #include "Things/Slide.h"
+#include "UI/StatusBar.h"
+#include "UI/UIUtils.h"
+#include "ZorvRez.h"
 
 uint32_t    gTimeMark1;
 uint32_t    gTimeMark2;
@@ -47,6 +50,7 @@ void P_Start() noexcept {
     gTimeMark1 = 0;
     gTimeMark2 = 0;
     gTimeMark4 = 0;
+    ST_Start();
     G_DoLoadLevel();
     Slide::init();
     Shoot::init();
@@ -64,6 +68,7 @@ void P_Start() noexcept {
 void P_Stop() noexcept {
     StateDump::captureIfWanted();
     S_StopSong();
+    ST_Stop();
     S_SetListenerFunc(nullptr);
     ReleaseMapMemory();
     gbIsPlayingMap = false;
@@ -133,6 +138,7 @@ gameaction_e P_Ticker() noexcept {
     }
 
     P_UpdateSpecials();
+    ST_Ticker();
 
     // A played-back recording ends the run after its last tick
     if (Recording::isPlaybackFinished()) {
@@ -144,14 +150,16 @@ gameaction_e P_Ticker() noexcept {
 }
 
 void P_Drawer(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
-    // Paused: the last game frame stays on screen
+    // Paused: the plaque over the last game frame, which stays in the framebuffer
     if (gbGamePaused && gbRefreshDrawn) {
+        UIUtils::drawPlaque(rPAUSED);
         Video::endFrame(bPresent, bSaveFrameBuffer);
         return;
     }
 
     Video::debugClearScreen();
     Renderer::drawPlayerView();
+    ST_Drawer();
     Video::endFrame(bPresent, bSaveFrameBuffer);
     gbRefreshDrawn = true;
 }

@@ -1,5 +1,6 @@
 #include "MapViewer.h"
 
+#include "UIUtils.h"
 #include "Audio/Sound.h"
 #include "Base/FMath.h"
 #include "Base/Input.h"
@@ -62,6 +63,7 @@ namespace MapViewer {
     static void draw(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
         Video::clearScreen(0, 0, 0);
         Renderer::drawView(floatToFixed16(gCamX), floatToFixed16(gCamY), getEyeZ(gCamX, gCamY), gCamAngle, 0);
+        UIUtils::drawPerformanceCounter(0, 0);
         Video::endFrame(bPresent, bSaveFrameBuffer);
     }
 

@@ -1,3 +1,205 @@
 #include "UIUtils.h"
 
+#include "Game/GameLoop.h"
+#include "Game/ZorvRez.h"
+#include "GFX/Blit.h"
+#include "GFX/CelImages.h"
+#include "GFX/Renderer.h"
+#include "GFX/Video.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
 const CelImageArray* gpBigNumFont;
+
+namespace UIUtils {
+    // Glyph numbers: the big-number font holds the digits, then '%' and '-'; the letter font holds 'A' to 'Z',
+    // 'a' to 'z', then '.' and '!'
+    static constexpr uint32_t BIGNUM_PERCENT = 10;
+    static constexpr uint32_t BIGNUM_MINUS = 11;
+    static constexpr uint32_t CHARSET_FIRST_LOWER = 26;
+    static constexpr uint32_t CHARSET_PERIOD = 52;
+    static constexpr uint32_t CHARSET_EXCLAMATION = 53;
+
+    // Where the glyph of a character is: which font, which image, how far below the pen's y
+    struct GlyphRef {
+        bool        bLetterFont;
+        uint32_t    index;
+        int32_t     yOffset;
+    };
+
+    static bool findGlyph(const char c, GlyphRef& glyph) noexcept {
+        if (c >= '0' && c <= '9') {
+            glyph = { false, (uint32_t)(c - '0'), 0 };
+        } else if (c == '%') {
+            glyph = { false, BIGNUM_PERCENT, 0 };
+        } else if (c == '-') {
+            glyph = { false, BIGNUM_MINUS, 0 };
+        } else if (c >= 'A' && c <= 'Z') {
+            glyph = { true, (uint32_t)(c - 'A'), 0 };
+        } else if (c >= 'a' && c <= 'z') {
+            glyph = { true, CHARSET_FIRST_LOWER + (uint32_t)(c - 'a'), LOWER_CASE_Y_OFFSET };
+        } else if (c == '.') {
+            glyph = { true, CHARSET_PERIOD, LOWER_CASE_Y_OFFSET };
+        } else if (c == '!') {
+            glyph = { true, CHARSET_EXCLAMATION, LOWER_CASE_Y_OFFSET };
+        } else {
+            return false;
+        }
+
+        return true;
+    }
+
+    static bool needsLetterFont(const char* pStr) noexcept {
+        for (; *pStr; ++pStr) {
+            GlyphRef glyph;
+
+            if (findGlyph(*pStr, glyph) && glyph.bLetterFont)
+                return true;
+        }
+
+        return false;
+    }
+
+    static const CelImageArray& loadLetterFont() noexcept {
+        return CelImages::loadImages(rCHARSET, CelLoadFlagBits::MASKED);
+    }
+
+    // The image of a character's glyph, or null for a character without one (or one the disc's font lacks)
+    static const CelImage* getGlyphImage(const char c, const CelImageArray* const pLetterFont, int32_t& yOffset) noexcept {
+        GlyphRef glyph;
+
+        if (!findGlyph(c, glyph))
+            return nullptr;
+
+        const CelImageArray* const pFont = (glyph.bLetterFont) ? pLetterFont : gpBigNumFont;
+
+        if ((!pFont) || (!pFont->pImages) || (glyph.index >= pFont->numImages))
+            return nullptr;
+
+        yOffset = glyph.yOffset;
+        return &pFont->getImage(glyph.index);
+    }
+
+    // Walks a string as the big font lays it out, calling 'drawGlyph(image, x, y)' for each drawn glyph;
+    // returns the pen's advance
+    template <class DrawGlyphFunc>
+    static uint32_t layOutBigString(const char* pStr, const CelImageArray* const pLetterFont, const DrawGlyphFunc& drawGlyph) noexcept {
+        uint32_t penX = 0;
+
+        for (; *pStr; ++pStr) {
+            int32_t yOffset = 0;
+            const CelImage* const pImage = getGlyphImage(*pStr, pLetterFont, yOffset);
+
+            if (!pImage) {
+                penX += BLANK_WIDTH;
+                continue;
+            }
+
+            drawGlyph(*pImage, penX, yOffset);
+            penX += (uint32_t) pImage->width + 1;
+        }
+
+        return penX;
+    }
+}
+
+void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImage& image) noexcept {
+    const float scale = Renderer::gScaleFactor;
+    const float w = (float) image.width;
+    const float h = (float) image.height;
+    const float dstW = w * scale;
+    const float dstH = h * scale;
+
+    if ((dstW <= 0.0f) || (dstH <= 0.0f) || (!image.pPixels))
+        return;
+
+    Blit::blitSprite<Blit::BCF_ALPHA_TEST | Blit::BCF_H_CLIP | Blit::BCF_V_CLIP>(
+        image.pPixels, image.width, image.height, 0.0f, 0.0f, w, h,
+        Video::gpFrameBuffer, Video::gScreenWidth, Video::gScreenHeight, Video::gScreenWidth,
+        (float) x * scale, (float) y * scale, std::ceil(dstW), std::ceil(dstH),
+        1.0f, 1.0f, 1.0f, 1.0f
+    );
+}
+
+void UIUtils::drawUISprite(const int32_t x, const int32_t y, const uint32_t resourceNum) noexcept {
+    drawUISprite(x, y, CelImages::loadImage(resourceNum, CelLoadFlagBits::NONE));
+}
+
+void UIUtils::drawMaskedUISprite(const int32_t x, const int32_t y, const uint32_t resourceNum) noexcept {
+    drawUISprite(x, y, CelImages::loadImage(resourceNum, CelLoadFlagBits::MASKED));
+}
+
+void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImageArray& images, const uint32_t index) noexcept {
+    if ((images.pImages) && (index < images.numImages)) {
+        drawUISprite(x, y, images.getImage(index));
+    }
+}
+
+void UIUtils::drawPlaque(const uint32_t resourceNum) noexcept {
+    const CelImage& image = CelImages::loadImage(resourceNum, CelLoadFlagBits::NONE);
+    drawUISprite(160 - (int32_t)(image.width / 2), PLAQUE_Y, image);
+}
+
+void UIUtils::printBigFont(const int32_t x, const int32_t y, const char* const pStr) noexcept {
+    const CelImageArray* const pLetterFont = (needsLetterFont(pStr)) ? &loadLetterFont() : nullptr;
+
+    layOutBigString(pStr, pLetterFont, [=](const CelImage& image, const uint32_t penX, const int32_t yOffset) noexcept {
+        drawUISprite(x + (int32_t) penX, y + yOffset, image);
+    });
+}
+
+void UIUtils::printBigFontCenter(const int32_t x, const int32_t y, const char* const pStr) noexcept {
+    printBigFont(x - (int32_t)(getBigStringWidth(pStr) / 2), y, pStr);
+}
+
+uint32_t UIUtils::getBigStringWidth(const char* const pStr) noexcept {
+    const bool bNeedsLetterFont = needsLetterFont(pStr);
+    const CelImageArray* const pCachedLetterFont = CelImages::getImages(rCHARSET);
+    const bool bLoadLetterFont = (bNeedsLetterFont) && ((!pCachedLetterFont) || (!pCachedLetterFont->pImages));
+    const CelImageArray* const pLetterFont = (bNeedsLetterFont) ? &loadLetterFont() : nullptr;
+    const uint32_t width = layOutBigString(pStr, pLetterFont, [](const CelImage&, uint32_t, int32_t) noexcept {});
+
+    if (bLoadLetterFont) {
+        CelImages::releaseImages(rCHARSET);
+    }
+
+    return width;
+}
+
+void UIUtils::printNumber(int32_t x, const int32_t y, const uint32_t value, const uint32_t flags) noexcept {
+    char text[40];
+    std::snprintf(text, sizeof(text), "%u", value);
+
+    if (flags & PNFLAGS_PERCENT) {
+        std::strcat(text, "%");
+    }
+
+    if (flags & PNFLAGS_CENTER) {
+        x -= (int32_t)(getBigStringWidth(text) / 2);
+    } else if (flags & PNFLAGS_RIGHT) {
+        x -= (int32_t) getBigStringWidth(text);
+    }
+
+    printBigFont(x, y, text);
+}
+
+void UIUtils::drawPerformanceCounter(const int32_t x, const int32_t y) noexcept {
+    char text[64];
+
+    if (gPerfCounterMode == PerfCounterMode::FPS) {
+        if (gPerfCounterAverageUSec == 0)
+            return;
+
+        const double fps = 1.0 / ((double) gPerfCounterAverageUSec / 1000000.0);
+        std::snprintf(text, sizeof(text), "%f FPS", fps);
+    } else if (gPerfCounterMode == PerfCounterMode::USEC) {
+        std::snprintf(text, sizeof(text), "%" PRIu64 " USEC", gPerfCounterAverageUSec);
+    } else {
+        return;
+    }
+
+    printBigFont(x, y, text);
+}

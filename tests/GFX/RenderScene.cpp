@@ -62,30 +62,6 @@ namespace RenderScene {
         return out;
     }
 
-    FrameBufferScope::FrameBufferScope(uint32_t scale, uint32_t screenSize, uint32_t fill) {
-        pOldFrameBuffer = Video::gpFrameBuffer;
-        oldW = Video::gScreenWidth;
-        oldH = Video::gScreenHeight;
-        oldScreenSize = Renderer::gScreenSize;
-        Video::gScreenWidth = 320 * scale;
-        Video::gScreenHeight = 200 * scale;
-        pixels.assign(Video::gScreenWidth * Video::gScreenHeight, fill);
-        Video::gpFrameBuffer = pixels.data();
-        Renderer::gScreenSize = screenSize;
-        Renderer::initMathTables();
-    }
-
-    FrameBufferScope::~FrameBufferScope() {
-        Video::gpFrameBuffer = pOldFrameBuffer;
-        Video::gScreenWidth = oldW;
-        Video::gScreenHeight = oldH;
-        Renderer::gScreenSize = oldScreenSize;
-    }
-
-    uint32_t FrameBufferScope::viewPixel(uint32_t x, uint32_t y) const {
-        return pixels[(Renderer::g3dViewYOffset + y) * Video::gScreenWidth + Renderer::g3dViewXOffset + x];
-    }
-
     Scene::Scene(const std::string& mapSource, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& extraResources) {
         const MapCompiler::TextureNames names = {
             { { "RED", WALL_RED }, { "REDSHORT", WALL_RED_SHORT } },

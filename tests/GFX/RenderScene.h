@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/FrameBufferScope.h"
 #include "support/GameDataFolder.h"
 
 #include <cstdint>
@@ -31,17 +32,7 @@ namespace RenderScene {
     enum class Surface { WALL, FLOOR, CEILING, SKY, OTHER };
     Surface classify(uint32_t pixel);
 
-    // Points the framebuffer at a buffer of the given render scale (and sets the screen size) for
-    // the duration of a test
-    struct FrameBufferScope {
-        std::vector<uint32_t>   pixels;
-        uint32_t*               pOldFrameBuffer;
-        uint32_t                oldW, oldH, oldScreenSize;
-
-        FrameBufferScope(uint32_t scale, uint32_t screenSize, uint32_t fill = 0xDEADBEEF);
-        ~FrameBufferScope();
-        uint32_t viewPixel(uint32_t x, uint32_t y) const;
-    };
+    using FrameBufferScope = TestSupport::FrameBufferScope;
 
     class Scene {
     public:

@@ -4,6 +4,7 @@
 #include "Game/Config.h"
 #include "Game/GameDataFS.h"
 #include "Game/Resources.h"
+#include "GFX/CelImages.h"
 
 namespace TestSupport {
     GameDataFolder::GameDataFolder(const std::vector<uint8_t>& rezFile) {
@@ -12,9 +13,11 @@ namespace TestSupport {
         Config::gGameDataDirectoryPath = mDir.path().string();
         GameDataFS::init();
         Resources::init();
+        CelImages::init();
     }
 
     GameDataFolder::~GameDataFolder() {
+        CelImages::shutdown();
         Resources::shutdown();
         GameDataFS::shutdown();
         Config::gbUseGameDataDirectory = false;

@@ -7,7 +7,7 @@
 
 namespace TestSupport {
     // A game data folder holding one resource file, opened through the game's readers (game data
-    // file system, resources) for the life of the object
+    // file system, resources, image cache) for the life of the object
     class GameDataFolder {
     public:
         explicit GameDataFolder(const std::vector<uint8_t>& rezFile);

@@ -1,5 +1,6 @@
 #include "LevelFolder.h"
 
+#include "demo/DemoDisc.h"
 #include "discwriter/ByteBuffer.h"
 #include "discwriter/MapCompiler.h"
 #include "discwriter/RezFileWriter.h"
@@ -42,8 +43,11 @@ namespace TestSupport {
             { { "FLOOR", 0 }, { "CEIL", 1 } },
         };
 
+        // The play screen starts the status bar, which needs its images
+        DemoDisc::Content content;
+        DemoDisc::addStatusBar(content);
+        RezFileWriter::Builder& rez = content.rez;
         const uint32_t type = RezFileWriter::makeType("TEST");
-        RezFileWriter::Builder rez;
         Bytes info;
         DiscWriter::appendU32(info, NUM_WALL_TEXTURES);
         DiscWriter::appendU32(info, FIRST_WALL_RESOURCE);

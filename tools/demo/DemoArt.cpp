@@ -151,6 +151,60 @@ namespace DemoArt {
         drawText(image, ((int) image.width - textWidth(text, scale)) / 2, y, text, scale, top, bottom, shadow);
     }
 
+    const Font& demoFont() {
+        static const Font gFont = Font::load(sourcePath("font5x7.txt"));
+        return gFont;
+    }
+
+    Image embossedGlyph(const Font& font, const char c, const int inkW, const int inkH, const EmbossColors& colors) {
+        Image image = blankImage((uint32_t) inkW + 1, (uint32_t) inkH + 1, TRANSPARENT);
+        const auto ink = [&](const int x, const int y) {
+            return (x >= 0) && (y >= 0) && (x < inkW) && (y < inkH) && font.isInk(c, x * Font::GLYPH_W / inkW, y * Font::GLYPH_H / inkH);
+        };
+
+        for (int y = 0; y <= inkH; ++y) {
+            for (int x = 0; x <= inkW; ++x) {
+                if (!ink(x, y)) {
+                    if (ink(x - 1, y - 1)) { setPixel(image, x, y, colors.shadow); }
+                    continue;
+                }
+
+                const bool bEdge = !ink(x - 1, y) || !ink(x, y - 1);
+                const uint32_t body = mix(colors.top, colors.bottom, y * 256 / std::max(1, inkH - 1));
+                setPixel(image, x, y, bEdge ? mix(body, colors.edgeLight, 150) : body);
+            }
+        }
+
+        return image;
+    }
+
+    int drawEmbossedText(Image& image, const int x, const int y, const std::string& text, const int inkW, const int inkH, const EmbossColors& colors) {
+        const Font& font = demoFont();
+        int penX = x;
+
+        for (const char c : text) {
+            if (c != ' ') {
+                blitOver(image, embossedGlyph(font, c, inkW, inkH, colors), penX, y);
+            }
+
+            penX += inkW + 2;
+        }
+
+        return penX - x - 1;
+    }
+
+    void blitOver(Image& dst, const Image& src, const int x, const int y) {
+        for (uint32_t sy = 0; sy < src.height; ++sy) {
+            for (uint32_t sx = 0; sx < src.width; ++sx) {
+                const uint32_t color = src.pixels[(size_t) sy * src.width + sx];
+
+                if ((color >> 24) >= 128) {
+                    setPixel(dst, x + (int32_t) sx, y + (int32_t) sy, color);
+                }
+            }
+        }
+    }
+
     std::string sourcePath(const std::string& fileName) {
         return std::string(ZORV_DEMO_SOURCE_DIR) + "/" + fileName;
     }

@@ -58,6 +58,29 @@ namespace DemoArt {
         std::map<char, Glyph> mGlyphs;
     };
 
+    // The font of font5x7.txt, read once
+    const Font& demoFont();
+
+    // Colours of an embossed glyph: a vertical gradient of the body, its lit upper-left edges and its shadow
+    // (never black where the image is loaded black-masked: black is the mask colour)
+    struct EmbossColors {
+        uint32_t    top;
+        uint32_t    bottom;
+        uint32_t    edgeLight;
+        uint32_t    shadow;
+    };
+
+    // A glyph of the font stretched to inkW x inkH (nearest sampling) in an (inkW + 1) x (inkH + 1) image with a
+    // one-pixel shadow to the lower right; the rest is transparent
+    Image embossedGlyph(const Font& font, char c, int inkW, int inkH, const EmbossColors& colors);
+
+    // Draws a string of embossed glyphs with its top-left at (x, y), one pixel between glyph images (as the
+    // game's big font lays them out); returns the width covered
+    int drawEmbossedText(Image& image, int x, int y, const std::string& text, int inkW, int inkH, const EmbossColors& colors);
+
+    // Copies the opaque pixels of 'src' onto 'dst' with the top-left at (x, y)
+    void blitOver(Image& dst, const Image& src, int x, int y);
+
     // Where the demo's text sources are
     std::string sourcePath(const std::string& fileName);
 }

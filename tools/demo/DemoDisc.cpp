@@ -11,7 +11,11 @@ namespace DemoDisc {
         constexpr ContentBuilder CONTENT_BUILDERS[] = {
             addTextures,
             addTitleAndCredits,
+            addMenuArt,
+            addLetterFont,
+            addPlaques,
             addBigNumberFont,
+            addStatusBar,
             addLogos,
             addWeapons,
             addViewBorders,

@@ -26,6 +26,10 @@ namespace DemoDisc {
     // Content builders (DemoTextures.cpp, DemoInterface.cpp)
     void addTextures(Content& content);             // Resource 1, the wall textures and the flats it lists
     void addBigNumberFont(Content& content);        // Resource 134
+    void addLetterFont(Content& content);           // Resource 131
+    void addPlaques(Content& content);              // Resources 132 (pause) and 133 (loading)
+    void addStatusBar(Content& content);            // Resources 136 to 138 (DemoStatusBar.cpp)
+    void addMenuArt(Content& content);              // Resources 130, 135, 139 to 142 (DemoMenus.cpp)
     void addTitleAndCredits(Content& content);      // Resources 125 to 128
     void addLogos(Content& content);                // "3do.logo.cel", "KavoLogo.cel"
     void addSounds(Content& content);               // "Sounds/Sound01.AIFF" to "Sound64.AIFF" (DemoSounds.cpp)

@@ -1,8 +1,8 @@
 #include "DemoArt.h"
 #include "DemoDisc.h"
 
-// Interface art: the big-number font, the title and credit pictures and the two intro logos, lettered
-// with the 5 x 7 font of font5x7.txt.
+// Interface art: the big number and letter fonts, the pause and loading plaques, the title and credit pictures
+// and the two intro logos, lettered with the 5 x 7 font of font5x7.txt.
 namespace DemoDisc {
     using namespace DiscWriter;
 
@@ -11,47 +11,55 @@ namespace DemoDisc {
 
         constexpr uint32_t RES_TITLE = 125;
         constexpr uint32_t RES_FIRST_CREDITS = 126;
+        constexpr uint32_t RES_LETTER_FONT = 131;
+        constexpr uint32_t RES_PAUSED = 132;
+        constexpr uint32_t RES_LOADING = 133;
         constexpr uint32_t RES_BIG_NUMBER_FONT = 134;
 
         // Images 0-9 are the digits, 10 is '%', 11 is '-'
         constexpr char BIG_NUMBER_CHARS[] = "0123456789%-";
 
-        const Font& demoFont() {
-            static const Font gFont = Font::load(sourcePath("font5x7.txt"));
-            return gFont;
+        // The big fonts: red glyphs twice the size of the 5 x 7 font, lit on their upper-left edges, with a dark
+        // red shadow to the lower right
+        constexpr EmbossColors BIG_FONT_COLORS = { rgb(255, 120, 80), rgb(160, 18, 10), rgb(255, 230, 190), rgb(70, 10, 8) };
+        constexpr int BIG_INK_W = Font::GLYPH_W * 2;
+        constexpr int BIG_INK_H = Font::GLYPH_H * 2;
+
+        // The letter font's lower-case letters, '.' and '!' are small capitals that the game draws 3 pixels
+        // lower than the capitals, so that all of them stand on one line
+        constexpr int SMALL_INK_W = 8;
+        constexpr int SMALL_INK_H = BIG_INK_H - 3;
+
+        Bytes maskedGlyph(const Image& image) {
+            return CelEncoder::makeResourceImage(CelEncoder::encode(image, { 4, true, true }));
         }
 
-        // A glyph doubled in size, shaded from a light top to a deep red bottom, with lit upper-left edges and a
-        // dark (never black: black is the mask colour) shadow to the lower right
-        Image bigNumberGlyph(const char c) {
+        // A plaque shown over the game: a bevelled steel plate with rounded corners and a word on it. The
+        // corners are transparent: the game draws plaques without a mask colour, so they must be packed.
+        Image plaque(const std::string& word) {
             const Font& font = demoFont();
-            constexpr int SCALE = 2;
-            constexpr int INK_W = Font::GLYPH_W * SCALE;
-            constexpr int INK_H = Font::GLYPH_H * SCALE;
-            Image image = blankImage(INK_W + 1, INK_H + 1, TRANSPARENT);
-            const auto ink = [&](const int x, const int y) { return font.isInk(c, x / SCALE, y / SCALE) && x >= 0 && y >= 0; };
+            constexpr int SCALE = 3;
+            const int w = font.textWidth(word, SCALE) + 24;
+            const int h = Font::GLYPH_H * SCALE + 14;
+            Image image = blankImage((uint32_t) w, (uint32_t) h, TRANSPARENT);
 
-            for (int y = 0; y < INK_H; ++y) {
-                for (int x = 0; x < INK_W; ++x) {
-                    if (!ink(x, y)) {
-                        if (ink(x - 1, y - 1)) { setPixel(image, x, y, rgb(70, 10, 8)); }
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const int cx = std::min(x, w - 1 - x);
+                    const int cy = std::min(y, h - 1 - y);
+
+                    if ((cx < 3) && (cy < 3) && ((3 - cx) * (3 - cx) + (3 - cy) * (3 - cy) > 9))
                         continue;
-                    }
 
-                    const bool bEdge = !ink(x - 1, y) || !ink(x, y - 1);
-                    const uint32_t body = mix(rgb(255, 120, 80), rgb(160, 18, 10), y * 256 / (INK_H - 1));
-                    setPixel(image, x, y, bEdge ? mix(body, rgb(255, 230, 190), 150) : body);
+                    const bool bLit = (x < 2) || (y < 2);
+                    const bool bDark = (x >= w - 2) || (y >= h - 2);
+                    const uint32_t steel = mix(rgb(120, 124, 136), rgb(58, 60, 72), y * 256 / h);
+                    const uint32_t grain = shade(steel, 232 + (int32_t)(hash((uint32_t) x / 3, (uint32_t) y, 41) % 40));
+                    setPixel(image, x, y, bLit ? rgb(200, 204, 216) : (bDark ? rgb(28, 28, 36) : grain));
                 }
             }
 
-            for (int y = 0; y <= INK_H; ++y) {
-                for (int x = 0; x <= INK_W; ++x) {
-                    if (((x == INK_W) || (y == INK_H)) && ink(x - 1, y - 1)) {
-                        setPixel(image, x, y, rgb(70, 10, 8));
-                    }
-                }
-            }
-
+            font.drawText(image, 12, 7, word, SCALE, rgb(255, 236, 150), rgb(230, 120, 30), rgb(20, 16, 24));
             return image;
         }
 
@@ -101,10 +109,30 @@ namespace DemoDisc {
         std::vector<Bytes> images;
 
         for (const char* p = BIG_NUMBER_CHARS; *p; ++p) {
-            images.push_back(CelEncoder::makeResourceImage(CelEncoder::encode(bigNumberGlyph(*p), { 4, true, true })));
+            images.push_back(maskedGlyph(embossedGlyph(demoFont(), *p, BIG_INK_W, BIG_INK_H, BIG_FONT_COLORS)));
         }
 
         content.rez.add(RES_BIG_NUMBER_FONT, TYPE_CEL, CelEncoder::makeImageArray(images));
+    }
+
+    // Images 0-25 are 'A' to 'Z', 26-51 'a' to 'z', 52 is '.', 53 is '!'
+    void addLetterFont(Content& content) {
+        std::vector<Bytes> images;
+
+        for (char c = 'A'; c <= 'Z'; ++c) {
+            images.push_back(maskedGlyph(embossedGlyph(demoFont(), c, BIG_INK_W, BIG_INK_H, BIG_FONT_COLORS)));
+        }
+
+        for (const char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ.!")) {
+            images.push_back(maskedGlyph(embossedGlyph(demoFont(), c, SMALL_INK_W, SMALL_INK_H, BIG_FONT_COLORS)));
+        }
+
+        content.rez.add(RES_LETTER_FONT, TYPE_CEL, CelEncoder::makeImageArray(images));
+    }
+
+    void addPlaques(Content& content) {
+        content.rez.add(RES_PAUSED, TYPE_CEL, CelEncoder::makeResourceImage(CelEncoder::encode(plaque("PAUSED"), { 16, false, true })));
+        content.rez.add(RES_LOADING, TYPE_CEL, CelEncoder::makeResourceImage(CelEncoder::encode(plaque("LOADING"), { 16, false, true })));
     }
 
     void addTitleAndCredits(Content& content) {

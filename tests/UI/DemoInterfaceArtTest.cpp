@@ -1,0 +1,134 @@
+#include "DemoInterfaceData.h"
+
+#include "Game/ZorvRez.h"
+#include "GFX/CelImages.h"
+#include "UI/StatusBar.h"
+#include "UI/UIUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+    class DemoInterfaceArtTest : public ::testing::Test {
+    protected:
+        DemoInterfaceData   mData;
+    };
+
+    // A rectangle of the reference screen, inclusive bounds
+    struct Rect {
+        std::string     name;
+        int32_t         x0, y0, x1, y1;
+    };
+
+    Rect placeOpaque(const std::string& name, const int32_t x, const int32_t y, const CelImage& image) {
+        const PixelBox box = findOpaquePixels(image);
+        return { name, x + box.x0, y + box.y0, x + box.x1, y + box.y1 };
+    }
+
+    // Where a big-font number is drawn: from its left edge to the pen's end, down the tallest glyph
+    Rect placeNumber(const std::string& name, const int32_t left, const int32_t y, const char* const pText) {
+        int32_t height = 0;
+
+        for (uint32_t i = 0; i < gpBigNumFont->numImages; ++i) {
+            height = std::max<int32_t>(height, gpBigNumFont->getImage(i).height);
+        }
+
+        return { name, left, y, left + (int32_t) UIUtils::getBigStringWidth(pText) - 1, y + height - 1 };
+    }
+}
+
+// Every image the screens take by a fixed number is on the demo disc
+TEST_F(DemoInterfaceArtTest, HoldsEveryImageTheScreensAskFor) {
+    const struct {
+        uint32_t        resource;
+        CelLoadFlags    flags;
+        uint32_t        minImages;      // 0: a single image
+        uint32_t        width, height;  // Of a single image, if fixed (else 0)
+    } CASES[] = {
+        { rBACKGRNDBROWN, CelLoadFlagBits::NONE, 0, 320, 200 },
+        { rCHARSET, CelLoadFlagBits::MASKED, 54, 0, 0 },                      // A-Z, a-z, '.', '!'
+        { rPAUSED, CelLoadFlagBits::NONE, 0, 0, 0 },
+        { rLOADING, CelLoadFlagBits::NONE, 0, 0, 0 },
+        { rBIGNUMB, CelLoadFlagBits::MASKED, 12, 0, 0 },                      // 0-9, '%', '-'
+        { rINTERMIS, CelLoadFlagBits::MASKED, 3, 0, 0 },                      // Kills, items, secrets
+        { rSTBAR, CelLoadFlagBits::NONE, 0, 320, 40 },
+        { rSBARSHP, CelLoadFlagBits::MASKED, NUMCARDS + NUMMICROS, 0, 0 },
+        { rFACES, CelLoadFlagBits::MASKED, LASTSPLAT + 1, 0, 0 },
+        { rSKULLS, CelLoadFlagBits::MASKED, 2, 0, 0 },
+        { rMAINZORV, CelLoadFlagBits::NONE, 0, 320, 200 },
+        { rMAINMENU, CelLoadFlagBits::MASKED, 7, 0, 0 },                      // Five skills, (unused), heading
+        { rSLIDER, CelLoadFlagBits::MASKED, 2, 0, 0 },                        // Bar, handle
+    };
+
+    for (const auto& c : CASES) {
+        SCOPED_TRACE("resource " + std::to_string(c.resource));
+
+        if (c.minImages == 0) {
+            const CelImage& image = CelImages::loadImage(c.resource, c.flags);
+            EXPECT_FALSE(findOpaquePixels(image).isEmpty());
+
+            if (c.width != 0) {
+                EXPECT_EQ(image.width, c.width);
+                EXPECT_EQ(image.height, c.height);
+            }
+        } else {
+            const CelImageArray& images = CelImages::loadImages(c.resource, c.flags);
+            ASSERT_GE(images.numImages, c.minImages);
+
+            for (uint32_t i = 0; i < images.numImages; ++i) {
+                EXPECT_FALSE(findOpaquePixels(images.getImage(i)).isEmpty()) << "image " << i << " shows nothing";
+            }
+        }
+    }
+
+    // A plaque lies within the screen when centred at y 80
+    for (const uint32_t plaque : { (uint32_t) rPAUSED, (uint32_t) rLOADING }) {
+        const CelImage& image = CelImages::loadImage(plaque, CelLoadFlagBits::NONE);
+        EXPECT_LE(image.width, 320u);
+        EXPECT_LE(80u + image.height, 160u) << "above the status bar";
+    }
+}
+
+// What the status bar draws at its fixed places stays inside the bar, and no two of them cover each other, even
+// with every key and weapon held and the widest numbers
+TEST_F(DemoInterfaceArtTest, StatusBarShapesDoNotOverlap) {
+    const CelImageArray& shapes = CelImages::loadImages(rSBARSHP, CelLoadFlagBits::MASKED);
+    const CelImageArray& faces = CelImages::loadImages(rFACES, CelLoadFlagBits::MASKED);
+    std::vector<Rect> rects;
+
+    for (uint32_t i = 0; i < NUMCARDS; ++i) {
+        rects.push_back(placeOpaque("key " + std::to_string(i), CARD_X[i], CARD_Y[i], shapes.getImage(i)));
+    }
+
+    for (uint32_t i = 0; i < NUMMICROS; ++i) {
+        rects.push_back(placeOpaque("weapon " + std::to_string(i + 1), MICRO_X[i], MICRO_Y[i], shapes.getImage(NUMCARDS + i)));
+    }
+
+    Rect face = placeOpaque("face", FACEX, FACEY, faces.getImage(0));
+
+    for (uint32_t i = 1; i < faces.numImages; ++i) {
+        const Rect r = placeOpaque("", FACEX, FACEY, faces.getImage(i));
+        face = { "faces", std::min(face.x0, r.x0), std::min(face.y0, r.y0), std::max(face.x1, r.x1), std::max(face.y1, r.y1) };
+    }
+
+    rects.push_back(face);
+    rects.push_back(placeNumber("ammunition 600", AMMOX - (int32_t) UIUtils::getBigStringWidth("600"), AMMOY, "600"));
+    rects.push_back(placeNumber("health 200%", HEALTHX - (int32_t) UIUtils::getBigStringWidth("200%"), HEALTHY, "200%"));
+    rects.push_back(placeNumber("armour 200%", ARMORX - (int32_t) UIUtils::getBigStringWidth("200%"), ARMORY, "200%"));
+    rects.push_back(placeNumber("map 24", MAPX - (int32_t)(UIUtils::getBigStringWidth("24") / 2), MAPY, "24"));
+
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const Rect& a = rects[i];
+        EXPECT_GE(a.x0, 0) << a.name;
+        EXPECT_LE(a.x1, 319) << a.name;
+        EXPECT_GE(a.y0, STATUS_BAR_Y) << a.name;
+        EXPECT_LE(a.y1, 199) << a.name;
+
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const Rect& b = rects[j];
+            const bool bOverlap = (a.x0 <= b.x1) && (b.x0 <= a.x1) && (a.y0 <= b.y1) && (b.y0 <= a.y1);
+            EXPECT_FALSE(bOverlap) << a.name << " and " << b.name;
+        }
+    }
+}

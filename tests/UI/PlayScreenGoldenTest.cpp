@@ -1,0 +1,145 @@
+#include "DemoInterfaceData.h"
+
+#include "Base/PngWriter.h"
+#include "Base/Random.h"
+#include "discwriter/PngReader.h"
+#include "Game/Game.h"
+#include "Game/PlayScreen.h"
+#include "Game/ZorvRez.h"
+#include "GFX/CelImages.h"
+#include "GFX/Renderer.h"
+#include "GFX/Textures.h"
+#include "GFX/Video.h"
+#include "Map/Setup.h"
+#include "UI/StatusBar.h"
+#include "UI/UIUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using TestSupport::FrameBufferScope;
+
+// The play screen of demo map 1 at its start, with the status bar filled in, compared pixel for pixel with the
+// pictures in tests/UI/golden. After an intended change, regenerate them with ZORV_UPDATE_GOLDEN=1 in the
+// environment and look at the new pictures before committing.
+namespace {
+    constexpr uint32_t BACKGROUND = 0x00102030;
+
+    std::filesystem::path goldenDir() {
+        return std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / "UI" / "golden";
+    }
+
+    // The demo disc as the game data, the renderer and the play setup up as at start-up, and a new game on map 1
+    class PlayScreenTest : public ::testing::Test {
+    protected:
+        DemoInterfaceData   mData;
+
+        void SetUp() override {
+            Renderer::init();
+            P_Init();
+            Random::forceRunSeed(17);
+            G_InitNew(sk_medium, 1);
+        }
+
+        void TearDown() override {
+            gPlayer = player_t{};
+            Random::clearRunSeed();
+            Textures::shutdown();
+            Renderer::shutdown();
+        }
+
+        // Everything the bar shows, each in a state that tells it apart
+        static void fillInThePlayer() {
+            gPlayer.health = 67;
+            gPlayer.armorpoints = 150;
+            gPlayer.ammo[am_clip] = 123;
+            gPlayer.readyweapon = wp_chaingun;
+
+            for (bool& bCard : gPlayer.cards) { bCard = true; }
+            for (bool& bOwned : gPlayer.weaponowned) { bOwned = true; }
+
+            gPlayer.weaponowned[wp_plasma] = false;
+            gNewFace = 1;
+        }
+    };
+
+    void compareWithGolden(const std::string& name, const std::vector<uint32_t>& pixels) {
+        const std::filesystem::path path = goldenDir() / (name + ".png");
+
+        if (std::getenv("ZORV_UPDATE_GOLDEN")) {
+            std::filesystem::create_directories(goldenDir());
+            ASSERT_TRUE(PngWriter::writeRgb(path.string().c_str(), Video::gScreenWidth, Video::gScreenHeight, pixels.data(), Video::gScreenWidth));
+            return;
+        }
+
+        ASSERT_TRUE(std::filesystem::exists(path)) << "missing golden picture " << path << " (make it with ZORV_UPDATE_GOLDEN=1)";
+        const CelEncoder::RgbaImage golden = PngReader::readRgba(path.string());
+        ASSERT_EQ(golden.width, Video::gScreenWidth);
+        ASSERT_EQ(golden.height, Video::gScreenHeight);
+
+        uint32_t numDiffering = 0;
+
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            numDiffering += ((golden.pixels[i] & 0x00FFFFFFu) != pixels[i]);
+        }
+
+        EXPECT_EQ(numDiffering, 0u) << "pixels differ from " << path;
+    }
+}
+
+TEST_F(PlayScreenTest, StatusBarGoldenPictures) {
+    for (const uint32_t screenSize : { 0u, 5u }) {
+        for (const uint32_t scale : { 1u, 3u }) {
+            const std::string name = "play_size" + std::to_string(screenSize) + "_scale" + std::to_string(scale);
+            SCOPED_TRACE(name);
+            FrameBufferScope fb(scale, screenSize, BACKGROUND);
+            P_Start();
+            fillInThePlayer();
+            P_Drawer(false, false);
+            compareWithGolden(name, fb.pixels);
+            P_Stop();
+        }
+    }
+}
+
+// Paused, the play screen draws the pause plaque over the frame it drew last and nothing else
+TEST_F(PlayScreenTest, PauseDrawsThePlaqueOverTheLastFrame) {
+    for (const uint32_t scale : { 1u, 2u }) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        FrameBufferScope fb(scale, 0, BACKGROUND);
+        P_Start();
+        P_Drawer(false, false);
+        const std::vector<uint32_t> lastFrame = fb.pixels;
+
+        gbGamePaused = true;
+        const int32_t oldFaceTics = gFaceTics;
+        P_Ticker();
+        EXPECT_EQ(gFaceTics, oldFaceTics) << "the status bar stands still while paused";
+
+        // A frame drawn over something else still shows the last frame with the plaque
+        fb.pixels = lastFrame;
+        P_Drawer(false, false);
+        const std::vector<uint32_t> pausedFrame = fb.pixels;
+
+        fb.pixels = lastFrame;
+        UIUtils::drawPlaque(rPAUSED);
+        EXPECT_EQ(pausedFrame, fb.pixels);
+
+        const PixelBox plaque = findChangedPixels(pausedFrame, lastFrame, Video::gScreenWidth);
+        const CelImage& image = CelImages::loadImage(rPAUSED, CelLoadFlagBits::NONE);
+        ASSERT_FALSE(plaque.isEmpty());
+        EXPECT_GE(plaque.x0, (int32_t)((160 - image.width / 2) * scale));
+        EXPECT_LE(plaque.x1, (int32_t)((160 - image.width / 2 + image.width) * scale));
+        EXPECT_GE(plaque.y0, (int32_t)(80 * scale));
+        EXPECT_LE(plaque.y1, (int32_t)((80 + image.height) * scale));
+
+        // Resumed, the next frame is the game again
+        gbGamePaused = false;
+        P_Drawer(false, false);
+        EXPECT_EQ(findChangedPixels(fb.pixels, lastFrame, Video::gScreenWidth).isEmpty(), true);
+        P_Stop();
+    }
+}
