@@ -27,6 +27,8 @@ void S_SetListenerFunc(const SoundListenerFunc func) noexcept {
     gListenerFunc = func;
 }
 
+SoundStartObserver gpSoundStartObserver;
+
 uint32_t S_StartSound(const Fixed* const pOriginXY, const uint32_t soundId, const bool bStopOtherInstances) noexcept {
     if (gpSoundStartObserver) {
         gpSoundStartObserver(pOriginXY, soundId);

@@ -25,7 +25,7 @@ extern uint32_t     gNextMap;       // Map to play after the intermission
 extern skill_e      gGameSkill;
 extern player_t     gPlayer;        // The single player
 extern bool         gbGamePaused;   // Cleared at every level start
-extern uint32_t     gTotalGameTicks; // Ticks of play since the level started
+extern uint32_t     gTotalGameTicks;    // Ticks run by the current screen
 
 // Is 'map' one of the game's maps (1 to 24)?
 inline constexpr bool isValidMapNum(const uint32_t map) noexcept {
