@@ -21,7 +21,6 @@ static constexpr uint32_t S_CLOSE_DIST = 200 * FRACUNIT;
 static constexpr uint32_t S_MIN_AUDIBLE_V = 3399;
 
 static SoundListenerFunc gListenerFunc = nullptr;
-SoundStartObserver gpSoundStartObserver;
 
 void S_SetListenerFunc(const SoundListenerFunc func) noexcept {
     gListenerFunc = func;
