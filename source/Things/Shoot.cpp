@@ -85,6 +85,11 @@ namespace Shoot {
         return (dist != 0) ? dist : 1;
     }
 
+    // A height difference, held in range for any pair of heights
+    static Fixed heightAbove(const int64_t height, const Fixed base) noexcept {
+        return (Fixed) std::clamp<int64_t>(height - base, FRACMIN + 1, FRACMAX);
+    }
+
     static Fixed wrappingAdd(const Fixed a, const Fixed b) noexcept {
         return (Fixed)((uint32_t) a + (uint32_t) b);
     }
@@ -104,7 +109,7 @@ namespace Shoot {
         gShootX2 = wrappingAdd(shooter.x, gShootDiv.dx);
         gShootY2 = wrappingAdd(shooter.y, gShootDiv.dy);
         gbShootDivPositive = ((gShootDiv.dx ^ gShootDiv.dy) > 0);
-        gShootZ = shooter.z + (shooter.height >> 1) + 8 * FRACUNIT;
+        gShootZ = heightAbove((int64_t) shooter.z + (shooter.height >> 1) + 8 * FRACUNIT, 0);
         gAimMidSlope = (Fixed)(((int64_t) gAimTopSlope + gAimBottomSlope) >> 1);
         gSsx1 = gShootDiv.x >> FRACBITS;
         gSsy1 = gShootDiv.y >> FRACBITS;
@@ -194,7 +199,7 @@ namespace Shoot {
         const Fixed dist = distanceAlongShot(frac);
 
         if (pFront->floorheight != pBack->floorheight) {
-            const Fixed slope = fixed16Div(openBottom - gShootZ, dist);
+            const Fixed slope = fixed16Div(heightAbove(openBottom, gShootZ), dist);
 
             if ((slope >= gAimMidSlope) && (!gpShootLine)) {
                 gpShootLine = &li;
@@ -205,7 +210,7 @@ namespace Shoot {
         }
 
         if (pFront->ceilingheight != pBack->ceilingheight) {
-            const Fixed slope = fixed16Div(openTop - gShootZ, dist);
+            const Fixed slope = fixed16Div(heightAbove(openTop, gShootZ), dist);
 
             if ((slope <= gAimMidSlope) && (!gpShootLine)) {
                 gpShootLine = &li;
@@ -220,12 +225,12 @@ namespace Shoot {
 
     bool PA_ShootThing(mobj_t& th, const Fixed frac) noexcept {
         const Fixed dist = distanceAlongShot(frac);
-        const Fixed top = fixed16Div(th.z + th.height - gShootZ, dist);
+        const Fixed top = fixed16Div(heightAbove((int64_t) th.z + th.height, gShootZ), dist);
 
         if (top < gAimBottomSlope)
             return true;
 
-        const Fixed bottom = fixed16Div(th.z - gShootZ, dist);
+        const Fixed bottom = fixed16Div(heightAbove(th.z, gShootZ), dist);
 
         if (bottom > gAimTopSlope)
             return true;
