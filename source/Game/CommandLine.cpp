@@ -1,10 +1,14 @@
 #include "CommandLine.h"
 
 #include "Config.h"
+#include "Base/PrefsFolder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace CommandLine {
     Options gOptions;
@@ -31,6 +35,11 @@ namespace CommandLine {
             "  --config-dir DIR        keep config.ini, save.ini and gamecontrollerdb.txt in DIR\n"
             "                          (created if missing) instead of the user's preferences folder;\n"
             "                          the environment variable OSTREL_ZORV_CONFIG_DIR does the same\n"
+            "  --print-data-folder     print the folder of config.ini, save.ini and the demo disc\n"
+            "                          ZorvDemo.img, then exit\n"
+            "\n"
+            "The game data: --cdimage or --datadir; else what config.ini names, when it exists;\n"
+            "else the free demo disc ZorvDemo.img in the data folder (zorvdisc demo builds it).\n"
             "\n"
             "Everything else is set in config.ini.\n";
     }
@@ -117,6 +126,9 @@ namespace CommandLine {
                 options.viewMapNum = (uint32_t) mapNum;
                 ++i;
             }
+            else if (std::strcmp(pArg, "--print-data-folder") == 0) {
+                options.bPrintDataFolder = true;
+            }
             else if ((std::strcmp(pArg, "--warp") == 0) || (std::strcmp(pArg, "--skill") == 0)) {
                 const bool bWarp = (pArg[2] == 'w');
                 const uint64_t maxValue = bWarp ? 24 : 5;
@@ -180,14 +192,39 @@ namespace CommandLine {
         return ParseResult::OK;
     }
 
-    void applyDataSourceOverrides(const Options& options) noexcept {
+    DataSource chooseDataSource(const Options& options) noexcept {
         if (!options.cdImagePath.empty()) {
             Config::gbUseGameDataDirectory = false;
             Config::gGameDataCDImagePath = options.cdImagePath;
+            return DataSource::COMMAND_LINE;
         }
-        else if (!options.dataDirPath.empty()) {
+
+        if (!options.dataDirPath.empty()) {
             Config::gbUseGameDataDirectory = true;
             Config::gGameDataDirectoryPath = options.dataDirPath;
+            return DataSource::COMMAND_LINE;
         }
+
+        std::error_code error;
+        const bool bConfiguredExists = Config::gbUseGameDataDirectory ?
+            std::filesystem::is_directory(Config::gGameDataDirectoryPath.empty() ? "." : Config::gGameDataDirectoryPath, error) :
+            std::filesystem::is_regular_file(Config::gGameDataCDImagePath, error);
+        std::string demoPath;
+
+        if (bConfiguredExists || (!PrefsFolder::getFilePath(DEMO_DISC_FILE_NAME, demoPath)) ||
+            (!std::filesystem::is_regular_file(demoPath, error))
+        ) {
+            return DataSource::CONFIG;
+        }
+
+        std::printf(
+            "No game data at '%s' (as config.ini says): playing the free demo disc '%s'\n",
+            Config::gbUseGameDataDirectory ? Config::gGameDataDirectoryPath.c_str() : Config::gGameDataCDImagePath.c_str(),
+            demoPath.c_str()
+        );
+
+        Config::gbUseGameDataDirectory = false;
+        Config::gGameDataCDImagePath = demoPath;
+        return DataSource::DEMO_DISC;
     }
 }

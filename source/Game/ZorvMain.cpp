@@ -35,7 +35,7 @@
 // setup, options menu. Shutdown releases them in exactly the reverse order.
 static void D_ZorvInit() noexcept {
     Config::init();     // First: everything after reads its settings
-    CommandLine::applyDataSourceOverrides(CommandLine::gOptions);
+    CommandLine::chooseDataSource(CommandLine::gOptions);
     Prefs::load();
     GameDataFS::init();
     Resources::init();

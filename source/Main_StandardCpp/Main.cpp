@@ -20,6 +20,22 @@ int main(int argc, char* argv[]) {
 
     const CommandLine::Options& options = CommandLine::gOptions;
 
+    if (!options.configDir.empty()) {
+        PrefsFolder::setOverride(options.configDir);
+    }
+
+    if (options.bPrintDataFolder) {
+        std::string folder;
+
+        if (!PrefsFolder::getPath(folder)) {
+            std::fprintf(stderr, "ostrelzorv: the data folder cannot be found or created\n");
+            return 1;
+        }
+
+        std::printf("%s\n", folder.c_str());
+        return 0;
+    }
+
     if (options.bShowHelp) {
         std::printf("%s", CommandLine::usageText());
         return 0;
@@ -49,10 +65,6 @@ int main(int argc, char* argv[]) {
     if (options.bSeedForced) {
         Random::forceRunSeed(options.seed);
         Random::init();
-    }
-
-    if (!options.configDir.empty()) {
-        PrefsFolder::setOverride(options.configDir);
     }
 
     D_ZorvMain();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct mobj_t;
 struct line_t;
@@ -233,6 +234,10 @@ void mapDataInit(uint32_t mapNum) noexcept;
 // The same from another source. The source must stay alive until mapDataShutdown:
 // the reject matrix stays in its data and is released at shutdown.
 void mapDataLoad(uint32_t mapNum, const LevelResourceSource& source) noexcept;
+
+// The same, reporting damaged level data instead of ending the program: false, with the model empty and
+// 'errorOut' naming the map, the resource and the bad record
+bool mapDataTryLoad(uint32_t mapNum, const LevelResourceSource& source, std::string& errorOut) noexcept;
 
 // Empties the model: every pointer, count and block map value back to 0/null
 void mapDataShutdown() noexcept;
