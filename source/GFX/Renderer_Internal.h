@@ -248,4 +248,8 @@ namespace Renderer {
     void drawAllFloorFragments() noexcept;
     void drawAllCeilingFragments() noexcept;
     void drawAllWallFragments() noexcept;
+
+    // The player's weapon overlays and the view border, then the full-view tints
+    void drawWeapons() noexcept;
+    void doPostFx() noexcept;
 }
