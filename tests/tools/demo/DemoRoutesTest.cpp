@@ -1,5 +1,5 @@
 // Every demo map that ends with an exit is played from its start to its exit along a route of line uses,
-// crossings, key pickups and waits. Between the steps the route may only go where the player could walk:
+// crossings, key pickups, kills and waits. Between the steps the route may only go where the player could walk:
 // through two-sided lines into sectors with room to stand, up steps of at most 24 units.
 #include "demo/DemoDisc.h"
 
@@ -11,6 +11,7 @@
 #include "Map/MapData.h"
 #include "Map/Setup.h"
 #include "Things/Info.h"
+#include "Things/Interactions.h"
 #include "Things/MapObj.h"
 #include "Things/Player.h"
 #include "support/GameDataFolder.h"
@@ -26,7 +27,7 @@ namespace {
     constexpr Fixed MAX_STEP = 24 * FRACUNIT;
 
     struct Step {
-        enum Kind { USE, CROSS, WAIT, KEY } kind;
+        enum Kind { USE, CROSS, WAIT, KEY, KILL } kind;
         uint32_t    value;          // Special, ticks or thing type
         uint32_t    tag = 0;        // For USE and CROSS: the line's tag, 0 for any
     };
@@ -35,6 +36,7 @@ namespace {
     Step cross(const uint32_t special, const uint32_t tag = 0) { return { Step::CROSS, special, tag }; }
     Step wait(const uint32_t ticks) { return { Step::WAIT, ticks }; }
     Step key(const uint32_t thingType) { return { Step::KEY, thingType }; }
+    Step kill(const uint32_t thingType) { return { Step::KILL, thingType }; }
 
     struct Route {
         uint32_t            map;
@@ -162,6 +164,17 @@ namespace {
                     const uint32_t card = (step.value == 5) ? it_bluecard : (step.value == 6) ? it_yellowcard : it_redcard;
                     gPlayer.cards[card] = true;
                 }   break;
+
+                case Step::KILL: {
+                    uint32_t numKilled = 0;
+                    forEachMObj([&](mobj_t& mobj) noexcept {
+                        if ((mobj.InfoPtr->zorvednum == step.value) && (mobj.MObjHealth != 0)) {
+                            DamageMObj(mobj, gPlayer.mo, gPlayer.mo, 10000);
+                            ++numKilled;
+                        }
+                    });
+                    ASSERT_GT(numKilled, 0u) << "map " << route.map << " step " << i << ": no thing " << step.value << " to kill";
+                }   break;
             }
         }
 
@@ -189,7 +202,7 @@ TEST(DemoRoutesTest, EveryMapCanBePlayedFromStartToExit) {
             use(62, 1), wait(9 + 180 + 9 + 1), use(62, 2), wait(13 + 180 + 13 + 1), cross(53), use(7), wait(60),
             cross(87), cross(52) } },
         { 7,  ga_completed,  { cross(25), cross(6), cross(97), cross(39), use(11) } },
-        { 8,  ga_completed,  { use(11) } },
+        { 8,  ga_completed,  { kill(3003), wait(300), cross(52) } },
         { 24, ga_completed,  { use(11) } },
     };
 
