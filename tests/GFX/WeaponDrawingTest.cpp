@@ -5,6 +5,7 @@
 #include "Base/PngWriter.h"
 #include "demo/DemoDisc.h"
 #include "discwriter/PngReader.h"
+#include "Game/Config.h"
 #include "Game/Game.h"
 #include "Game/ZorvRez.h"
 #include "GFX/CelImages.h"
@@ -68,6 +69,8 @@ namespace {
             CelImages::init();
             Textures::init();
             Sprites::init();
+            // The pictures are of walls without the fake contrast, whatever an earlier test configured
+            Config::gbDoFakeContrast = false;
             MapViewer::loadLevel(1);
             float x, y;
             angle_t angle;
