@@ -432,6 +432,10 @@ namespace Recording {
         gbQuitAtEnd = bQuitAtEnd;
     }
 
+    void appendToPlayback(const TickInput& input) noexcept {
+        gPlayback.ticks.push_back(input);
+    }
+
     void startRecording(const std::string& path, const Header& header) noexcept {
         stop();
         gbRecordingOn = true;

@@ -47,6 +47,10 @@ namespace Recording {
     // program to quit once the last tick has been played; otherwise idle input follows.
     void startPlayback(const Recording& recording, bool bQuitAtEnd) noexcept;
 
+    // Adds a tick at the end of the recording being played back: for steering play tick by tick from what
+    // the last tick did
+    void appendToPlayback(const Controls::TickInput& input) noexcept;
+
     // Keep every tick's input from now on (written by writeIfWanted)
     void startRecording(const std::string& path, const Header& header) noexcept;
 
