@@ -139,3 +139,26 @@ TEST(RecordingTest, EdgesFollowFromTwoTicksInARow) {
     EXPECT_EQ(getTickInput(), input);
     setTickInput(TickInput{}, TickInput{});
 }
+
+// Ticks added one at a time while playing back keep their edges: a use let go on the tick after it
+// was added still ends then
+TEST(RecordingTest, TicksAddedDuringPlaybackPlayInTurn) {
+    Recording::startPlayback(Recording::Recording{}, false);
+    TickInput use;
+    use.gameActions = GameActions::USE;
+
+    ASSERT_TRUE(Recording::beginTick());
+    EXPECT_FALSE(GameActions::areActive(GameActions::USE));
+
+    Recording::appendToPlayback(use);
+    ASSERT_TRUE(Recording::beginTick());
+    EXPECT_TRUE(GameActions::areJustStarted(GameActions::USE));
+
+    Recording::appendToPlayback(TickInput{});
+    ASSERT_TRUE(Recording::beginTick());
+    EXPECT_TRUE(GameActions::areJustEnded(GameActions::USE));
+    EXPECT_FALSE(Recording::isPlaybackFinished());
+
+    Recording::stop();
+    setTickInput(TickInput{}, TickInput{});
+}
