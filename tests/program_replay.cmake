@@ -1,4 +1,4 @@
-# Recorded play replays exactly: the minute of play through demo map 1 is played back twice (as fast
+# Recorded play replays exactly: the walk through demo map 1 to its exit is played back twice (as fast
 # as possible, every tick drawn) and both state dumps must equal the one kept beside the recording, in
 # every build. A hand-written recording also plays headless with --playdemo and --quit-after-ticks.
 # When the demo map or the simulation changes on purpose, regenerate the kept dump with
@@ -19,7 +19,7 @@ endfunction()
 
 foreach(run 1 2)
     run_game(--timedemo "${DATA_DIR}/map01-tour.rec" --dump-state "${WORK_DIR}/replay${run}.json")
-    if(NOT gOutput MATCHES "timedemo: 3892 ticks, 3892 frames, median frame [0-9.]+ ms, worst frame [0-9.]+ ms")
+    if(NOT gOutput MATCHES "timedemo: 1671 ticks, 1671 frames, median frame [0-9.]+ ms, worst frame [0-9.]+ ms")
         message(FATAL_ERROR "no timedemo figures: ${gOutput}")
     endif()
 endforeach()
