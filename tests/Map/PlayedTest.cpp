@@ -96,16 +96,18 @@ TEST(PlayedTest, ButtonsAndTheExitSwitchSoundAndAct) {
     };
 
     P_Init();           // The switch list, as at program start
-    Scenario game(withSwitch("wall=SW1 special=63 tag=5"));
-    game.placePlayer(128, 220, 90);
-    game.play("0 use");
-    game.run(2);
-    const std::vector<uint32_t> presses = ticksOf(game, sfx_swtchn);
-    ASSERT_EQ(presses.size(), 1u);
-    EXPECT_TRUE(game.soundStarted(sfx_doropn)) << "the button opened the door";
-    game.run(presses[0] + 60 - gTotalGameTicks);
-    EXPECT_EQ(ticksOf(game, sfx_swtchn), (std::vector<uint32_t>{ presses[0], presses[0] + 59 }))
-        << "the button thinker starts in the tick of the press: 60 ticks counting that one";
+    {
+        Scenario game(withSwitch("wall=SW1 special=63 tag=5"));
+        game.placePlayer(128, 220, 90);
+        game.play("0 use");
+        game.run(2);
+        const std::vector<uint32_t> presses = ticksOf(game, sfx_swtchn);
+        ASSERT_EQ(presses.size(), 1u);
+        EXPECT_TRUE(game.soundStarted(sfx_doropn)) << "the button opened the door";
+        game.run(presses[0] + 60 - gTotalGameTicks);
+        EXPECT_EQ(ticksOf(game, sfx_swtchn), (std::vector<uint32_t>{ presses[0], presses[0] + 59 }))
+            << "the button thinker starts in the tick of the press: 60 ticks counting that one";
+    }
 
     Scenario exitGame(withSwitch("wall=SW2 special=11"));
     exitGame.placePlayer(128, 220, 90);

@@ -22,24 +22,38 @@ namespace WorldTest {
         "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL light=160\n"
         "thing 32 32 90 1\n";
 
-    // A level of map 1 from 'source' (HEADER is prepended), started on the medium skill
+    // A level of map 1 from 'source' (HEADER is prepended), started on the medium skill. A new level ends
+    // the one before it, as the game does, so that a test can go on to a second level.
     class Level {
     public:
-        explicit Level(const std::string& source)
-            : mFolder(std::make_unique<TestSupport::LevelFolder>(std::map<uint32_t, std::string>{ { 1, HEADER + source } }))
-        {
+        explicit Level(const std::string& source) {
+            if (gpCurrent) {
+                gpCurrent->end();
+            }
+
+            mFolder = std::make_unique<TestSupport::LevelFolder>(std::map<uint32_t, std::string>{ { 1, HEADER + source } });
+            gpCurrent = this;
             P_Init();           // The switch and flat animation tables, as at program start
             TestSupport::startLevel(sk_medium, 1);
         }
 
         ~Level() {
-            TestSupport::stopLevel();
+            if (gpCurrent == this) {
+                end();
+            }
         }
 
         Level(const Level&) = delete;
         Level& operator=(const Level&) = delete;
 
     private:
+        void end() {
+            TestSupport::stopLevel();
+            mFolder.reset();
+            gpCurrent = nullptr;
+        }
+
+        static inline Level* gpCurrent = nullptr;
         std::unique_ptr<TestSupport::LevelFolder> mFolder;
     };
 
