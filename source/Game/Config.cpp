@@ -8,6 +8,7 @@
 #include "Base/IniUtils.h"
 #include "Base/PrefsFolder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -26,6 +27,7 @@ namespace Config {
 
     bool            gbSimulate16BitFramebuffer;
     bool            gbDoFakeContrast;
+    uint32_t        gNumDrawThreads;
 
     float           gInputAnalogToDigitalThreshold;
     bool            gbDefaultAlwaysRun;
@@ -214,6 +216,7 @@ namespace Config {
 
         gbSimulate16BitFramebuffer = false;
         gbDoFakeContrast = true;
+        gNumDrawThreads = 0;
 
         gInputAnalogToDigitalThreshold = 0.5f;
         gbDefaultAlwaysRun = false;
@@ -477,6 +480,8 @@ namespace Config {
                 gbSimulate16BitFramebuffer = entry.getBoolValue(gbSimulate16BitFramebuffer);
             } else if (key == "DoFakeContrast") {
                 gbDoFakeContrast = entry.getBoolValue(gbDoFakeContrast);
+            } else if (key == "DrawThreads") {
+                gNumDrawThreads = std::min(entry.getUintValue(gNumDrawThreads), MAX_DRAW_THREADS);
             }
         }
         else if (section == "InputGeneral") {
