@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 namespace DrawThreads {
-    static std::vector<std::thread>     gWorkers;
+    // The workers; a program that ends without shutdown still stops them before they are destroyed
+    static struct Workers : std::vector<std::thread> {
+        ~Workers() noexcept { shutdown(); }
+    } gWorkers;
 
     // The job being run; written by the calling thread before it publishes a new generation
     static PartFunc                     gpPartFunc;
@@ -19,17 +23,38 @@ namespace DrawThreads {
     static std::atomic<uint32_t>        gNumBusyWorkers;        // Workers not yet done with the job
     static std::atomic<bool>            gbStopWorkers;
 
-    static void runParts() noexcept {
+    // Processor time each thread spent on the current job's parts (the caller's first), and the
+    // sums taken by takeJobTimes
+    static uint64_t                     gPartsCpuNs[MAX_THREADS];
+    static double                       gCallerJobNs;
+    static double                       gBusiestJobNs;
+    static double                       gAllThreadsJobNs;
+
+    // A job started from inside a part runs on that part's thread alone
+    static thread_local bool gbInPart;
+
+    static uint64_t threadCpuNs() noexcept {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return (uint64_t) ts.tv_sec * 1000000000u + (uint64_t) ts.tv_nsec;
+    }
+
+    static void runParts(const uint32_t threadIndex) noexcept {
         const uint32_t numParts = gNumParts;
+        const uint64_t startNs = threadCpuNs();
+        gbInPart = true;
 
         for (uint32_t part = gNextPart.fetch_add(1, std::memory_order_relaxed); part < numParts;
              part = gNextPart.fetch_add(1, std::memory_order_relaxed))
         {
             gpPartFunc(gpPartContext, part);
         }
+
+        gbInPart = false;
+        gPartsCpuNs[threadIndex] = threadCpuNs() - startNs;
     }
 
-    static void workerMain(uint32_t seenGeneration) noexcept {
+    static void workerMain(const uint32_t threadIndex, uint32_t seenGeneration) noexcept {
         for (;;) {
             gJobGeneration.wait(seenGeneration, std::memory_order_acquire);
             seenGeneration = gJobGeneration.load(std::memory_order_acquire);
@@ -37,7 +62,7 @@ namespace DrawThreads {
             if (gbStopWorkers.load(std::memory_order_acquire))
                 return;
 
-            runParts();
+            runParts(threadIndex);
 
             if (gNumBusyWorkers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
                 gNumBusyWorkers.notify_one();
@@ -57,7 +82,7 @@ namespace DrawThreads {
 
         try {
             while (gWorkers.size() + 1 < wanted) {
-                gWorkers.emplace_back(workerMain, gJobGeneration.load(std::memory_order_relaxed));
+                gWorkers.emplace_back(workerMain, (uint32_t) gWorkers.size() + 1, gJobGeneration.load(std::memory_order_relaxed));
             }
         } catch (const std::system_error&) {
             // The system would not give another thread: draw with those there are
@@ -85,7 +110,7 @@ namespace DrawThreads {
     }
 
     void run(const uint32_t numParts, const PartFunc func, void* const pContext) noexcept {
-        if (gWorkers.empty() || numParts <= 1) {
+        if (gWorkers.empty() || numParts <= 1 || gbInPart) {
             for (uint32_t part = 0; part < numParts; ++part) {
                 func(pContext, part);
             }
@@ -101,12 +126,28 @@ namespace DrawThreads {
         gJobGeneration.fetch_add(1, std::memory_order_release);
         gJobGeneration.notify_all();
 
-        runParts();
+        runParts(0);
 
         for (uint32_t numBusy = gNumBusyWorkers.load(std::memory_order_acquire); numBusy != 0;
              numBusy = gNumBusyWorkers.load(std::memory_order_acquire))
         {
             gNumBusyWorkers.wait(numBusy, std::memory_order_acquire);
         }
+
+        const uint32_t numThreads = (uint32_t) gWorkers.size() + 1;
+        gCallerJobNs += (double) gPartsCpuNs[0];
+        gBusiestJobNs += (double) *std::max_element(gPartsCpuNs, gPartsCpuNs + numThreads);
+
+        for (uint32_t i = 0; i < numThreads; ++i) {
+            gAllThreadsJobNs += (double) gPartsCpuNs[i];
+        }
+    }
+
+    JobTimes takeJobTimes() noexcept {
+        const JobTimes times = { gCallerJobNs, gBusiestJobNs, gAllThreadsJobNs };
+        gCallerJobNs = 0.0;
+        gBusiestJobNs = 0.0;
+        gAllThreadsJobNs = 0.0;
+        return times;
     }
 }

@@ -27,8 +27,20 @@ namespace DrawThreads {
     uint32_t getNumCores() noexcept;
 
     // Runs func(pContext, i) for every i in 0 ... numParts - 1 on the drawing threads and returns
-    // when all have run. Called from one thread only, never from inside a part.
+    // when all have run. Called from one thread only; a job started inside a part runs there alone.
     void run(uint32_t numParts, PartFunc func, void* pContext) noexcept;
+
+    // Processor time spent running parts since the last call: by the calling thread, by the
+    // busiest thread of each job, and by all threads, summed over the jobs. On a machine with a
+    // core free for every thread a frame takes about the caller's time outside the jobs plus the
+    // busiest threads' time.
+    struct JobTimes {
+        double      callerNs;
+        double      busiestNs;
+        double      allThreadsNs;
+    };
+
+    JobTimes takeJobTimes() noexcept;
 
     template <class Func>
     inline void forEachPart(const uint32_t numParts, Func& func) noexcept {
