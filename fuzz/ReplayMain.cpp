@@ -1,5 +1,9 @@
 // Runs a fuzz target once over every file of the folders (or files) given on
-// the command line, so the seed corpus can be checked without libFuzzer.
+// the command line, so the seed corpus can be checked without libFuzzer. A seed
+// must be accepted by the target's reader unless its name starts with "reject_",
+// and then it must be refused.
+#include "FuzzAccept.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +21,15 @@ static int runFile(const std::filesystem::path& path) {
         return 1;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    gFuzzInputAccepted = false;
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    const bool bShouldAccept = (path.filename().string().rfind("reject_", 0) != 0);
+
+    if (gFuzzInputAccepted != bShouldAccept) {
+        std::fprintf(stderr, "%s: the reader %s it\n", path.c_str(), bShouldAccept ? "refused" : "accepted");
+        return 1;
+    }
+
     return 0;
 }
 

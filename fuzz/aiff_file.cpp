@@ -1,4 +1,5 @@
 // An AIFF or AIFF-C sound file ("NONE" or "SDX2" compression)
+#include "FuzzAccept.h"
 #include "Audio/AudioLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
@@ -7,6 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
 
     AudioData data;
     std::string error;
-    AudioLoader::loadFromBuffer(reinterpret_cast<const std::byte*>(pData), (uint32_t) size, data, &error);
+    gFuzzInputAccepted = AudioLoader::loadFromBuffer(reinterpret_cast<const std::byte*>(pData), (uint32_t) size, data, &error);
     return 0;
 }

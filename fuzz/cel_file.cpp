@@ -1,4 +1,5 @@
 // A standalone CEL file (chunks "CCB ", "PDAT", "PLUT")
+#include "FuzzAccept.h"
 #include "ThreeDO/CelUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
@@ -6,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
         return 0;
 
     CelImage image;
-    CelUtils::loadCelFileCelImage(reinterpret_cast<const std::byte*>(pData), (uint32_t) size, image);
+    gFuzzInputAccepted = CelUtils::loadCelFileCelImage(reinterpret_cast<const std::byte*>(pData), (uint32_t) size, image);
     image.free();
     return 0;
 }

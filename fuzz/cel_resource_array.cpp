@@ -1,4 +1,5 @@
 // A CEL image-array resource. The first byte picks the load flags; the rest is the resource.
+#include "FuzzAccept.h"
 #include "ThreeDO/CelUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
@@ -6,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
         return 0;
 
     CelImageArray images;
-    CelUtils::loadRezFileCelImages(reinterpret_cast<const std::byte*>(pData + 1), (uint32_t)(size - 1), pData[0] & 3, images);
+    gFuzzInputAccepted = CelUtils::loadRezFileCelImages(reinterpret_cast<const std::byte*>(pData + 1), (uint32_t)(size - 1), pData[0] & 3, images);
     images.free();
     return 0;
 }

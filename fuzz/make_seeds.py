@@ -85,7 +85,7 @@ def group(type_code, start, resources):
 write("rezfile_directory", "two_groups", group(0x43454C20, 20, [(0xC0000100, 4), (300, 2)]) + group(1, 5, [(256, 3)]))
 write("rezfile_directory", "trailing_bytes", group(7, 1, [(12, 34)]) + b"\x77" * 11)
 write("rezfile_directory", "numbers_past_32_bits", group(7, 0xFFFFFFFF, [(0, 1), (16, 2)]) + group(7, 3, [(8, 1)]))
-write("rezfile_directory", "truncated_group", group(7, 1, [(12, 34), (56, 78)])[:-5])
+write("rezfile_directory", "reject_truncated_group", group(7, 1, [(12, 34), (56, 78)])[:-5])
 
 # --- CEL images ----------------------------------------------------------------------
 
@@ -172,3 +172,111 @@ words = [(view_at[d & 3] - frame0) | (d & 0x80000000) for d in dirs]
 body = be32(*words) + b"".join(views)
 write("sprite_resource", "eight_views_mirrored_shared",
       be32(0x40000000 | frame0, 0x80000000 | view_at[2], view_at[0]) + body)
+
+
+# --- Texture information, wall textures and flats --------------------------------------------------
+
+def texture_seed(walls, image_bytes):
+    info = be32(len(walls), 2, 1, 2 + len(walls)) + b"".join(be32(w, h, 0) for w, h in walls)
+    return be32(len(info)) + info + image_bytes
+
+
+wall_palette = b"".join(struct.pack(">H", 0x8000 | (i * 0x0421)) for i in range(16))
+flat_palette = b"".join(struct.pack(">H", 0x8000 | (i * 0x0400)) for i in range(32))
+flat_pixels = bytes((x ^ y) & 31 for y in range(64) for x in range(64))
+# One buffer serves as every wall texture (16-colour palette, then 4-bit pixels) and as the flat (32-colour
+# palette, then 64 x 64 bytes): the decoders read it from the start
+shared = wall_palette + flat_palette[32:] + flat_pixels
+write("textures", "two_walls_and_a_flat", texture_seed([(64, 64), (16, 128)], shared))
+write("textures", "no_walls", texture_seed([], shared))
+write("textures", "reject_wall_larger_than_data", texture_seed([(4096, 4096)], shared))
+
+# --- config.ini ------------------------------------------------------------------------------------
+
+write("ini_config", "settings", b"""[GameData]
+CDImagePath = Zorv3DO.img
+UseDataDirectory = 0
+[Video]
+Fullscreen = 0
+RenderScale = 2
+OutputResolutionW = -1
+[Graphics]
+DoFakeContrast = 1
+[InputGeneral]
+AnalogToDigitalThreshold = 0.5
+[KeyboardControls]
+Up = move_forward, menu_up
+Left Ctrl = attack, menu_ok
+\\= = automap_zoom_in
+[MouseControls]
+TurnSensitivity = 1.5
+Button_Left = attack
+Axis_Y = turn_left_right
+[GameControllerControls]
+DeadZone = 0.125
+Button_A = use
+Axis_LeftX = strafe_left_right
+[Debug]
+PerfCounterNumFramesToAverage = 15
+[CheatKeySequences]
+GodMode = IDDQD
+""")
+write("ini_config", "bad_values", b"[Video]\nRenderScale = -3\n[GameControllerControls]\nDeadZone = nan\n[MouseControls]\nTurnSensitivity = inf\n")
+
+# --- Map sources -----------------------------------------------------------------------------------
+
+write("map_source", "two_rooms", b"""# Two rooms joined by a doorway
+sector floorpic=FLOOR ceilingpic=CEIL wall=STONE
+  0 0
+  256 0
+  256 256
+  0 256
+  0 0
+end
+sector floorpic=FLOOR ceilingpic=SKY wall=STONE floor=16
+  256 0
+  512 0
+  512 256
+  256 256
+  256 0
+end
+thing 64 64 90 1
+""")
+write("map_source", "room_with_a_pillar", b"""sector floorpic=FLOOR ceilingpic=CEIL wall=STONE light=200
+  0 0
+  512 0
+  512 512
+  0 512
+  0 0
+  loop
+  192 192
+  192 320
+  320 320
+  320 192
+  192 192
+end
+thing 64 64 0 1
+""")
+write("map_source", "reject_open_outline", b"sector floorpic=FLOOR ceilingpic=CEIL wall=STONE\n  0 0\n  64 0\n  64 64\nend\n")
+
+# --- Level resources -------------------------------------------------------------------------------
+# Compiled from the map source seeds by the disc tool when it is given: ZORVDISC=build/zorvdisc
+
+zorvdisc = os.environ.get("ZORVDISC")
+if zorvdisc:
+    import subprocess
+    import tempfile
+    order = ["things", "lines", "sides", "vertexes", "segs", "subsectors", "sectors", "nodes", "reject", "blockmap"]
+    for name in ("two_rooms", "room_with_a_pillar"):
+        with tempfile.TemporaryDirectory() as tmp:
+            source = os.path.join(tmp, name + ".map")
+            with open(os.path.join(HERE, "corpus", "map_source", name), "rb") as f:
+                text = f.read().replace(b"STONE", b"BRICK1").replace(b"FLOOR", b"FLOOR1").replace(b"CEIL", b"PLATE1")
+            with open(source, "wb") as f:
+                f.write(text)
+            subprocess.run([zorvdisc, "mapc", source, tmp], check=True, stdout=subprocess.DEVNULL)
+            parts = []
+            for part in order:
+                with open(os.path.join(tmp, part + ".bin"), "rb") as f:
+                    parts.append(f.read())
+            write("level_loading", name, be32(*[len(p) for p in parts]) + b"".join(parts))

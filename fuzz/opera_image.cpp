@@ -2,6 +2,7 @@
 // every file found and a path lookup of each. Input that starts with a sector
 // sync pattern is used as a raw image; anything else is first laid out as the
 // user data of Mode 1 sectors, so that mutations reach the file system directly.
+#include "FuzzAccept.h"
 #include "Game/GameDataFS.h"
 #include "ThreeDO/CDImageFileInputStream.h"
 #include "ThreeDO/OperaFS.h"
@@ -45,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
     std::vector<OperaFS::FSEntry> entries;
 
     if (OperaFS::getFSEntriesFromDiscImage(path.c_str(), entries)) {
+        gFuzzInputAccepted = true;
         CDImageFileInputStream in;
         in.open(path.c_str());
         std::vector<std::byte> buffer;

@@ -1,4 +1,5 @@
 // One sprite resource, decoded as the renderer would on first sight of its thing.
+#include "FuzzAccept.h"
 #include "GFX/Sprites.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
@@ -9,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
     char error[256];
 
     if (Sprites::decodeSprite(reinterpret_cast<const std::byte*>(pData), (uint32_t) size, sprite, error)) {
+        gFuzzInputAccepted = true;
         Sprites::freeSprite(sprite);
     }
 

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Configures (once) and builds one build folder: build.sh DIR [cmake options...]
-# With ZORV_BUILD_TARGETS set (names separated by blanks) only those targets are built.
+# Configures and builds one build folder: build.sh DIR [cmake options...] [-- targets...]
+# The folder is configured again whenever the options differ from those it was configured with.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="$1"; shift
-if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-fi
+options=()
 targets=()
-for target in ${ZORV_BUILD_TARGETS:-}; do
-    targets+=(--target "$target")
+while [ $# -gt 0 ]; do
+    if [ "$1" = "--" ]; then shift; targets=("$@"); break; fi
+    options+=("$1"); shift
 done
-cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
+
+stamp="$dir/.zorv-configure-options"
+wanted="$(printf '%s\n' "${options[@]+"${options[@]}"}")"
+if [ ! -f "$dir/build.ninja" ] || [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$wanted" ]; then
+    cmake -S "$root" -B "$dir" -G Ninja "${options[@]+"${options[@]}"}" >/dev/null
+    printf '%s' "$wanted" > "$stamp"
+fi
+
+target_args=()
+for t in "${targets[@]+"${targets[@]}"}"; do target_args+=(--target "$t"); done
+cmake --build "$dir" -j "$(nproc)" "${target_args[@]+"${target_args[@]}"}"

@@ -26,7 +26,13 @@ void S_SetListenerFunc(const SoundListenerFunc func) noexcept {
     gListenerFunc = func;
 }
 
+SoundStartObserver gpSoundStartObserver;
+
 uint32_t S_StartSound(const Fixed* const pOriginXY, const uint32_t soundId, const bool bStopOtherInstances) noexcept {
+    if (gpSoundStartObserver) {
+        gpSoundStartObserver(pOriginXY, soundId);
+    }
+
     if ((soundId < 1) || (soundId >= NUMSFX))
         return NO_VOICE;
 

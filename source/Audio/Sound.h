@@ -62,3 +62,8 @@ void S_StopSong() noexcept;
 
 // Stops every sound effect
 void S_Clear() noexcept;
+
+// Told of every S_StartSound call (before anything plays), for tools that watch what the game asks
+// to hear; null (the default) for none
+typedef void (*SoundStartObserver)(const Fixed* pOriginXY, uint32_t soundId) noexcept;
+extern SoundStartObserver gpSoundStartObserver;

@@ -1,6 +1,7 @@
 #include "IniUtils.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -208,27 +209,48 @@ namespace IniUtils {
         return (int32_t) parsed;
     }
 
-    uint32_t Entry::getUintValue(const uint32_t defaultValue) const noexcept {
-        const char* const pStr = value.c_str();
+    bool Entry::tryGetUintValue(uint32_t& valueOut) const noexcept {
+        const char* pStr = value.c_str();
+
+        while ((*pStr == ' ') || ((*pStr >= '\t') && (*pStr <= '\r'))) {
+            ++pStr;
+        }
+
+        // strtoull would wrap a negative number round to a huge one
+        if (*pStr == '-')
+            return false;
+
         char* pEnd = nullptr;
         errno = 0;
         const unsigned long long parsed = std::strtoull(pStr, &pEnd, 10);
 
-        if ((pEnd == pStr) || (errno == ERANGE))
-            return defaultValue;
+        if ((pEnd == pStr) || (errno == ERANGE) || (parsed > UINT32_MAX))
+            return false;
 
-        return (uint32_t) parsed;
+        valueOut = (uint32_t) parsed;
+        return true;
     }
 
-    float Entry::getFloatValue(const float defaultValue) const noexcept {
+    uint32_t Entry::getUintValue(const uint32_t defaultValue) const noexcept {
+        uint32_t parsed = 0;
+        return tryGetUintValue(parsed) ? parsed : defaultValue;
+    }
+
+    bool Entry::tryGetFloatValue(float& valueOut) const noexcept {
         const char* const pStr = value.c_str();
         char* pEnd = nullptr;
         errno = 0;
         const float parsed = std::strtof(pStr, &pEnd);
 
-        if ((pEnd == pStr) || (errno == ERANGE))
-            return defaultValue;
+        if ((pEnd == pStr) || (errno == ERANGE) || (!std::isfinite(parsed)))
+            return false;
 
-        return parsed;
+        valueOut = parsed;
+        return true;
+    }
+
+    float Entry::getFloatValue(const float defaultValue) const noexcept {
+        float parsed = 0.0f;
+        return tryGetFloatValue(parsed) ? parsed : defaultValue;
     }
 }

@@ -64,17 +64,32 @@ ResourceMgr::~ResourceMgr() noexcept {
 }
 
 void ResourceMgr::init(const char* const fileName) noexcept {
+    std::string error;
+
+    if (!open(fileName, error)) {
+        FatalErrors::errorWithFormat("ERROR: Game resource file '%s' cannot be used: %s!", fileName, error.c_str());
+    }
+}
+
+bool ResourceMgr::open(const char* const fileName, std::string& errorOut) noexcept {
     destroy();
     mpResourceFile = GameDataFS::openFile(fileName);
 
-    if (!mpResourceFile) {
-        FatalErrors::errorWithFormat("ERROR: Unable to open game resource file '%s'!", fileName);
-    }
-
-    ResourceFileHeader fileHeader = {};
-    std::unique_ptr<std::byte[]> pDirectory;
-
     try {
+        if (!mpResourceFile) {
+            errorOut = "the file is missing or cannot be opened";
+            return false;
+        }
+
+        ResourceFileHeader fileHeader = {};
+        std::unique_ptr<std::byte[]> pDirectory;
+
+        if (mpResourceFile->size() < sizeof(fileHeader)) {
+            errorOut = "the file is shorter than its header";
+            destroy();
+            return false;
+        }
+
         mpResourceFile->read(fileHeader);
         fileHeader.convertBigToHostEndian();
 
@@ -82,21 +97,35 @@ void ResourceMgr::init(const char* const fileName) noexcept {
             (fileHeader.numResourceGroups == 0) ||
             (fileHeader.resourceGroupHeadersSize == 0)
         ) {
-            FatalErrors::errorWithFormat("ERROR: Game resource file '%s' has an invalid header!", fileName);
+            errorOut = "its header is invalid (the magic 'BRGR', the group count or the directory size)";
+            destroy();
+            return false;
         }
 
-        // A directory larger than the file is a read failure, found before allocating for it
-        if (fileHeader.resourceGroupHeadersSize > mpResourceFile->size() - mpResourceFile->tell())
-            throw GameDataFS::GameFileInputStream_CDImage::StreamException();
+        // A directory larger than the file is found before allocating for it
+        if (fileHeader.resourceGroupHeadersSize > mpResourceFile->size() - mpResourceFile->tell()) {
+            errorOut = "its directory (" + std::to_string(fileHeader.resourceGroupHeadersSize) + " bytes) runs past the end of the file";
+            destroy();
+            return false;
+        }
 
         pDirectory.reset(new std::byte[fileHeader.resourceGroupHeadersSize]);
         mpResourceFile->readBytes(pDirectory.get(), fileHeader.resourceGroupHeadersSize);
-    } catch (...) {
-        FatalErrors::errorWithFormat("ERROR: Failed to read game resource file '%s' header!", fileName);
-    }
 
-    if (!readDirectory(pDirectory.get(), fileHeader.resourceGroupHeadersSize, mResources, mEndResourceNum)) {
-        FatalErrors::errorWithFormat("Resource file '%s' is invalid! Unexpected head of resource header data!", fileName);
+        if (!readDirectory(pDirectory.get(), fileHeader.resourceGroupHeadersSize, mResources, mEndResourceNum)) {
+            errorOut = "its directory is damaged: a group lists more resources than the directory holds";
+            destroy();
+            return false;
+        }
+
+        return true;
+    } catch (...) {
+        try {
+            errorOut = "the file cannot be read";
+        } catch (...) {}
+
+        destroy();
+        return false;
     }
 }
 
@@ -169,32 +198,49 @@ Resource* ResourceMgr::getMutableResource(const uint32_t number) noexcept {
 }
 
 const Resource* ResourceMgr::loadResource(const uint32_t number) noexcept {
-    Resource* const pResource = getMutableResource(number);
+    std::string error;
+    const Resource* const pResource = tryLoadResource(number, error);
 
     if (!pResource) {
-        FatalErrors::errorWithFormat("Invalid resource number to load: %u!", number);
+        FatalErrors::errorWithFormat("Failed to load resource number %u: %s!", number, error.c_str());
     }
 
-    if (pResource->pData)
-        return pResource;
+    return pResource;
+}
+
+const Resource* ResourceMgr::tryLoadResource(const uint32_t number, std::string& errorOut) noexcept {
+    Resource* const pResource = getMutableResource(number);
 
     try {
-        // A size beyond the end of the file is a read failure, found before allocating for it
+        if (!pResource) {
+            errorOut = "there is no such resource";
+            return nullptr;
+        }
+
+        if (pResource->pData)
+            return pResource;
+
+        // A size beyond the end of the file is found before allocating for it
         if ((!mpResourceFile) || (pResource->offset > mpResourceFile->size()) ||
             (pResource->size > mpResourceFile->size() - pResource->offset)
         ) {
-            throw GameDataFS::GameFileInputStream_CDImage::StreamException();
+            errorOut = "its " + std::to_string(pResource->size) + " bytes at offset " + std::to_string(pResource->offset) +
+                " run past the end of the resource file";
+            return nullptr;
         }
 
         std::unique_ptr<std::byte[]> pData(new std::byte[pResource->size]);
         mpResourceFile->seek(pResource->offset);
         mpResourceFile->readBytes(pData.get(), pResource->size);
         pResource->pData = pData.release();
+        return pResource;
     } catch (...) {
-        FatalErrors::errorWithFormat("Failed to read resource number %u!", number);
-    }
+        try {
+            errorOut = "it cannot be read";
+        } catch (...) {}
 
-    return pResource;
+        return nullptr;
+    }
 }
 
 const Resource* ResourceMgr::freeResource(const uint32_t number) noexcept {

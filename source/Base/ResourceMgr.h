@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace GameDataFS {
@@ -11,8 +12,8 @@ namespace GameDataFS {
 }
 
 // Reads a resource file's directory once and loads each resource's bytes on
-// first request, keeping them until freed. Every failure of the file, its
-// directory or a load is fatal.
+// first request, keeping them until freed. open and tryLoadResource report
+// what went wrong; init and loadResource end the program on a failure.
 class ResourceMgr {
 public:
     ResourceMgr() noexcept;
@@ -21,11 +22,17 @@ public:
     ResourceMgr& operator=(const ResourceMgr&) = delete;
 
     void init(const char* fileName) noexcept;
+
+    // Opens the file and reads its directory; false with the cause in 'errorOut' on failure
+    bool open(const char* fileName, std::string& errorOut) noexcept;
     void destroy() noexcept;
 
     const Resource* getResource(uint32_t number) const noexcept;
     Resource* getMutableResource(uint32_t number) noexcept;
     const Resource* loadResource(uint32_t number) noexcept;
+
+    // The record with its data loaded; null with the cause in 'errorOut' on failure
+    const Resource* tryLoadResource(uint32_t number, std::string& errorOut) noexcept;
     const Resource* freeResource(uint32_t number) noexcept;
     void freeResource(Resource& resource) noexcept;
     void freeAllResources() noexcept;

@@ -35,7 +35,6 @@ namespace Renderer {
     float                   gLightSubs[256];
     float                   gLightCoefs[256];
     uint32_t                gExtraLight;
-    float                   gDebugCameraZOffset;
 
     Fixed       gViewXFrac;
     Fixed       gViewYFrac;

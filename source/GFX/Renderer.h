@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Things/PlayerMove.h"     // gDebugCameraZOffset
+
 #include "Base/Angle.h"
 #include "Base/Fixed.h"
 
@@ -76,7 +78,6 @@ namespace Renderer {
     extern uint32_t                 gExtraLight;
 
     // Raises the eye when debug camera movement is allowed in the configuration
-    extern float                    gDebugCameraZOffset;
 
     void init() noexcept;
     void shutdown() noexcept;

@@ -85,29 +85,65 @@ namespace Textures {
         return true;
     }
 
+    bool readTextureInfo(const std::byte* const pData, const uint32_t size, TextureInfo& infoOut, std::string& errorOut) noexcept {
+        try {
+            infoOut = {};
+
+            if ((!pData) || (size < TEXTURE_INFO_HEADER_SIZE)) {
+                errorOut = "the texture information (resource " + std::to_string(TEXTURE_INFO_RESOURCE_NUM) + ") is too small: " +
+                    std::to_string(size) + " bytes";
+                return false;
+            }
+
+            infoOut.numWallTextures = readU32BE(pData + 0);
+            infoOut.firstWallTexResourceNum = readU32BE(pData + 4);
+            infoOut.numFlatTextures = readU32BE(pData + 8);
+            infoOut.firstFlatTexResourceNum = readU32BE(pData + 12);
+
+            if ((size - TEXTURE_INFO_HEADER_SIZE) / TEXTURE_INFO_ENTRY_SIZE < infoOut.numWallTextures) {
+                errorOut = "the texture information (resource " + std::to_string(TEXTURE_INFO_RESOURCE_NUM) + ") lists " +
+                    std::to_string(infoOut.numWallTextures) + " wall textures but holds only " + std::to_string(size) + " bytes";
+                return false;
+            }
+
+            infoOut.wallSizes.resize(infoOut.numWallTextures);
+
+            for (uint32_t i = 0; i < infoOut.numWallTextures; ++i) {
+                const std::byte* const pEntry = pData + TEXTURE_INFO_HEADER_SIZE + i * TEXTURE_INFO_ENTRY_SIZE;
+                infoOut.wallSizes[i] = { readU32BE(pEntry + 0), readU32BE(pEntry + 4), readU32BE(pEntry + 8) };
+            }
+
+            return true;
+        } catch (...) {
+            errorOut = "out of memory reading the texture information";
+            return false;
+        }
+    }
+
     void init() noexcept {
         const std::byte* const pInfo = Resources::loadData(TEXTURE_INFO_RESOURCE_NUM);
         const uint32_t infoSize = getResourceSize(TEXTURE_INFO_RESOURCE_NUM);
+        TextureInfo info;
+        std::string error;
 
-        if (!pInfo || infoSize < TEXTURE_INFO_HEADER_SIZE) {
-            FatalErrors::errorWithFormat(
-                "ERROR: The texture information (resource %u) is too small: %u bytes!",
-                TEXTURE_INFO_RESOURCE_NUM,
-                infoSize
-            );
+        if (!readTextureInfo(pInfo, infoSize, info, error)) {
+            FatalErrors::errorWithFormat("ERROR: %s!", (error.empty() ? "bad texture information" : error.c_str()));
         }
 
-        const uint32_t numWallTextures = readU32BE(pInfo + 0);
-        const uint32_t firstWallTexture = readU32BE(pInfo + 4);
-        const uint32_t numFlatTextures = readU32BE(pInfo + 8);
-        const uint32_t firstFlatTexture = readU32BE(pInfo + 12);
+        const uint32_t numWallTextures = info.numWallTextures;
+        const uint32_t firstWallTexture = info.firstWallTexResourceNum;
+        const uint32_t numFlatTextures = info.numFlatTextures;
+        const uint32_t firstFlatTexture = info.firstFlatTexResourceNum;
+        const uint64_t endResourceNum = Resources::getEndResourceNum();
 
-        if ((infoSize - TEXTURE_INFO_HEADER_SIZE) / TEXTURE_INFO_ENTRY_SIZE < numWallTextures) {
+        // Each texture is a resource of its own: counts past the resource file's numbers are damage (and
+        // would ask for tables of billions of entries)
+        if (((uint64_t) firstWallTexture + numWallTextures > endResourceNum) || ((uint64_t) firstFlatTexture + numFlatTextures > endResourceNum)) {
             FatalErrors::errorWithFormat(
-                "ERROR: The texture information (resource %u) lists %u wall textures but holds only %u bytes!",
-                TEXTURE_INFO_RESOURCE_NUM,
-                numWallTextures,
-                infoSize
+                "ERROR: The texture information (resource %u) lists wall textures %u to %u and flats %u to %u, "
+                "but the resource file's numbers end at %u!",
+                TEXTURE_INFO_RESOURCE_NUM, firstWallTexture, firstWallTexture + numWallTextures, firstFlatTexture,
+                firstFlatTexture + numFlatTextures, (uint32_t) endResourceNum
             );
         }
 
@@ -119,10 +155,9 @@ namespace Textures {
         gFlatTextures.resize(numFlatTextures);
 
         for (uint32_t i = 0; i < numWallTextures; ++i) {
-            const std::byte* const pEntry = pInfo + TEXTURE_INFO_HEADER_SIZE + i * TEXTURE_INFO_ENTRY_SIZE;
             Texture& tex = gWallTextures[i];
-            tex.data.width = readU32BE(pEntry + 0);
-            tex.data.height = readU32BE(pEntry + 4);
+            tex.data.width = info.wallSizes[i].width;
+            tex.data.height = info.wallSizes[i].height;
             tex.data.pPixels = nullptr;
             tex.resourceNum = firstWallTexture + i;
             tex.animTexNum = i;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // An image of 16-bit 1-5-5-5 pixels (bit 15 opaque, red 10-14, green 5-9, blue 0-4)
 struct ImageData {
@@ -28,6 +30,18 @@ namespace Textures {
         uint32_t    height;
         uint32_t    reserved;
     };
+
+    // The texture information resource: four counts and numbers, then a TextureInfoEntry per wall texture
+    struct TextureInfo {
+        uint32_t                        numWallTextures;
+        uint32_t                        firstWallTexResourceNum;
+        uint32_t                        numFlatTextures;
+        uint32_t                        firstFlatTexResourceNum;
+        std::vector<TextureInfoEntry>   wallSizes;
+    };
+
+    // Reads the texture information; false, with the cause in 'errorOut', when it is too short for its counts
+    bool readTextureInfo(const std::byte* pData, uint32_t size, TextureInfo& infoOut, std::string& errorOut) noexcept;
 
     void init() noexcept;
     void shutdown() noexcept;

@@ -1,10 +1,14 @@
 #include "CommandLine.h"
 
 #include "Config.h"
+#include "Base/PrefsFolder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace CommandLine {
     Options gOptions;
@@ -21,6 +25,9 @@ namespace CommandLine {
             "  --warp N                start the game on map N (1..24) instead of save.ini's start map\n"
             "  --skill N               start the game at skill N (1 easiest .. 5 hardest) instead of save.ini's\n"
             "  --dump-state PATH       write the game's state as JSON to PATH when the program ends\n"
+            "  --record PATH           record the play (controls per tick, map, skill, seed) to PATH when the program ends\n"
+            "  --playdemo PATH         play a recording instead of reading the devices; quit when it ends\n"
+            "  --timedemo PATH         play a recording as fast as possible, drawing every tick; print the frame times\n"
             "  --view-map N            look around map N from its player start (a developer tool; no collision)\n"
             "  --seed N                make the run repeatable: every random re-seed derives from N (0..4294967295)\n"
             "  --cdimage PATH          read the game from this CD image for this run (instead of config.ini's)\n"
@@ -28,6 +35,11 @@ namespace CommandLine {
             "  --config-dir DIR        keep config.ini, save.ini and gamecontrollerdb.txt in DIR\n"
             "                          (created if missing) instead of the user's preferences folder;\n"
             "                          the environment variable OSTREL_ZORV_CONFIG_DIR does the same\n"
+            "  --print-data-folder     print the folder of config.ini, save.ini and the demo disc\n"
+            "                          ZorvDemo.img, then exit\n"
+            "\n"
+            "The game data: --cdimage or --datadir; else what config.ini names, when it exists;\n"
+            "else the free demo disc ZorvDemo.img in the data folder (zorvdisc demo builds it).\n"
             "\n"
             "Everything else is set in config.ini.\n";
     }
@@ -114,6 +126,9 @@ namespace CommandLine {
                 options.viewMapNum = (uint32_t) mapNum;
                 ++i;
             }
+            else if (std::strcmp(pArg, "--print-data-folder") == 0) {
+                options.bPrintDataFolder = true;
+            }
             else if ((std::strcmp(pArg, "--warp") == 0) || (std::strcmp(pArg, "--skill") == 0)) {
                 const bool bWarp = (pArg[2] == 'w');
                 const uint64_t maxValue = bWarp ? 24 : 5;
@@ -135,6 +150,26 @@ namespace CommandLine {
 
                 options.dumpStatePath = argv[++i];
             }
+            else if ((std::strcmp(pArg, "--record") == 0) || (std::strcmp(pArg, "--playdemo") == 0) || (std::strcmp(pArg, "--timedemo") == 0)) {
+                const bool bRecord = (std::strcmp(pArg, "--record") == 0);
+
+                if ((!bHasValue) || (!argv[i + 1][0])) {
+                    error = std::string(pArg) + (bRecord ? " needs the path of the recording to write" : " needs the path of a recording");
+                    return ParseResult::ERROR;
+                }
+
+                if (bRecord) {
+                    options.recordPath = argv[++i];
+                } else {
+                    if (!options.playDemoPath.empty()) {
+                        error = "only one of --playdemo and --timedemo can be given, once";
+                        return ParseResult::ERROR;
+                    }
+
+                    options.bTimeDemo = (std::strcmp(pArg, "--timedemo") == 0);
+                    options.playDemoPath = argv[++i];
+                }
+            }
             else if (std::strcmp(pArg, "--config-dir") == 0) {
                 if ((!bHasValue) || (!argv[i + 1][0])) {
                     error = "--config-dir needs the path of a folder";
@@ -149,17 +184,47 @@ namespace CommandLine {
             }
         }
 
+        if ((!options.recordPath.empty()) && (!options.playDemoPath.empty())) {
+            error = "--record cannot be combined with --playdemo or --timedemo";
+            return ParseResult::ERROR;
+        }
+
         return ParseResult::OK;
     }
 
-    void applyDataSourceOverrides(const Options& options) noexcept {
+    DataSource chooseDataSource(const Options& options) noexcept {
         if (!options.cdImagePath.empty()) {
             Config::gbUseGameDataDirectory = false;
             Config::gGameDataCDImagePath = options.cdImagePath;
+            return DataSource::COMMAND_LINE;
         }
-        else if (!options.dataDirPath.empty()) {
+
+        if (!options.dataDirPath.empty()) {
             Config::gbUseGameDataDirectory = true;
             Config::gGameDataDirectoryPath = options.dataDirPath;
+            return DataSource::COMMAND_LINE;
         }
+
+        std::error_code error;
+        const bool bConfiguredExists = Config::gbUseGameDataDirectory ?
+            std::filesystem::is_directory(Config::gGameDataDirectoryPath.empty() ? "." : Config::gGameDataDirectoryPath, error) :
+            std::filesystem::is_regular_file(Config::gGameDataCDImagePath, error);
+        std::string demoPath;
+
+        if (bConfiguredExists || (!PrefsFolder::getFilePath(DEMO_DISC_FILE_NAME, demoPath)) ||
+            (!std::filesystem::is_regular_file(demoPath, error))
+        ) {
+            return DataSource::CONFIG;
+        }
+
+        std::printf(
+            "No game data at '%s' (as config.ini says): playing the free demo disc '%s'\n",
+            Config::gbUseGameDataDirectory ? Config::gGameDataDirectoryPath.c_str() : Config::gGameDataCDImagePath.c_str(),
+            demoPath.c_str()
+        );
+
+        Config::gbUseGameDataDirectory = false;
+        Config::gGameDataCDImagePath = demoPath;
+        return DataSource::DEMO_DISC;
     }
 }

@@ -19,6 +19,19 @@ namespace CommandLine {
         uint32_t        warpMapNum = 0;             // Non-zero: start the game on this map (1-24) instead of save.ini's
         uint32_t        skillNum = 0;               // Non-zero: start the game at this skill (1-5) instead of save.ini's
         std::string     dumpStatePath;              // Non-empty: write the game's state as JSON here when the program ends
+        bool            bPrintDataFolder = false;   // Print the folder of config.ini, save.ini and the demo disc, then exit
+        std::string     recordPath;                 // Non-empty: record the play to this file (written when the program ends)
+        std::string     playDemoPath;               // Non-empty: play this recording instead of reading the devices
+        bool            bTimeDemo = false;          // Play the recording as fast as possible and print the frame times
+    };
+
+    // The free demo disc, built by 'zorvdisc demo', in the folder of config.ini
+    constexpr const char* DEMO_DISC_FILE_NAME = "ZorvDemo.img";
+
+    enum class DataSource {
+        COMMAND_LINE,   // --cdimage or --datadir
+        CONFIG,         // What config.ini names
+        DEMO_DISC,      // The free demo disc beside config.ini
     };
 
     enum class ParseResult {
@@ -29,9 +42,11 @@ namespace CommandLine {
     ParseResult parse(int argc, const char* const* argv, Options& options, std::string& error) noexcept;
     const char* usageText() noexcept;
 
-    // Points the Config data-source settings at the image or folder given on the command line, if any.
-    // Runs right after Config::init; config.ini itself is left as it is.
-    void applyDataSourceOverrides(const Options& options) noexcept;
+    // Chooses the game's data and points the Config data-source settings at it: the image or folder given
+    // on the command line; else what config.ini names, when it exists; else the free demo disc in the folder
+    // of config.ini, when present; else what config.ini names (start-up then says it is missing). Runs right
+    // after Config::init; config.ini itself is left as it is.
+    DataSource chooseDataSource(const Options& options) noexcept;
 
     // The options of this run, set by the program entry
     extern Options gOptions;

@@ -9,6 +9,8 @@
 #include "Base/PrefsFolder.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -63,6 +65,39 @@ namespace Config {
     CheatKeySequence gCheatKeys_GrantInvulnerability;
 
     static std::string gTmpActionStr;       // Scratch for each token of a binding value
+    static std::string gIniFilePath;        // For the notices about unreadable values
+
+    // A value that is not a number, or out of its range, keeps the setting as it is, with a notice
+    static void printBadValueNotice(const IniUtils::Entry& entry, const char* const pExpected) noexcept {
+        std::printf(
+            "%s: [%s] %s = '%s' is not %s: the setting keeps its default\n",
+            gIniFilePath.c_str(), entry.section.c_str(), entry.key.c_str(), entry.value.c_str(), pExpected
+        );
+    }
+
+    // An unsigned setting; below 'minValue' becomes 'minValue', above 'maxValue' becomes 'maxValue'
+    static void readClampedUint(const IniUtils::Entry& entry, uint32_t& setting, const uint32_t minValue, const uint32_t maxValue) noexcept {
+        uint32_t value = 0;
+
+        if (!entry.tryGetUintValue(value)) {
+            printBadValueNotice(entry, "a whole number of 0 or more");
+            return;
+        }
+
+        setting = (value < minValue) ? minValue : (value > maxValue) ? maxValue : value;
+    }
+
+    // A float setting of 'minValue' to 'maxValue'
+    static void readFloatInRange(const IniUtils::Entry& entry, float& setting, const float minValue, const float maxValue, const char* const pExpected) noexcept {
+        float value = 0.0f;
+
+        if ((!entry.tryGetFloatValue(value)) || (value < minValue) || (value > maxValue)) {
+            printBadValueNotice(entry, pExpected);
+            return;
+        }
+
+        setting = value;
+    }
 
     static constexpr const char* const CONTROLLER_BTN_NAME_PREFIX = "Button_";
     static constexpr const char* const CONTROLLER_AXIS_NAME_PREFIX = "Axis_";
@@ -443,13 +478,7 @@ namespace Config {
             gbFullscreen = entry.getBoolValue(gbFullscreen);
         }
         else if (entry.key == "RenderScale") {
-            gRenderScale = entry.getUintValue(gRenderScale);
-
-            if (gRenderScale > MAX_RENDER_SCALE) {
-                gRenderScale = MAX_RENDER_SCALE;
-            } else if (gRenderScale == 0) {
-                gRenderScale = 1;
-            }
+            readClampedUint(entry, gRenderScale, 1, MAX_RENDER_SCALE);
         }
         else if (entry.key == "OutputResolutionW") {
             gOutputResolutionW = entry.getIntValue(gOutputResolutionW);
@@ -481,12 +510,12 @@ namespace Config {
             } else if (key == "DoFakeContrast") {
                 gbDoFakeContrast = entry.getBoolValue(gbDoFakeContrast);
             } else if (key == "DrawThreads") {
-                gNumDrawThreads = std::min(entry.getUintValue(gNumDrawThreads), MAX_DRAW_THREADS);
+                readClampedUint(entry, gNumDrawThreads, 0, MAX_DRAW_THREADS);
             }
         }
         else if (section == "InputGeneral") {
             if (key == "AnalogToDigitalThreshold") {
-                gInputAnalogToDigitalThreshold = entry.getFloatValue(gInputAnalogToDigitalThreshold);
+                readFloatInRange(entry, gInputAnalogToDigitalThreshold, 0.0f, 1.0f, "a number from 0 to 1");
             } else if (key == "DefaultAlwaysRun") {
                 gbDefaultAlwaysRun = entry.getBoolValue(gbDefaultAlwaysRun);
             }
@@ -496,7 +525,7 @@ namespace Config {
         }
         else if (section == "MouseControls") {
             if (key == "TurnSensitivity") {
-                gMouseTurnSensitivity = entry.getFloatValue(gMouseTurnSensitivity);
+                readFloatInRange(entry, gMouseTurnSensitivity, 0.0f, FLT_MAX, "a number of 0 or more");
             } else if (key == "InvertMWheelXAxis") {
                 gbInvertMouseWheelAxis[0] = entry.getBoolValue(gbInvertMouseWheelAxis[0]);
             } else if (key == "InvertMWheelYAxis") {
@@ -507,9 +536,9 @@ namespace Config {
         }
         else if (section == "GameControllerControls") {
             if (key == "DeadZone") {
-                gGamepadDeadZone = entry.getFloatValue(gGamepadDeadZone);
+                readFloatInRange(entry, gGamepadDeadZone, 0.0f, 1.0f, "a number from 0 to 1");
             } else if (key == "TurnSensitivity") {
-                gGamepadTurnSensitivity = entry.getFloatValue(gGamepadTurnSensitivity);
+                readFloatInRange(entry, gGamepadTurnSensitivity, 0.0f, FLT_MAX, "a number of 0 or more");
             } else {
                 parseControllerInputActions(entry);
             }
@@ -518,16 +547,32 @@ namespace Config {
             if (key == "AllowCameraUpDownMovement") {
                 gbAllowDebugCameraUpDownMovement = entry.getBoolValue(gbAllowDebugCameraUpDownMovement);
             } else if (key == "PerfCounterNumFramesToAverage") {
-                gPerfCounterNumFramesToAverage = entry.getUintValue(gPerfCounterNumFramesToAverage);
-
-                if (gPerfCounterNumFramesToAverage == 0) {
-                    gPerfCounterNumFramesToAverage = 1;
-                }
+                readClampedUint(entry, gPerfCounterNumFramesToAverage, 1, UINT32_MAX);
             }
         }
         else if (section == "CheatKeySequences") {
             parseCheatKeySequence(entry);
         }
+    }
+
+    // Reads the settings of the file over the current values; false when it cannot be read
+    static bool readFile(const char* const pIniFilePath) noexcept {
+        std::byte* pFileData = nullptr;
+        size_t fileSize = 0;
+
+        if (!FileUtils::getContentsOfFile(pIniFilePath, pFileData, fileSize))
+            return false;
+
+        auto freeFileData = finally([&]() noexcept { delete[] pFileData; });
+
+        try {
+            gIniFilePath = pIniFilePath;
+        } catch (...) {
+            gIniFilePath.clear();
+        }
+
+        IniUtils::parseIniFromString(reinterpret_cast<const char*>(pFileData), fileSize, handleConfigEntry);
+        return true;
     }
 
     static bool isEmptyFile(const std::string& filePath) noexcept {
@@ -547,15 +592,17 @@ namespace Config {
         if (isEmptyFile(iniFilePath))
             return;
 
-        std::byte* pFileData = nullptr;
-        size_t fileSize = 0;
-
-        if (!FileUtils::getContentsOfFile(iniFilePath.c_str(), pFileData, fileSize)) {
+        if (!readFile(iniFilePath.c_str())) {
             FatalErrors::errorWithFormat("Failed to read the game config file at path '%s'!", iniFilePath.c_str());
         }
+    }
 
-        auto freeFileData = finally([&]() noexcept { delete[] pFileData; });
-        IniUtils::parseIniFromString(reinterpret_cast<const char*>(pFileData), fileSize, handleConfigEntry);
+    void initFromFile(const char* const pIniFilePath) noexcept {
+        clear();
+
+        if (!isEmptyFile(pIniFilePath)) {
+            readFile(pIniFilePath);
+        }
     }
 
     void shutdown() noexcept {

@@ -76,5 +76,10 @@ namespace Config {
     // tells the user where), then reads the file. Fatal if the file can be
     // neither written nor read.
     void init() noexcept;
+
+    // Assigns the defaults, then reads the settings of the given file when it exists; no default file is
+    // written and nothing is fatal (a file that cannot be read leaves the defaults)
+    void initFromFile(const char* pIniFilePath) noexcept;
+
     void shutdown() noexcept;
 }

@@ -20,6 +20,7 @@ namespace Controls {
     static float    gAxis_MenuUpDown;
     static float    gAxis_MenuLeftRight;
     static float    gAxis_WeaponNextPrev;
+    static float    gMouseXMovement;
 
     bool GameActions::areActive(const GameActionBits gameActions) noexcept {
         return ((gGameActionsActive & gameActions) == gameActions);
@@ -75,6 +76,7 @@ namespace Controls {
         gAxis_MenuUpDown = 0.0f;
         gAxis_MenuLeftRight = 0.0f;
         gAxis_WeaponNextPrev = 0.0f;
+        gMouseXMovement = 0.0f;
     }
 
     static void clearAllInputs() noexcept {
@@ -194,6 +196,40 @@ namespace Controls {
         updateActionsFromControllerInput();
         updateAxesFromMouseInput();
         updateAxesFromControllerInput();
+        gMouseXMovement = Input::getMouseXMovement();
+    }
+
+    float getMouseXMovement() noexcept {
+        return gMouseXMovement;
+    }
+
+    TickInput getTickInput() noexcept {
+        TickInput input;
+        input.gameActions = gGameActionsActive | gGameActionsJustStarted;
+        input.menuActions = gMenuActionsActive | gMenuActionsJustStarted;
+        input.turnLeftRight = gAxis_TurnLeftRight;
+        input.moveForwardBack = gAxis_MoveForwardBack;
+        input.strafeLeftRight = gAxis_StrafeLeftRight;
+        input.automapZoomInOut = gAxis_AutomapZoomInOut;
+        input.weaponNextPrev = gAxis_WeaponNextPrev;
+        input.mouseXMovement = gMouseXMovement;
+        return input;
+    }
+
+    void setTickInput(const TickInput& input, const TickInput& previous) noexcept {
+        clearAllInputs();
+        gGameActionsActive = input.gameActions;
+        gGameActionsJustStarted = input.gameActions & ~previous.gameActions;
+        gGameActionsJustEnded = previous.gameActions & ~input.gameActions;
+        gMenuActionsActive = input.menuActions;
+        gMenuActionsJustStarted = input.menuActions & ~previous.menuActions;
+        gMenuActionsJustEnded = previous.menuActions & ~input.menuActions;
+        gAxis_TurnLeftRight = input.turnLeftRight;
+        gAxis_MoveForwardBack = input.moveForwardBack;
+        gAxis_StrafeLeftRight = input.strafeLeftRight;
+        gAxis_AutomapZoomInOut = input.automapZoomInOut;
+        gAxis_WeaponNextPrev = input.weaponNextPrev;
+        gMouseXMovement = input.mouseXMovement;
     }
 
     static int32_t analogToDigital(const float value, const float threshold) noexcept {

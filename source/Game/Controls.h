@@ -75,6 +75,33 @@ namespace Controls {
         float getValue(AxisBits axis) noexcept;
     }
 
+    // What the play ticker reads in one tick: the actions held (after the bindings) and the analog
+    // axes of play. A recording stores these; the edges (just started, just ended) follow from two
+    // ticks in a row.
+    struct TickInput {
+        GameActionBits  gameActions = GameActions::NONE;
+        MenuActionBits  menuActions = MenuActions::NONE;
+        float           turnLeftRight = 0.0f;       // The axes as Axis::getValue gives them
+        float           moveForwardBack = 0.0f;
+        float           strafeLeftRight = 0.0f;
+        float           automapZoomInOut = 0.0f;
+        float           weaponNextPrev = 0.0f;
+        float           mouseXMovement = 0.0f;      // Mouse motion since the last poll
+
+        bool operator==(const TickInput& other) const noexcept = default;
+    };
+
+    // The devices' state as a tick input: an action pressed and let go within one poll counts as held
+    // for this tick, so that it still ends on the next
+    TickInput getTickInput() noexcept;
+
+    // Makes the tick's input what the game reads: the held actions, the axes of play, the mouse
+    // motion, and the edges between 'previous' and 'input'. The menu axes are cleared.
+    void setTickInput(const TickInput& input, const TickInput& previous) noexcept;
+
+    // Horizontal mouse motion (turning) since the last poll
+    float getMouseXMovement() noexcept;
+
     void init() noexcept;
     void shutdown() noexcept;
     void update() noexcept;

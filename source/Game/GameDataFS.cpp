@@ -1,11 +1,15 @@
 #include "GameDataFS.h"
 
+#include "Config.h"
+#include "Resources.h"
 #include "Base/FatalErrors.h"
 #include "Base/FileUtils.h"
-#include "Config.h"
+#include "Base/PrefsFolder.h"
 
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 namespace GameDataFS {
     std::string                     gGameDataDir;
@@ -64,7 +68,47 @@ void GameDataFS::GameFileInputStream_CDImage::readBytes(std::byte* const pBytes,
     mCurOffsetWithinFile += numBytes;
 }
 
+std::string GameDataFS::getSourcePath() noexcept {
+    try {
+        const std::string& path = Config::gbUseGameDataDirectory ? Config::gGameDataDirectoryPath : Config::gGameDataCDImagePath;
+        std::error_code error;
+        const std::filesystem::path absolutePath = std::filesystem::absolute(path.empty() ? "." : path, error);
+        return error ? path : absolutePath.lexically_normal().string();
+    } catch (...) {
+        return {};
+    }
+}
+
+void GameDataFS::fatalDataError(const char* const pProblem) noexcept {
+    std::string configPath;
+
+    if (!PrefsFolder::getFilePath(Config::CONFIG_FILE_NAME, configPath)) {
+        configPath = Config::CONFIG_FILE_NAME;
+    }
+
+    const std::string sourcePath = getSourcePath();
+
+    if (Config::gbUseGameDataDirectory) {
+        FatalErrors::errorWithFormat(
+            "The game data in the folder '%s' cannot be used: %s.\n"
+            "Expected there: the files of the game's 3DO disc as extracted, '%s' among them.\n"
+            "To play other data, start the game with --cdimage PATH (a CD image) or --datadir PATH (a folder), "
+            "or set DataDirectoryPath (or UseDataDirectory = 0 and CDImagePath) in '%s'.",
+            sourcePath.c_str(), pProblem, Resources::RESOURCE_FILE_PATH, configPath.c_str()
+        );
+    }
+
+    FatalErrors::errorWithFormat(
+        "The game data in the CD image '%s' cannot be used: %s.\n"
+        "Expected there: an image of the game's 3DO CD in raw 2352-byte sectors, Mode 1 or Mode 2.\n"
+        "To play other data, start the game with --cdimage PATH (a CD image) or --datadir PATH (a folder), "
+        "or set CDImagePath (or UseDataDirectory = 1 and DataDirectoryPath) in '%s'.",
+        sourcePath.c_str(), pProblem, configPath.c_str()
+    );
+}
+
 void GameDataFS::init() noexcept {
+    // A folder is not checked here: the resource file, the first file read, says what is missing
     if (Config::gbUseGameDataDirectory) {
         gGameDataDir = Config::gGameDataDirectoryPath;
 
@@ -72,12 +116,17 @@ void GameDataFS::init() noexcept {
             gGameDataDir += '/';
         }
     } else {
-        if (!OperaFS::getFSEntriesFromDiscImage(Config::gGameDataCDImagePath.c_str(), gOperaFSEntries)) {
-            FatalErrors::errorWithFormat(
-                "Failed to open, read or interpret the CD-ROM image for 3DO Zorv at the specified path '%s'!\n"
-                "Does the the file at this path exist? If so is it a valid Zorv 3DO CD-ROM image in Mode 1 / 2352 format?",
-                Config::gGameDataCDImagePath.c_str()
-            );
+        const char* const pImagePath = Config::gGameDataCDImagePath.c_str();
+        std::error_code fsError;
+
+        if (!std::filesystem::exists(pImagePath, fsError)) {
+            fatalDataError("the file does not exist");
+        }
+
+        std::string error;
+
+        if (!OperaFS::getFSEntriesFromDiscImage(pImagePath, gOperaFSEntries, error)) {
+            fatalDataError(("it is not a readable 3DO disc: " + error).c_str());
         }
     }
 }

@@ -74,6 +74,14 @@ namespace GameDataFS {
     void init() noexcept;
     void shutdown() noexcept;
 
+    // The configured data source (the CD image, or the folder of extracted files) as an absolute path
+    std::string getSourcePath() noexcept;
+
+    // Ends the program with a fatal error about the game data that a player can act on: 'pProblem' says
+    // what is wrong; the message adds the data source's absolute path, what is expected there, and how to
+    // choose other data (the command-line options and the keys of config.ini, with its path).
+    [[noreturn]] void fatalDataError(const char* pProblem) noexcept;
+
     // The whole file in a new array (array delete), followed by 'numExtraBytes'
     // bytes of 'extraBytesValue' not counted in 'outputSize'. False, a null
     // pointer and size 0 if the file is missing, empty or unreadable.

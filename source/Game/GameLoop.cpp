@@ -18,12 +18,12 @@ uint64_t        gPerfProfileStartClockCount;
 uint64_t        gRunTicksElapsed;
 uint64_t        gQuitAfterRunTicks;
 
-static void sleepNanoseconds(const int64_t numNanoseconds) noexcept {
+void sleepNanosecondsForReal(const int64_t numNanoseconds) noexcept {
     timespec duration = { (time_t)(numNanoseconds / 1000000000), (long)(numNanoseconds % 1000000000) };
     while ((nanosleep(&duration, &duration) != 0) && (errno == EINTR)) {}
 }
 
-void (*gpSleepFunc)(int64_t numNanoseconds) noexcept = &sleepNanoseconds;
+void (*gpSleepFunc)(int64_t numNanoseconds) noexcept = &sleepNanosecondsForReal;
 
 static void stepPerfCounterMode() noexcept {
     switch (gPerfCounterMode) {

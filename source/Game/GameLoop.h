@@ -35,6 +35,7 @@ constexpr int64_t SLEEP_MARGIN_NS = 2000000;
 
 // Sleeps the given time; tests put one of their own here (with a clock of their own in TickCounter)
 extern void (*gpSleepFunc)(int64_t numNanoseconds) noexcept;
+void sleepNanosecondsForReal(int64_t numNanoseconds) noexcept;
 
 gameaction_e RunGameLoop(
     const GameLoopStartFunc start,

@@ -2,10 +2,12 @@
 
 #include "Controls.h"
 #include "Game.h"
+#include "Recording.h"
 #include "StateDump.h"
 #include "Thinkers.h"
 #include "Audio/Audio.h"
 #include "Audio/Sound.h"
+#include "Base/Input.h"
 #include "Base/Random.h"
 #include "GFX/Renderer.h"
 #include "GFX/Video.h"
@@ -14,6 +16,7 @@
 #include "Things/MapObj.h"
 #include "Things/MoveMObj.h"
 #include "Things/PlayerMove.h"
+#include "Things/Slide.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"
 #include "ZorvRez.h"
@@ -48,6 +51,7 @@ void P_Start() noexcept {
     gTimeMark4 = 0;
     ST_Start();
     G_DoLoadLevel();
+    Slide::init();
     Random::init();
     PlayerCalcHeight(gPlayer);
 
@@ -100,6 +104,13 @@ gameaction_e P_Ticker() noexcept {
         return ga_quit;
     }
 
+    // The tick's controls: from the devices, or from the recording being played back
+    if (!Recording::beginTick()) {
+        Input::requestQuit();
+        gGameAction = ga_quit;
+        return ga_quit;
+    }
+
     gGameAction = ga_nothing;
     gbTick1 = false;
     gbTick2 = false;
@@ -126,6 +137,13 @@ gameaction_e P_Ticker() noexcept {
 
     P_UpdateSpecials();
     ST_Ticker();
+
+    // A played-back recording ends the run after its last tick
+    if (Recording::isPlaybackFinished()) {
+        Input::requestQuit();
+        gGameAction = ga_quit;
+    }
+
     return gGameAction;
 }
 

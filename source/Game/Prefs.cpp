@@ -41,9 +41,18 @@ namespace Prefs {
         Audio::setMusicVolume(Audio::MAX_VOLUME);
     }
 
-    // An unsigned decimal number; false for text without digits or a number out of range
+    // An unsigned decimal number; false for text without digits, a negative number (which the standard
+    // parse would wrap round to a huge one) or a number out of range
     static bool parseUnsigned(const std::string& str, uint64_t& valueOut) noexcept {
-        const char* const pStr = str.c_str();
+        const char* pStr = str.c_str();
+
+        while ((*pStr == ' ') || ((*pStr >= '\t') && (*pStr <= '\r'))) {
+            ++pStr;
+        }
+
+        if (*pStr == '-')
+            return false;
+
         char* pEnd = nullptr;
         errno = 0;
         const unsigned long long value = std::strtoull(pStr, &pEnd, 10);
@@ -64,11 +73,20 @@ namespace Prefs {
             return;
 
         uint64_t value = 0;
-
-        if (!parseUnsigned(entry.value, value))
-            return;
-
         const std::string& key = entry.key;
+        const bool bKnownKey = (key == "StartSkill") || (key == "StartMap") || (key == "MaxLevel") ||
+            (key == "ScreenSize") || (key == "SoundVolume") || (key == "MusicVolume");
+
+        if (!parseUnsigned(entry.value, value)) {
+            if (bKnownKey) {
+                std::printf(
+                    "%s: %s = '%s' is not a whole number of 0 or more: the setting keeps its default\n",
+                    PREFS_FILE_NAME, key.c_str(), entry.value.c_str()
+                );
+            }
+
+            return;
+        }
 
         if (key == "StartSkill") {
             if (value <= sk_nightmare) {

@@ -1,11 +1,33 @@
 #include "Resources.h"
 
+#include "Config.h"
+#include "GameDataFS.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 namespace Resources {
     ResourceMgr gResourceMgr;
 }
 
 void Resources::init() noexcept {
-    gResourceMgr.init(RESOURCE_FILE_PATH);
+    std::string error;
+
+    if (gResourceMgr.open(RESOURCE_FILE_PATH, error))
+        return;
+
+    std::error_code fsError;
+
+    if (Config::gbUseGameDataDirectory && (!std::filesystem::is_directory(GameDataFS::getSourcePath(), fsError))) {
+        GameDataFS::fatalDataError("there is no such folder");
+    }
+
+    if (!GameDataFS::openFile(RESOURCE_FILE_PATH)) {
+        GameDataFS::fatalDataError("it holds no file 'REZFILE'");
+    }
+
+    GameDataFS::fatalDataError(("its resource file 'REZFILE' is damaged: " + error).c_str());
 }
 
 void Resources::shutdown() noexcept {
@@ -22,11 +44,18 @@ std::byte* Resources::getData(const uint32_t num) noexcept {
 }
 
 const Resource* Resources::load(const uint32_t num) noexcept {
-    return gResourceMgr.loadResource(num);
+    std::string error;
+    const Resource* const pResource = gResourceMgr.tryLoadResource(num, error);
+
+    if (!pResource) {
+        GameDataFS::fatalDataError(("resource " + std::to_string(num) + " of 'REZFILE' cannot be loaded: " + error).c_str());
+    }
+
+    return pResource;
 }
 
 std::byte* Resources::loadData(const uint32_t num) noexcept {
-    return gResourceMgr.loadResource(num)->pData;
+    return load(num)->pData;
 }
 
 void Resources::free(const uint32_t num) noexcept {

@@ -7,7 +7,9 @@
 #include "GameLoop.h"
 #include "Game.h"
 #include "GameDataFS.h"
+#include "Recording.h"
 #include "RunGame.h"
+#include "TimeDemo.h"
 #include "StateDump.h"
 #include "Resources.h"
 #include "ZorvRez.h"
@@ -18,17 +20,21 @@
 #include "GFX/Renderer.h"
 #include "GFX/Video.h"
 #include "Map/Setup.h"
+#include "Things/Slide.h"
 #include "UI/MapViewer.h"
 #include "UI/UIUtils.h"
 
+#include "Base/Random.h"
+
 #include <cstdio>
+#include <random>
 
 // Start-up order: configuration, preferences, game data file system, resources,
 // image cache, video, input, audio, controls, renderer, big-number font, play
 // setup, options menu. Shutdown releases them in exactly the reverse order.
 static void D_ZorvInit() noexcept {
     Config::init();     // First: everything after reads its settings
-    CommandLine::applyDataSourceOverrides(CommandLine::gOptions);
+    CommandLine::chooseDataSource(CommandLine::gOptions);
     Prefs::load();
     GameDataFS::init();
     Resources::init();
@@ -44,6 +50,7 @@ static void D_ZorvInit() noexcept {
 }
 
 static void D_ZorvShutdown() noexcept {
+    Slide::shutdown();
     Renderer::shutdown();
     Controls::shutdown();
     Audio::shutdown();
@@ -88,10 +95,43 @@ void D_ZorvMain() noexcept {
 
     if (options.viewMapNum != 0) {
         MapViewer::run(options.viewMapNum);
+    } else if (!options.playDemoPath.empty()) {
+        // The recording decides what it holds; the command line and save.ini fill in the rest
+        const Recording::Recording& recording = Recording::gCommandLineRecording;
+        const Recording::Header& header = recording.header;
+        const uint32_t skillNum = header.skill ? header.skill : options.skillNum;
+        const skill_e skill = (skillNum != 0) ? (skill_e)(skillNum - 1) : gStartSkill;
+        const uint32_t map = header.map ? header.map : ((options.warpMapNum != 0) ? options.warpMapNum : gStartMap);
+        const uint32_t seed = header.bHasSeed ? header.seed : (options.bSeedForced ? options.seed : 0);
+        Recording::applySettings(header);
+        Random::forceRunSeed(seed);
+        Recording::startPlayback(recording, true);
+        G_InitNew(skill, map);
+
+        if (options.bTimeDemo) {
+            G_RunTimeDemo();
+        } else {
+            G_RunGame();
+        }
+
+        Recording::stop();
     } else {
         // Until the title screen and menus exist the game starts at once
         const skill_e skill = (options.skillNum != 0) ? (skill_e)(options.skillNum - 1) : gStartSkill;
         const uint32_t map = (options.warpMapNum != 0) ? options.warpMapNum : gStartMap;
+
+        // A recording replays only with the seed it was made with
+        if (!options.recordPath.empty()) {
+            const uint32_t seed = options.bSeedForced ? options.seed : std::random_device{}();
+            Random::forceRunSeed(seed);
+            Recording::Header header = Recording::currentSettings();
+            header.map = map;
+            header.skill = (uint32_t) skill + 1;
+            header.bHasSeed = true;
+            header.seed = seed;
+            Recording::startRecording(options.recordPath, header);
+        }
+
         G_InitNew(skill, map);
         G_RunGame();
     }
@@ -102,5 +142,6 @@ void D_ZorvMain() noexcept {
 
     writeScreenshotIfWanted();
     StateDump::writeIfWanted();
+    Recording::writeIfWanted();
     D_ZorvShutdown();
 }

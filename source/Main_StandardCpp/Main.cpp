@@ -4,6 +4,7 @@
 #include "Base/Random.h"
 #include "Game/CommandLine.h"
 #include "Game/GameLoop.h"
+#include "Game/Recording.h"
 #include "Game/ZorvMain.h"
 
 #include <cstdio>
@@ -18,6 +19,22 @@ int main(int argc, char* argv[]) {
     }
 
     const CommandLine::Options& options = CommandLine::gOptions;
+
+    if (!options.configDir.empty()) {
+        PrefsFolder::setOverride(options.configDir);
+    }
+
+    if (options.bPrintDataFolder) {
+        std::string folder;
+
+        if (!PrefsFolder::getPath(folder)) {
+            std::fprintf(stderr, "ostrelzorv: the data folder cannot be found or created\n");
+            return 1;
+        }
+
+        std::printf("%s\n", folder.c_str());
+        return 0;
+    }
 
     if (options.bShowHelp) {
         std::printf("%s", CommandLine::usageText());
@@ -35,13 +52,19 @@ int main(int argc, char* argv[]) {
         gQuitAfterRunTicks = options.quitAfterTicks;
     }
 
+    // A recording is read before anything starts, so that a bad one is reported at once
+    if (!options.playDemoPath.empty()) {
+        if (!Recording::load(options.playDemoPath, Recording::gCommandLineRecording, error)) {
+            std::fprintf(stderr, "ostrelzorv: %s\n", error.c_str());
+            return 2;
+        }
+
+        Dialogs::setEnabled(false);
+    }
+
     if (options.bSeedForced) {
         Random::forceRunSeed(options.seed);
         Random::init();
-    }
-
-    if (!options.configDir.empty()) {
-        PrefsFolder::setOverride(options.configDir);
     }
 
     D_ZorvMain();

@@ -1,13 +1,17 @@
 #include "MapData.h"
 
+#include "MapRecords.h"
+
 #include "Base/Endian.h"
 #include "Base/FatalErrors.h"
 #include "Base/FMath.h"
 #include "Game/Config.h"
+#include "Game/GameDataFS.h"
 #include "Game/Resources.h"
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -43,6 +47,7 @@ static std::vector<node_t>          gNodes;
 static std::vector<line_t*>         gBlockMapLines;
 static std::vector<line_t**>        gBlockMapLineLists;
 static std::vector<mobj_t*>         gBlockMapThingLists;
+static std::vector<uint8_t>         gPaddedRejectMatrix;
 static uint32_t                     gLoadedRejectMatrixResourceNum;
 static uint32_t                     gLoadedMapNum;
 static const LevelResourceSource*   gpLoadedFrom;     // Holds the reject data
@@ -63,7 +68,6 @@ namespace {
 
     constexpr float MIN_LIGHT_MUL = 0.75f;
     constexpr float MAX_LIGHT_MUL = 1.05f;
-    constexpr uint32_t NO_SIDE = 0xFFFFFFFF;
     constexpr uint32_t BLOCK_LIST_END = 0xFFFFFFFF;
 
     std::string str(const uint64_t value) {
@@ -88,23 +92,28 @@ namespace {
             return Endian::bigToHost(value);
         }
 
-        // The record count at offset 0, checked against the resource size
-        uint32_t count(const uint32_t recordSize) const {
+        // The count of T records at offset 0, checked against the resource size
+        template <class T>
+        uint32_t count() const {
             const uint32_t numRecords = word(0);
 
-            if (4 + (uint64_t) numRecords * recordSize > mData.size) {
+            if (4 + (uint64_t) numRecords * sizeof(T) > mData.size) {
                 throw LevelDataError(
                     std::string("the ") + mName + " resource is truncated: " + str(numRecords) + " records need " +
-                    str(4 + (uint64_t) numRecords * recordSize) + " bytes, it has " + str(mData.size)
+                    str(4 + (uint64_t) numRecords * sizeof(T)) + " bytes, it has " + str(mData.size)
                 );
             }
 
             return numRecords;
         }
 
-        uint32_t field(const uint32_t recordNum, const uint32_t recordSize, const uint32_t fieldOffset) const {
-            return word(4 + (uint64_t) recordNum * recordSize + fieldOffset);
+        // Record 'index' of those after the count; the caller keeps the index below count<T>()
+        template <class T>
+        T record(const uint32_t index) const noexcept {
+            return readMapRecord<T>(mData.pData, 4, index);
         }
+
+        const std::byte* data() const noexcept { return mData.pData; }
 
     private:
         const char*                 mName;
@@ -129,12 +138,13 @@ namespace {
     }
 
     void loadVertexes(const RecordReader& in) {
-        const uint32_t numVertexes = in.size() / 8;
+        // No count: the vertexes fill the resource
+        const uint32_t numVertexes = in.size() / sizeof(MapVertex);
         gVertexes.resize(numVertexes);
 
         for (uint32_t i = 0; i < numVertexes; ++i) {
-            gVertexes[i].x = (Fixed) in.word((uint64_t) i * 8);
-            gVertexes[i].y = (Fixed) in.word((uint64_t) i * 8 + 4);
+            const MapVertex vertex = readMapRecord<MapVertex>(in.data(), 0, i);
+            gVertexes[i] = { vertex.x, vertex.y };
         }
 
         gpVertexes = gVertexes.data();
@@ -142,22 +152,23 @@ namespace {
     }
 
     void loadSectors(const RecordReader& in) {
-        const uint32_t numSectors = in.count(28);
+        const uint32_t numSectors = in.count<MapSector>();
         gSectors.resize(numSectors);
 
         for (uint32_t i = 0; i < numSectors; ++i) {
+            const MapSector record = in.record<MapSector>(i);
             sector_t& sector = gSectors[i];
-            sector.floorheight = (Fixed) in.field(i, 28, 0);
-            sector.ceilingheight = (Fixed) in.field(i, 28, 4);
-            sector.FloorPic = in.field(i, 28, 8);
-            sector.CeilingPic = in.field(i, 28, 12);
-            sector.lightlevel = in.field(i, 28, 16);
-            sector.special = in.field(i, 28, 20);
-            sector.tag = in.field(i, 28, 24);
+            sector.floorheight = record.floorHeight;
+            sector.ceilingheight = record.ceilingHeight;
+            sector.FloorPic = record.floorPic;
+            sector.CeilingPic = record.ceilingPic;
+            sector.lightlevel = record.lightLevel;
+            sector.special = record.special;
+            sector.tag = record.tag;
 
-            // Light levels index the renderer's 256-entry light tables
+            // Light levels index the renderer's 256-entry light tables: a brighter sector is as bright as they go
             if (sector.lightlevel > 255) {
-                throw LevelDataError("sector " + str(i) + " has light level " + str(sector.lightlevel) + " (at most 255)");
+                sector.lightlevel = 255;
             }
         }
 
@@ -166,17 +177,18 @@ namespace {
     }
 
     void loadSides(const RecordReader& in) {
-        const uint32_t numSides = in.count(24);
+        const uint32_t numSides = in.count<MapSide>();
         gSides.resize(numSides);
 
         for (uint32_t i = 0; i < numSides; ++i) {
+            const MapSide record = in.record<MapSide>(i);
             side_t& side = gSides[i];
-            side.texXOffset = fixed16ToFloat((Fixed) in.field(i, 24, 0));
-            side.texYOffset = fixed16ToFloat((Fixed) in.field(i, 24, 4));
-            side.toptexture = in.field(i, 24, 8);
-            side.bottomtexture = in.field(i, 24, 12);
-            side.midtexture = in.field(i, 24, 16);
-            side.sector = &gSectors[checkIndex(in.field(i, 24, 20), gNumSectors, "side", i, "sector")];
+            side.texXOffset = fixed16ToFloat(record.texXOffset);
+            side.texYOffset = fixed16ToFloat(record.texYOffset);
+            side.toptexture = record.topTexture;
+            side.bottomtexture = record.bottomTexture;
+            side.midtexture = record.midTexture;
+            side.sector = &gSectors[checkIndex(record.sector, gNumSectors, "side", i, "sector")];
         }
 
         gpSides = gSides.data();
@@ -184,16 +196,17 @@ namespace {
     }
 
     void loadLines(const RecordReader& in) {
-        const uint32_t numLines = in.count(28);
+        const uint32_t numLines = in.count<MapLine>();
         gLines.resize(numLines);
 
         for (uint32_t i = 0; i < numLines; ++i) {
+            const MapLine record = in.record<MapLine>(i);
             line_t& line = gLines[i];
-            line.v1 = gVertexes[checkIndex(in.field(i, 28, 0), gNumVertexes, "line", i, "vertex")];
-            line.v2 = gVertexes[checkIndex(in.field(i, 28, 4), gNumVertexes, "line", i, "vertex")];
-            line.flags = in.field(i, 28, 8);
-            line.special = in.field(i, 28, 12);
-            line.tag = in.field(i, 28, 16);
+            line.v1 = gVertexes[checkIndex(record.v1, gNumVertexes, "line", i, "vertex")];
+            line.v2 = gVertexes[checkIndex(record.v2, gNumVertexes, "line", i, "vertex")];
+            line.flags = record.flags;
+            line.special = record.special;
+            line.tag = record.tag;
             line.v1f = { fixed16ToFloat(line.v1.x), fixed16ToFloat(line.v1.y) };
             line.v2f = { fixed16ToFloat(line.v2.x), fixed16ToFloat(line.v2.y) };
 
@@ -213,11 +226,11 @@ namespace {
             line.bbox[BOXLEFT] = std::min(line.v1.x, line.v2.x);
             line.bbox[BOXRIGHT] = std::max(line.v1.x, line.v2.x);
 
-            line.SidePtr[0] = &gSides[checkIndex(in.field(i, 28, 20), gNumSides, "line", i, "side")];
+            line.SidePtr[0] = &gSides[checkIndex(record.sideNum[0], gNumSides, "line", i, "side")];
             line.frontsector = line.SidePtr[0]->sector;
-            const uint32_t backSide = in.field(i, 28, 24);
+            const uint32_t backSide = record.sideNum[1];
 
-            if (backSide != NO_SIDE) {
+            if (backSide != MapLine::NO_SIDE) {
                 line.SidePtr[1] = &gSides[checkIndex(backSide, gNumSides, "line", i, "side")];
                 line.backsector = line.SidePtr[1]->sector;
             } else if (line.flags & ML_TWOSIDED) {
@@ -230,20 +243,21 @@ namespace {
     }
 
     void loadSegs(const RecordReader& in) {
-        const uint32_t numSegs = in.count(24);
+        const uint32_t numSegs = in.count<MapLineSeg>();
         gLineSegs.resize(numSegs);
 
         for (uint32_t i = 0; i < numSegs; ++i) {
+            const MapLineSeg record = in.record<MapLineSeg>(i);
             seg_t& seg = gLineSegs[i];
-            const vertex_t& v1 = gVertexes[checkIndex(in.field(i, 24, 0), gNumVertexes, "seg", i, "vertex")];
-            const vertex_t& v2 = gVertexes[checkIndex(in.field(i, 24, 4), gNumVertexes, "seg", i, "vertex")];
+            const vertex_t& v1 = gVertexes[checkIndex(record.v1, gNumVertexes, "seg", i, "vertex")];
+            const vertex_t& v2 = gVertexes[checkIndex(record.v2, gNumVertexes, "seg", i, "vertex")];
             seg.v1 = { fixed16ToFloat(v1.x), fixed16ToFloat(v1.y) };
             seg.v2 = { fixed16ToFloat(v2.x), fixed16ToFloat(v2.y) };
-            seg.angle = in.field(i, 24, 8);
-            seg.texXOffset = fixed16ToFloat((Fixed) in.field(i, 24, 12));
+            seg.angle = record.angle;
+            seg.texXOffset = fixed16ToFloat(record.texXOffset);
 
-            line_t& line = gLines[checkIndex(in.field(i, 24, 16), gNumLines, "seg", i, "line")];
-            const uint32_t side = in.field(i, 24, 20);
+            line_t& line = gLines[checkIndex(record.lineDef, gNumLines, "seg", i, "line")];
+            const uint32_t side = record.side;
 
             if ((side > 1) || (!line.SidePtr[side])) {
                 throw LevelDataError("seg " + str(i) + " lies on side " + str(side) + " of line " + str(&line - gLines.data()) + ", which has no such side");
@@ -271,13 +285,14 @@ namespace {
     }
 
     void loadSubSectors(const RecordReader& in) {
-        const uint32_t numSubSectors = in.count(8);
+        const uint32_t numSubSectors = in.count<MapSubSector>();
         gSubSectors.resize(numSubSectors);
 
         for (uint32_t i = 0; i < numSubSectors; ++i) {
+            const MapSubSector record = in.record<MapSubSector>(i);
             subsector_t& subsector = gSubSectors[i];
-            const uint32_t numSegs = in.field(i, 8, 0);
-            const uint32_t firstSeg = in.field(i, 8, 4);
+            const uint32_t numSegs = record.numLines;
+            const uint32_t firstSeg = record.firstLine;
 
             if ((numSegs == 0) || (firstSeg >= gNumLineSegs) || (numSegs > gNumLineSegs - firstSeg)) {
                 throw LevelDataError(
@@ -296,7 +311,7 @@ namespace {
     }
 
     void loadNodes(const RecordReader& in) {
-        const uint32_t numNodes = in.count(56);
+        const uint32_t numNodes = in.count<MapNode>();
 
         if (numNodes == 0)
             throw LevelDataError("the nodes resource holds no node");
@@ -304,20 +319,18 @@ namespace {
         gNodes.resize(numNodes);
 
         for (uint32_t i = 0; i < numNodes; ++i) {
+            const MapNode record = in.record<MapNode>(i);
             node_t& node = gNodes[i];
-            node.Line.x = (Fixed) in.field(i, 56, 0);
-            node.Line.y = (Fixed) in.field(i, 56, 4);
-            node.Line.dx = (Fixed) in.field(i, 56, 8);
-            node.Line.dy = (Fixed) in.field(i, 56, 12);
+            node.Line = { record.x, record.y, record.dx, record.dy };
 
             for (uint32_t box = 0; box < 2; ++box) {
                 for (uint32_t side = 0; side < 4; ++side) {
-                    node.bbox[box][side] = (Fixed) in.field(i, 56, 16 + box * 16 + side * 4);
+                    node.bbox[box][side] = record.bbox[box][side];
                 }
             }
 
             for (uint32_t c = 0; c < 2; ++c) {
-                const uint32_t child = in.field(i, 56, 48 + c * 4);
+                const uint32_t child = record.children[c];
 
                 if (child & NF_SUBSECTOR) {
                     const uint32_t subsector = checkIndex(child & ~NF_SUBSECTOR, gNumSubSectors, "node", i, "subsector");
@@ -357,22 +370,28 @@ namespace {
         gpBSPTreeRoot = &gNodes[numNodes - 1];
     }
 
-    void checkReject(const RecordReader& in) {
-        const uint64_t numBits = (uint64_t) gNumSectors * gNumSectors;
+    // The reject bits: the resource's own bytes when it holds them all; a shorter matrix is copied and
+    // the missing bits read as 0, "can see", which only costs sight checks
+    const uint8_t* loadReject(const RecordReader& in) {
+        const uint64_t numBytes = ((uint64_t) gNumSectors * gNumSectors + 7) / 8;
 
-        if ((numBits + 7) / 8 > in.size()) {
-            throw LevelDataError(
-                "the reject matrix is truncated: " + str(gNumSectors) + " sectors need " + str((numBits + 7) / 8) +
-                " bytes, it has " + str(in.size())
-            );
-        }
+        if (numBytes <= in.size())
+            return reinterpret_cast<const uint8_t*>(in.data());
+
+        gPaddedRejectMatrix.assign(numBytes, 0);
+        std::memcpy(gPaddedRejectMatrix.data(), in.data(), in.size());
+        return gPaddedRejectMatrix.data();
     }
 
     void loadBlockMap(const RecordReader& in) {
-        const Fixed originX = (Fixed) in.word(0);
-        const Fixed originY = (Fixed) in.word(4);
-        const uint32_t width = in.word(8);
-        const uint32_t height = in.word(12);
+        if (in.size() < sizeof(MapBlockMapHeader))
+            throw LevelDataError("the block map resource is truncated: its header needs 16 bytes, it has " + str(in.size()));
+
+        const MapBlockMapHeader header = readMapRecord<MapBlockMapHeader>(in.data(), 0, 0);
+        const Fixed originX = header.originX;
+        const Fixed originY = header.originY;
+        const uint32_t width = header.width;
+        const uint32_t height = header.height;
         const uint64_t numBlocks = (uint64_t) width * height;
         const uint64_t headerWords = numBlocks + 4;
 
@@ -396,9 +415,9 @@ namespace {
             }
         }
 
-        // The last list must end inside the resource, so every list does
+        // A last list that runs to the end of the resource ends there
         if ((numListWords > 0) && gBlockMapLines.back()) {
-            throw LevelDataError("the last line list of the block map has no end marker");
+            gBlockMapLines.push_back(nullptr);
         }
 
         gBlockMapLineLists.resize(numBlocks);
@@ -448,6 +467,7 @@ namespace {
         gBlockMapLines.clear();
         gBlockMapLineLists.clear();
         gBlockMapThingLists.clear();
+        gPaddedRejectMatrix.clear();
     }
 
     void clearGlobals() noexcept {
@@ -474,51 +494,61 @@ namespace {
     }
 }
 
-void mapDataLoad(const uint32_t mapNum, const LevelResourceSource& source) noexcept {
+bool mapDataTryLoad(const uint32_t mapNum, const LevelResourceSource& source, std::string& errorOut) noexcept {
     mapDataShutdown();
     uint32_t current = ML_VERTEXES;
 
     try {
-        // The order matters: each kind of record refers to those converted before it
-        const uint32_t ORDER[] = { ML_VERTEXES, ML_SECTORS, ML_SIDEDEFS, ML_LINEDEFS, ML_SEGS, ML_SSECTORS, ML_NODES, ML_REJECT, ML_BLOCKMAP };
+        try {
+            // The order matters: each kind of record refers to those converted before it
+            const uint32_t ORDER[] = { ML_VERTEXES, ML_SECTORS, ML_SIDEDEFS, ML_LINEDEFS, ML_SEGS, ML_SSECTORS, ML_NODES, ML_REJECT, ML_BLOCKMAP };
 
-        for (const uint32_t mapResource : ORDER) {
-            current = mapResource;
-            const LevelResourceData data = source.get(mapNum, mapResource);
-            const RecordReader in(mapResource, data);
+            for (const uint32_t mapResource : ORDER) {
+                current = mapResource;
+                const LevelResourceData data = source.get(mapNum, mapResource);
+                const RecordReader in(mapResource, data);
 
-            switch (mapResource) {
-                case ML_VERTEXES:   loadVertexes(in);   break;
-                case ML_SECTORS:    loadSectors(in);    break;
-                case ML_SIDEDEFS:   loadSides(in);      break;
-                case ML_LINEDEFS:   loadLines(in);      break;
-                case ML_SEGS:       loadSegs(in);       break;
-                case ML_SSECTORS:   loadSubSectors(in); break;
-                case ML_NODES:      loadNodes(in);      break;
-                case ML_REJECT:     checkReject(in);    break;
-                case ML_BLOCKMAP:   loadBlockMap(in);   break;
+                switch (mapResource) {
+                    case ML_VERTEXES:   loadVertexes(in);   break;
+                    case ML_SECTORS:    loadSectors(in);    break;
+                    case ML_SIDEDEFS:   loadSides(in);      break;
+                    case ML_LINEDEFS:   loadLines(in);      break;
+                    case ML_SEGS:       loadSegs(in);       break;
+                    case ML_SSECTORS:   loadSubSectors(in); break;
+                    case ML_NODES:      loadNodes(in);      break;
+                    case ML_REJECT:     gpRejectMatrix = loadReject(in);    break;
+                    case ML_BLOCKMAP:   loadBlockMap(in);   break;
+                }
+
+                if (mapResource == ML_REJECT) {
+                    // The reject bits stay in the resource data, which stays loaded
+                    gLoadedRejectMatrixResourceNum = getMapResourceNum(mapNum, ML_REJECT);
+                    gLoadedMapNum = mapNum;
+                    gpLoadedFrom = &source;
+                } else {
+                    source.release(mapNum, mapResource);
+                }
             }
-
-            if (mapResource == ML_REJECT) {
-                // The reject bits stay in the resource data, which stays loaded
-                gpRejectMatrix = reinterpret_cast<const uint8_t*>(data.pData);
-                gLoadedRejectMatrixResourceNum = getMapResourceNum(mapNum, ML_REJECT);
-                gLoadedMapNum = mapNum;
-                gpLoadedFrom = &source;
-            } else {
-                source.release(mapNum, mapResource);
-            }
+        } catch (const LevelDataError& e) {
+            errorOut = std::string("the level data of map ") + str(mapNum) + " is damaged (" + RESOURCE_NAMES[current] +
+                ", resource " + str(getMapResourceNum(mapNum, current)) + "): " + e.message();
+            mapDataShutdown();
+            return false;
         }
-    } catch (const LevelDataError& e) {
-        FatalErrors::errorWithFormat(
-            "ERROR: The level data of map %u is damaged (%s, resource %u): %s!",
-            mapNum, RESOURCE_NAMES[current], getMapResourceNum(mapNum, current), e.message().c_str()
-        );
     } catch (const std::bad_alloc&) {
         FatalErrors::outOfMemory();
     }
 
     calcSegLightMultipliers();
+    return true;
+}
+
+void mapDataLoad(const uint32_t mapNum, const LevelResourceSource& source) noexcept {
+    std::string error;
+
+    if (!mapDataTryLoad(mapNum, source, error)) {
+        GameDataFS::fatalDataError(error.c_str());
+    }
 }
 
 namespace {

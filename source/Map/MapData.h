@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct mobj_t;
 struct line_t;
@@ -102,6 +103,7 @@ struct line_t {
     sector_t*       backsector;         // Null when one-sided
     uint32_t        fineangle;          // Direction v1 -> v2 as a fine angle index
     uint32_t        validCount;
+    uint32_t        sightValidCount;    // Visit stamp of line-of-sight checks (gSightValidCount)
     float           v1DrawDepth;        // Renderer working values
     float           v2DrawDepth;
     uint8_t         drawnSideIndex;
@@ -231,6 +233,10 @@ void mapDataInit(uint32_t mapNum) noexcept;
 // The same from another source. The source must stay alive until mapDataShutdown:
 // the reject matrix stays in its data and is released at shutdown.
 void mapDataLoad(uint32_t mapNum, const LevelResourceSource& source) noexcept;
+
+// The same, reporting damaged level data instead of ending the program: false, with the model empty and
+// 'errorOut' naming the map, the resource and the bad record
+bool mapDataTryLoad(uint32_t mapNum, const LevelResourceSource& source, std::string& errorOut) noexcept;
 
 // Empties the model: every pointer, count and block map value back to 0/null
 void mapDataShutdown() noexcept;

@@ -4,12 +4,14 @@
 #include "Base/FatalErrors.h"
 #include "Base/Random.h"
 #include "Game/Game.h"
+#include "Game/GameDataFS.h"
 #include "Game/Resources.h"
 #include "Game/Thinkers.h"
 #include "Game/ZorvRez.h"
 #include "GFX/Sprites.h"
 #include "GFX/Textures.h"
 #include "MapData.h"
+#include "MapRecords.h"
 #include "Specials.h"
 #include "Switch.h"
 #include "Things/MapObj.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 line_t**    gppLineArrayBuffer;
 uint32_t    gSkyTextureNum;
@@ -26,25 +29,6 @@ const uint32_t PRELOAD_TABLE[] = {
     rSPR_BARREL, rSPR_SHOTGUN, rSPR_CLIP, rSPR_SHELLS, rSPR_STIMPACK, rSPR_MEDIKIT, rSPR_GREENARMOR, rSPR_BLUEARMOR,
     rSPR_HEALTHBONUS, rSPR_ARMORBONUS, rSPR_BLUD, rSPR_PUFF, UINT32_MAX
 };
-
-// A thing placement as stored in the level data (big-endian)
-struct MapThingRecord {
-    Fixed       x;
-    Fixed       y;
-    angle_t     angle;
-    uint32_t    type;
-    uint32_t    flags;
-
-    void convertBigToHostEndian() noexcept {
-        Endian::convertBigToHost(x);
-        Endian::convertBigToHost(y);
-        Endian::convertBigToHost(angle);
-        Endian::convertBigToHost(type);
-        Endian::convertBigToHost(flags);
-    }
-};
-
-static_assert(sizeof(MapThingRecord) == 20);
 
 static constexpr uint32_t PLAYER_START_THING_TYPE = 1;
 
@@ -239,30 +223,14 @@ void PreloadWalls(const uint32_t mapNum) noexcept {
 void P_SpawnMapThings(const uint32_t mapNum) noexcept {
     const uint32_t resourceNum = getMapResourceNum(mapNum, ML_THINGS);
     const Resource* const pResource = Resources::load(resourceNum);
-    const std::byte* const pData = pResource->pData;
-    const uint32_t size = pResource->size;
-    uint32_t count = 0;
-
-    if (size >= sizeof(uint32_t)) {
-        std::memcpy(&count, pData, sizeof(count));
-        Endian::convertBigToHost(count);
-    }
-
-    if ((size < sizeof(uint32_t)) || (count > (size - sizeof(uint32_t)) / sizeof(MapThingRecord))) {
-        FatalErrors::errorWithFormat(
-            "ERROR: The level data of map %u is damaged: its thing list (resource %u, %u bytes) is too short for its %u things!",
-            mapNum, resourceNum, size, count
-        );
-    }
-
     // The records are copied out first: spawning may not keep the resource's memory alive
-    std::vector<mapthing_t> things(count);
+    std::vector<mapthing_t> things;
+    std::string error;
 
-    for (uint32_t i = 0; i < count; ++i) {
-        MapThingRecord record;
-        std::memcpy(&record, pData + sizeof(uint32_t) + i * sizeof(MapThingRecord), sizeof(record));
-        record.convertBigToHostEndian();
-        things[i] = mapthing_t{ record.x, record.y, record.angle, record.type, record.flags };
+    if (!readMapThings(pResource->pData, pResource->size, things, error)) {
+        const std::string problem = "the level data of map " + std::to_string(mapNum) + " is damaged (things, resource " +
+            std::to_string(resourceNum) + "): " + error;
+        GameDataFS::fatalDataError(problem.c_str());
     }
 
     Resources::free(resourceNum);

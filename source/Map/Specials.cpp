@@ -15,3 +15,8 @@ void P_InitPicAnims() noexcept {
 // Specials do not act yet: no sector or line effect is started or advanced.
 void SpawnSpecials() noexcept {}
 void P_UpdateSpecials() noexcept {}
+
+// Lines and sectors have no effect yet: crossing, using or standing on them does nothing.
+void P_CrossSpecialLine(line_t&, mobj_t&) noexcept {}
+bool P_UseSpecialLine(mobj_t&, line_t&) noexcept { return false; }
+void PlayerInSpecialSector(player_t&, sector_t&) noexcept {}

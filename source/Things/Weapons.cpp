@@ -23,3 +23,4 @@ void A_Light1(player_t&, pspdef_t&) noexcept {}
 void A_Light2(player_t&, pspdef_t&) noexcept {}
 void A_BFGSpray(mobj_t&) noexcept {}
 void SetupPSprites(player_t&) noexcept {}
+void MovePSprites(player_t&) noexcept {}

@@ -26,3 +26,6 @@ void A_BFGSpray(mobj_t& mo) noexcept;
 
 // At spawn: both overlays off, then the ready weapon is brought up
 void SetupPSprites(player_t& player) noexcept;
+
+// Once per tick: runs the weapon overlays' state countdowns and brings a pending weapon up
+void MovePSprites(player_t& player) noexcept;

@@ -66,13 +66,25 @@ void CDImageFileInputStream::open(const char* const pFilePath) {
     close();
 
     try {
-        mFileStream.open(pFilePath);
+        try {
+            mFileStream.open(pFilePath);
+        } catch (...) {
+            throw StreamException("the file cannot be opened");
+        }
 
         CDSectorHeader header;
-        mFileStream.read(header);
 
-        if ((!header.hasValidSyncPattern()) || ((header.mode != 1) && (header.mode != 2)))
-            throw StreamException();
+        try {
+            mFileStream.read(header);
+        } catch (...) {
+            throw StreamException("the file is shorter than one sector header");
+        }
+
+        if (!header.hasValidSyncPattern())
+            throw StreamException("its first sector has no CD sync pattern: it is not an image of raw 2352-byte sectors");
+
+        if ((header.mode != 1) && (header.mode != 2))
+            throw StreamException("its first sector is neither Mode 1 nor Mode 2");
 
         mMode = header.mode;
 
@@ -98,9 +110,12 @@ void CDImageFileInputStream::open(const char* const pFilePath) {
         }
 
         mCurDataOffset = 0;
+    } catch (const StreamException&) {
+        close();
+        throw;
     } catch (...) {
         close();
-        throw StreamException();
+        throw StreamException("the file is shorter than one sector header");
     }
 }
 

@@ -24,7 +24,14 @@ static_assert(sizeof(CDSectorHeader) == 16);
 // at 16); the first sector decides, and every sector is taken to be alike.
 class CDImageFileInputStream {
 public:
-    class StreamException {};
+    // Says what went wrong (a constant text)
+    class StreamException {
+    public:
+        explicit StreamException(const char* pWhat = "reading past the end of the image") noexcept : mpWhat(pWhat) {}
+        const char* what() const noexcept { return mpWhat; }
+    private:
+        const char* mpWhat;
+    };
 
     static constexpr uint32_t RAW_SECTOR_SIZE = 2352;
     static constexpr uint32_t MAX_SECTOR_IDX = 445500;     // 99 minutes x 60 seconds x 75 sectors

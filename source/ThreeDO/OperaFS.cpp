@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <deque>
+#include <new>
 
 using namespace OperaFS;
 
@@ -43,6 +44,14 @@ void DirEntry::convertBigToHostEndian() noexcept {
 namespace {
     constexpr uint32_t NO_NEXT_BLOCK = 0xFFFFFFFF;
 
+    void setError(std::string& errorOut, const char* const pWhat) noexcept {
+        try {
+            errorOut = pWhat;
+        } catch (...) {
+            errorOut.clear();
+        }
+    }
+
     // State of one walk of the tree
     struct Walk {
         CDImageFileInputStream  stream;
@@ -57,7 +66,7 @@ namespace {
         const uint64_t offset = blockIdx * OPERA_BLOCK_SIZE;
 
         if (offset > UINT32_MAX)
-            throw BadDataException();
+            throw BadDataException("a directory entry points at a block beyond 32-bit offsets");
 
         return (uint32_t) offset;
     }
@@ -74,11 +83,11 @@ namespace {
         header.convertBigToHostEndian();
 
         if (header.recordType != DiscHeader::RECORD_TYPE)
-            throw BadDataException();
+            throw BadDataException("it holds no Opera file system: the volume header's record type is wrong");
 
         for (uint8_t syncByte : header.syncBytes) {
             if (syncByte != DiscHeader::SYNC_BYTE)
-                throw BadDataException();
+                throw BadDataException("it holds no Opera file system: the volume header's sync bytes are wrong");
         }
 
         const bool bValid = (
@@ -91,7 +100,7 @@ namespace {
         );
 
         if (!bValid)
-            throw BadDataException();
+            throw BadDataException("the Opera volume header is damaged (version, block size, block count or root directory)");
 
         return header;
     }
@@ -102,7 +111,7 @@ namespace {
         header.convertBigToHostEndian();
 
         if ((header.firstByte < sizeof(DirBlockHeader)) || (header.firstFreeByte < header.firstByte))
-            throw BadDataException();
+            throw BadDataException("a directory block header is damaged");
 
         return header;
     }
@@ -113,7 +122,7 @@ namespace {
         entry.convertBigToHostEndian();
 
         if ((entry.blockSize != OPERA_BLOCK_SIZE) || ((uint64_t) entry.blockCount * OPERA_BLOCK_SIZE < entry.byteCount))
-            throw BadDataException();
+            throw BadDataException("a directory entry is damaged (block size, or a size beyond its blocks)");
 
         return entry;
     }
@@ -129,7 +138,7 @@ namespace {
             return header.nextBlock;
 
         if (bytesLeft > OPERA_BLOCK_SIZE - sizeof(DirBlockHeader))
-            throw BadDataException();
+            throw BadDataException("a directory block claims more entries than a block holds");
 
         stream.skip(header.firstByte - (uint32_t) sizeof(DirBlockHeader));
 
@@ -144,7 +153,7 @@ namespace {
                 const uint64_t extraBytes = (uint64_t) dirEntry.lastCopyIdx * 4;
 
                 if (extraBytes > bytesLeft)
-                    throw BadDataException();
+                    throw BadDataException("a directory entry's copy list runs past its block");
 
                 stream.skip((uint32_t) extraBytes);
                 bytesLeft -= (uint32_t) extraBytes;
@@ -177,7 +186,7 @@ namespace {
     void readDirBlockAt(Walk& walk, const uint64_t blockIdx, uint32_t& nextBlockOut) {
         // A directory that links back into itself or an ancestor would be read forever
         if (++walk.numDirBlocksRead > walk.maxDirBlocks)
-            throw BadDataException();
+            throw BadDataException("the directories link in a loop");
 
         walk.stream.seek(getBlockOffset(blockIdx));
         nextBlockOut = readDirEntriesBlock(walk);
@@ -199,7 +208,7 @@ namespace {
     }
 }
 
-bool OperaFS::getFSEntriesFromDiscImage(const char* const pDiscImagePath, std::vector<FSEntry>& fsEntriesOut) noexcept {
+bool OperaFS::getFSEntriesFromDiscImage(const char* const pDiscImagePath, std::vector<FSEntry>& fsEntriesOut, std::string& errorOut) noexcept {
     fsEntriesOut.clear();
 
     try {
@@ -223,8 +232,21 @@ bool OperaFS::getFSEntriesFromDiscImage(const char* const pDiscImagePath, std::v
         }
 
         return true;
+    } catch (const BadDataException& e) {
+        setError(errorOut, e.what());
+    } catch (const CDImageFileInputStream::StreamException& e) {
+        setError(errorOut, e.what());
+    } catch (const std::bad_alloc&) {
+        setError(errorOut, "out of memory");
     } catch (...) {
-        fsEntriesOut.clear();
-        return false;
+        setError(errorOut, "the image ends inside its directories: it is truncated or unreadable");
     }
+
+    fsEntriesOut.clear();
+    return false;
+}
+
+bool OperaFS::getFSEntriesFromDiscImage(const char* const pDiscImagePath, std::vector<FSEntry>& fsEntriesOut) noexcept {
+    std::string error;
+    return getFSEntriesFromDiscImage(pDiscImagePath, fsEntriesOut, error);
 }

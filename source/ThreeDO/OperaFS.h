@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Reader of the 3DO disc's Opera file system: walks the whole directory tree
@@ -9,8 +10,14 @@ namespace OperaFS {
     static constexpr uint32_t OPERA_BLOCK_SIZE = 2048;
     static constexpr uint32_t MAX_NAME_LEN = 32;
 
-    // Thrown on every structural fault of the volume
-    class BadDataException {};
+    // Thrown on every structural fault of the volume; says which (a constant text)
+    class BadDataException {
+    public:
+        explicit BadDataException(const char* pWhat) noexcept : mpWhat(pWhat) {}
+        const char* what() const noexcept { return mpWhat; }
+    private:
+        const char* mpWhat;
+    };
 
     // Volume header at user offset 0 (104 bytes)
     struct DiscHeader {
@@ -113,4 +120,7 @@ namespace OperaFS {
     // Reads the whole tree; entry 0 is the root (empty name). False, with the
     // list empty, on any failure. Never throws.
     bool getFSEntriesFromDiscImage(const char* pDiscImagePath, std::vector<FSEntry>& fsEntriesOut) noexcept;
+
+    // The same; on failure 'errorOut' says what is wrong with the image
+    bool getFSEntriesFromDiscImage(const char* pDiscImagePath, std::vector<FSEntry>& fsEntriesOut, std::string& errorOut) noexcept;
 }

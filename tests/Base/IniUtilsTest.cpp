@@ -113,7 +113,8 @@ TEST(IniUtils, ValueGetters) {
 
     struct UintCase { const char* value; uint32_t expected; };
     const UintCase uintCases[] = {
-        { "3000000000", 3000000000u }, { "4294967297", 1u }, { "99999999999999999999", 77u }, { "x", 77u }, { "15", 15u },
+        { "3000000000", 3000000000u }, { "4294967295", 4294967295u }, { "4294967297", 77u }, { "99999999999999999999", 77u },
+        { "x", 77u }, { "15", 15u }, { "-3", 77u }, { "  -1", 77u }, { "+4", 4u },
     };
 
     for (const UintCase& c : uintCases) {
@@ -124,6 +125,7 @@ TEST(IniUtils, ValueGetters) {
     struct FloatCase { const char* value; float expected; };
     const FloatCase floatCases[] = {
         { "0.25", 0.25f }, { "1e-3", 0.001f }, { "2", 2.0f }, { "nope", 9.0f }, { "1e99", 9.0f }, { "", 9.0f },
+        { "nan", 9.0f }, { "-inf", 9.0f }, { "infinity", 9.0f }, { "-0.5", -0.5f },
     };
 
     for (const FloatCase& c : floatCases) {

@@ -16,13 +16,17 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Views of the demo maps compared pixel for pixel with the pictures in tests/GFX/golden, so that
 // any change to what the renderer draws is noticed. After an intended change, regenerate them
-// with ZORV_UPDATE_GOLDEN=1 in the environment and look at the new pictures before committing.
+// with ZORV_UPDATE_GOLDEN=1 (exactly) in the environment and look at the new pictures before
+// committing. A failing view leaves NAME.actual.png and NAME.diff.png in golden-failures/ of the
+// build folder.
 namespace {
     struct View {
         const char*     name;
@@ -47,12 +51,35 @@ namespace {
         return std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / "GFX" / "golden";
     }
 
+    bool updateRequested() {
+        const char* const pValue = std::getenv("ZORV_UPDATE_GOLDEN");
+        return pValue && (std::string(pValue) == "1");
+    }
+
+    // The actual picture and a difference picture (differing pixels white, the rest a dim copy) beside the build
+    void writeFailurePictures(const std::string& name, const std::vector<uint32_t>& actual, const CelEncoder::RgbaImage& golden) {
+        const std::filesystem::path dir = std::filesystem::path(ZORV_BINARY_DIR) / "golden-failures";
+        std::filesystem::create_directories(dir);
+        const uint32_t width = Video::gScreenWidth;
+        const uint32_t height = Video::gScreenHeight;
+        std::vector<uint32_t> diff(actual.size());
+
+        for (size_t i = 0; i < actual.size(); ++i) {
+            diff[i] = ((golden.pixels[i] & 0x00FFFFFFu) != actual[i]) ? 0x00FFFFFFu : ((actual[i] >> 2) & 0x003F3F3Fu);
+        }
+
+        PngWriter::writeRgb((dir / (name + ".actual.png")).string().c_str(), width, height, actual.data(), width);
+        PngWriter::writeRgb((dir / (name + ".diff.png")).string().c_str(), width, height, diff.data(), width);
+        std::printf("golden view %s differs: wrote %s\n", name.c_str(), (dir / (name + ".{actual,diff}.png")).string().c_str());
+    }
+
     // Compares the framebuffer with a golden picture, or writes it when regenerating
     void checkGolden(const std::string& name, const RenderScene::FrameBufferScope& fb, const bool bUpdate) {
         const std::filesystem::path path = goldenDir() / (name + ".png");
 
         if (bUpdate) {
             ASSERT_TRUE(PngWriter::writeRgb(path.string().c_str(), Video::gScreenWidth, Video::gScreenHeight, fb.pixels.data(), Video::gScreenWidth));
+            std::printf("  rewrote %s\n", path.string().c_str());
             return;
         }
 
@@ -62,10 +89,21 @@ namespace {
         ASSERT_EQ(golden.height, Video::gScreenHeight);
 
         uint32_t numDiffering = 0;
+        size_t firstDiffering = 0;
         for (size_t i = 0; i < fb.pixels.size(); ++i) {
-            numDiffering += ((golden.pixels[i] & 0x00FFFFFFu) != fb.pixels[i]);
+            if ((golden.pixels[i] & 0x00FFFFFFu) != fb.pixels[i]) {
+                firstDiffering = (numDiffering == 0) ? i : firstDiffering;
+                ++numDiffering;
+            }
         }
-        EXPECT_EQ(numDiffering, 0u) << "pixels differ from " << path;
+
+        if (numDiffering != 0) {
+            writeFailurePictures(name, fb.pixels, golden);
+        }
+
+        EXPECT_EQ(numDiffering, 0u) << "pixels differ from " << path << "; the first at x " << firstDiffering % Video::gScreenWidth
+            << ", y " << firstDiffering / Video::gScreenWidth << ": 0x" << std::hex << fb.pixels[firstDiffering]
+            << " instead of 0x" << (golden.pixels[firstDiffering] & 0x00FFFFFFu);
     }
 
     // Things set out in front of the player start: monsters facing different ways, a shadow, items,
@@ -92,14 +130,18 @@ namespace {
 }
 
 TEST(RendererGolden, DemoMapViews) {
-    const bool bUpdate = (std::getenv("ZORV_UPDATE_GOLDEN") != nullptr);
+    const bool bUpdate = updateRequested();
+
+    if (bUpdate) {
+        std::printf("ZORV_UPDATE_GOLDEN=1: REWRITING THE GOLDEN PICTURES in %s\n", goldenDir().string().c_str());
+    }
     const DemoDisc::Content content = DemoDisc::buildContent();
     TestSupport::GameDataFolder data(content.rez.build());
     Textures::init();
     Sprites::init();
 
     // The four full maps; the small rooms of maps 5 to 24 add nothing the renderer does not draw there
-    const uint32_t numMaps = std::min<uint32_t>((uint32_t) DemoMaps::sourceFiles().size(), 4);
+    const uint32_t numMaps = std::min<uint32_t>(DemoMaps::numMaps(), 4);
     ASSERT_GE(numMaps, 1u);
 
     for (uint32_t mapNum = 1; mapNum <= numMaps; ++mapNum) {
@@ -135,13 +177,17 @@ TEST(RendererGolden, DemoMapViews) {
 // The same maps with things in view: sprites turned, mirrored, clipped by the walls in front, lit by
 // their sectors or at full brightness, and drawn as shadows
 TEST(RendererGolden, DemoMapViewsWithThings) {
-    const bool bUpdate = (std::getenv("ZORV_UPDATE_GOLDEN") != nullptr);
+    const bool bUpdate = updateRequested();
+
+    if (bUpdate) {
+        std::printf("ZORV_UPDATE_GOLDEN=1: REWRITING THE GOLDEN PICTURES in %s\n", goldenDir().string().c_str());
+    }
     const DemoDisc::Content content = DemoDisc::buildContent();
     TestSupport::GameDataFolder data(content.rez.build());
     Textures::init();
     Sprites::init();
 
-    const uint32_t numMaps = std::min<uint32_t>((uint32_t) DemoMaps::sourceFiles().size(), 4);
+    const uint32_t numMaps = std::min<uint32_t>(DemoMaps::numMaps(), 4);
 
     for (uint32_t mapNum = 1; mapNum <= numMaps; ++mapNum) {
         MapViewer::loadLevel(mapNum);

@@ -121,7 +121,7 @@ TEST(RendererThreads, BandsDrawWhatOneThreadDraws) {
     constexpr uint32_t THREAD_COUNTS[] = { 2, 3 };
 
     std::mt19937 random(20240611);
-    const uint32_t numMaps = (uint32_t) DemoMaps::sourceFiles().size();
+    const uint32_t numMaps = (uint32_t) DemoMaps::numMaps();
     ASSERT_GE(numMaps, 1u);
 
     for (uint32_t mapNum = 1; mapNum <= numMaps; ++mapNum) {

@@ -1,7 +1,11 @@
 #include "Game/CommandLine.h"
 #include "Game/Config.h"
+#include "Base/PrefsFolder.h"
+
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -23,6 +27,9 @@ TEST(CommandLine, AcceptsTheOptionsAndRejectsBadOnes) {
 
     ASSERT_EQ(parse({ "--help" }, options), CommandLine::ParseResult::OK);
     EXPECT_TRUE(options.bShowHelp);
+
+    ASSERT_EQ(parse({ "--print-data-folder" }, options), CommandLine::ParseResult::OK);
+    EXPECT_TRUE(options.bPrintDataFolder);
 
     const std::vector<std::vector<const char*>> bad = {
         { "--bogus" },
@@ -51,17 +58,58 @@ TEST(CommandLine, DataSourceOptionsOverrideTheConfigForTheRun) {
     Config::gGameDataDirectoryPath = "extracted";
 
     ASSERT_EQ(parse({}, options), CommandLine::ParseResult::OK);
-    CommandLine::applyDataSourceOverrides(options);
+    CommandLine::chooseDataSource(options);
     EXPECT_TRUE(Config::gbUseGameDataDirectory);
     EXPECT_EQ(Config::gGameDataCDImagePath, "Zorv3DO.img");
 
     ASSERT_EQ(parse({ "--cdimage", "build/demo/ZorvDemo.img" }, options), CommandLine::ParseResult::OK);
-    CommandLine::applyDataSourceOverrides(options);
+    CommandLine::chooseDataSource(options);
     EXPECT_FALSE(Config::gbUseGameDataDirectory);
     EXPECT_EQ(Config::gGameDataCDImagePath, "build/demo/ZorvDemo.img");
 
     ASSERT_EQ(parse({ "--datadir", "/data/zorv" }, options), CommandLine::ParseResult::OK);
-    CommandLine::applyDataSourceOverrides(options);
+    CommandLine::chooseDataSource(options);
     EXPECT_TRUE(Config::gbUseGameDataDirectory);
     EXPECT_EQ(Config::gGameDataDirectoryPath, "/data/zorv");
+}
+
+TEST(CommandLine, DataSourceIsTheCommandLineElseConfigElseTheDemoDisc) {
+    TestSupport::TempDir tmp;
+    const std::filesystem::path prefs = tmp / "prefs";
+    std::filesystem::create_directories(prefs);
+    PrefsFolder::setOverride(prefs.string());
+    const std::string own = (tmp / "own.img").string();
+    const std::string demo = (prefs / CommandLine::DEMO_DISC_FILE_NAME).string();
+
+    struct Case { const char* name; bool bOwnExists, bDemoExists; std::vector<const char*> args; CommandLine::DataSource source; std::string image; };
+    const Case cases[] = {
+        { "command line first", true, true, { "--cdimage", "other.img" }, CommandLine::DataSource::COMMAND_LINE, "other.img" },
+        { "config.ini's image when it exists", true, true, {}, CommandLine::DataSource::CONFIG, own },
+        { "else the demo disc", false, true, {}, CommandLine::DataSource::DEMO_DISC, demo },
+        { "else config.ini's, to be reported", false, false, {}, CommandLine::DataSource::CONFIG, own },
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(own);
+        std::filesystem::remove(demo);
+
+        if (c.bOwnExists) {
+            TestSupport::writeFileText(own, "image");
+        }
+
+        if (c.bDemoExists) {
+            TestSupport::writeFileText(demo, "demo");
+        }
+
+        Config::gbUseGameDataDirectory = false;
+        Config::gGameDataCDImagePath = own;
+        CommandLine::Options options;
+        ASSERT_EQ(parse(c.args, options), CommandLine::ParseResult::OK);
+        EXPECT_EQ(CommandLine::chooseDataSource(options), c.source);
+        EXPECT_FALSE(Config::gbUseGameDataDirectory);
+        EXPECT_EQ(Config::gGameDataCDImagePath, c.image);
+    }
+
+    PrefsFolder::setOverride("");
 }

@@ -277,8 +277,8 @@ TEST_F(ConfigTest, MalformedAndOddLinesKeepTheirDefaults) {
             EXPECT_TRUE(Config::gbUseGameDataDirectory);
             EXPECT_EQ(Config::gGameDataDirectoryPath, "/data/zorv disc ;x");
         } },
-        { "floats", "[InputGeneral]\nAnalogToDigitalThreshold = 2\nDefaultAlwaysRun = 1\n[GameControllerControls]\nTurnSensitivity = x", []() {
-            EXPECT_FLOAT_EQ(Config::gInputAnalogToDigitalThreshold, 2.0f);
+        { "floats", "[InputGeneral]\nAnalogToDigitalThreshold = 0.75\nDefaultAlwaysRun = 1\n[GameControllerControls]\nTurnSensitivity = x", []() {
+            EXPECT_FLOAT_EQ(Config::gInputAnalogToDigitalThreshold, 0.75f);
             EXPECT_TRUE(Config::gbDefaultAlwaysRun);
             EXPECT_FLOAT_EQ(Config::gGamepadTurnSensitivity, 1.0f);
         } },
@@ -293,6 +293,32 @@ TEST_F(ConfigTest, MalformedAndOddLinesKeepTheirDefaults) {
         SCOPED_TRACE(c.name);
         initWithText(c.text);
         c.check();
+    }
+}
+
+// A value that is not a number or is out of its range keeps the default, and a notice names the file, key and value
+TEST_F(ConfigTest, BadNumbersKeepTheDefaultWithANotice) {
+    struct Case { const char* name; const char* text; const char* notice; void (*check)(); };
+    const Case cases[] = {
+        { "negative render scale", "[Video]\nRenderScale = -3", "[Video] RenderScale = '-3' is not a whole number", []() { EXPECT_EQ(Config::gRenderScale, 1u); } },
+        { "render scale past 32 bits", "[Video]\nRenderScale = 4294967298", "RenderScale = '4294967298'", []() { EXPECT_EQ(Config::gRenderScale, 1u); } },
+        { "negative frames to average", "[Debug]\nPerfCounterNumFramesToAverage = -1", "PerfCounterNumFramesToAverage = '-1'", []() { EXPECT_EQ(Config::gPerfCounterNumFramesToAverage, 15u); } },
+        { "nan dead zone", "[GameControllerControls]\nDeadZone = nan", "[GameControllerControls] DeadZone = 'nan' is not a number from 0 to 1", []() { EXPECT_FLOAT_EQ(Config::gGamepadDeadZone, 0.15f); } },
+        { "dead zone above 1", "[GameControllerControls]\nDeadZone = 1.5", "DeadZone = '1.5'", []() { EXPECT_FLOAT_EQ(Config::gGamepadDeadZone, 0.15f); } },
+        { "infinite sensitivity", "[MouseControls]\nTurnSensitivity = inf", "[MouseControls] TurnSensitivity = 'inf' is not a number of 0 or more", []() { EXPECT_FLOAT_EQ(Config::gMouseTurnSensitivity, 1.0f); } },
+        { "negative sensitivity", "[GameControllerControls]\nTurnSensitivity = -2", "TurnSensitivity = '-2'", []() { EXPECT_FLOAT_EQ(Config::gGamepadTurnSensitivity, 1.0f); } },
+        { "negative threshold", "[InputGeneral]\nAnalogToDigitalThreshold = -0.5", "AnalogToDigitalThreshold = '-0.5'", []() { EXPECT_FLOAT_EQ(Config::gInputAnalogToDigitalThreshold, 0.5f); } },
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::testing::internal::CaptureStdout();
+        initWithText(c.text);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        c.check();
+        EXPECT_NE(out.find("config.ini: "), std::string::npos) << out;
+        EXPECT_NE(out.find(c.notice), std::string::npos) << out;
+        EXPECT_NE(out.find("keeps its default"), std::string::npos) << out;
     }
 }
 

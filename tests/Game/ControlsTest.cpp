@@ -119,14 +119,24 @@ TEST_F(ControlsTest, EveryDefaultKeyBindingSetsItsActions) {
         frame();
         EXPECT_TRUE(GA::areActive(b.game));
         EXPECT_TRUE(GA::areJustStarted(b.game));
-        EXPECT_TRUE(MA::areActive(b.menu));
-        EXPECT_FALSE(GA::areActive(~b.game & 0x0FFFFFFFu)) << "other actions active";
+
+        // Exactly the bound actions, one bit at a time (a set of bits is active only when all of them are)
+        for (uint32_t bit = 0; bit < 28; ++bit) {
+            EXPECT_EQ(GA::areActive(1u << bit), (b.game & (1u << bit)) != 0) << "game action bit " << bit;
+        }
+
+        for (uint32_t bit = 0; bit < 6; ++bit) {
+            EXPECT_EQ(MA::areActive(1u << bit), (b.menu & (1u << bit)) != 0) << "menu action bit " << bit;
+        }
 
         TestInput::pushKeyUp(b.scancode);
         frame();
         EXPECT_FALSE(GA::areActive(b.game));
         EXPECT_TRUE(GA::areJustEnded(b.game));
-        EXPECT_TRUE(MA::areJustEnded(b.menu));
+
+        for (uint32_t bit = 0; bit < 6; ++bit) {
+            EXPECT_EQ(MA::areJustEnded(1u << bit), (b.menu & (1u << bit)) != 0) << "menu action bit " << bit;
+        }
     }
 
     // Every game action has a default key

@@ -80,13 +80,60 @@ TEST_F(GameLoopTest, FirstFrameRunsOneTickAndAnEndingTickStopsTheFrame) {
 TEST_F(GameLoopTest, WarpPostedByGameCodeEndsTheScreen) {
     gEndOnTick = 5;
     EXPECT_EQ(RunGameLoop(nullptr, nullptr, warpingTicker, recordingDrawer), ga_warped);
-    EXPECT_GE(gTicksRun, 5u);
+    EXPECT_EQ(gTicksRun, 8u);       // 1, then 3, then 4 due: the warp on tick 5 lets the rest of that frame run
     ASSERT_FALSE(gDrawCalls.empty());
     EXPECT_TRUE(gDrawCalls.back().bSave);
 
     // The next screen starts with no action posted
     EXPECT_EQ(RunGameLoop(nullptr, nullptr, []() { return ga_died; }, nullptr), ga_died);
     EXPECT_EQ(gGameAction, ga_nothing);
+}
+
+namespace {
+    // A clock that moves on 50 microseconds per reading (the loop's own work) and by every sleep
+    int64_t gSlowNow;
+    int64_t gTotalSlept;
+    std::vector<int64_t> gTickTimes;
+
+    int64_t slowClock() noexcept {
+        gSlowNow += 50000;
+        return gSlowNow;
+    }
+
+    void fakeSleep(const int64_t numNanoseconds) noexcept {
+        gSlowNow += numNanoseconds;
+        gTotalSlept += numNanoseconds;
+    }
+
+    gameaction_e timedTicker() {
+        gTickTimes.push_back(gSlowNow);
+        return (gTickTimes.size() == 120) ? ga_completed : ga_nothing;
+    }
+}
+
+// While no tick is due the loop sleeps until shortly before it, and ticks keep their 1/60 s rhythm
+TEST_F(GameLoopTest, IdleTimeIsSleptAndTicksStaySteady) {
+    gSlowNow = 0;
+    gTotalSlept = 0;
+    gTickTimes.clear();
+    TickCounter::gpClockFunc = &slowClock;
+    gpSleepFunc = &fakeSleep;
+    EXPECT_EQ(RunGameLoop(nullptr, nullptr, timedTicker, nullptr), ga_completed);
+    gpSleepFunc = &sleepNanosecondsForReal;
+    ASSERT_EQ(gTickTimes.size(), 120u);
+
+    // Each tick after the first starts between the early-tick threshold and the end of its 1/60 s
+    for (size_t i = 2; i < gTickTimes.size(); ++i) {
+        const int64_t gap = gTickTimes[i] - gTickTimes[i - 1];
+        EXPECT_GE(gap, TickCounter::NS_PER_TICK - (TickCounter::NS_PER_TICK - TickCounter::ADVANCE_SIMULATE_TICK_THRESHOLD)) << i;
+        EXPECT_LE(gap, TickCounter::NS_PER_TICK + (TickCounter::NS_PER_TICK - TickCounter::ADVANCE_SIMULATE_TICK_THRESHOLD)) << i;
+    }
+
+    const int64_t elapsed = gTickTimes.back() - gTickTimes.front();
+    EXPECT_NEAR((double) elapsed, 119.0 * TickCounter::NS_PER_TICK, 2.0 * TickCounter::NS_PER_TICK);
+
+    // Most of the time between ticks is slept, not spent spinning
+    EXPECT_GT((double) gTotalSlept, 0.8 * (double) elapsed);
 }
 
 TEST_F(GameLoopTest, QuitEndsTheScreenBeforeAnyTickAndRunsStop) {

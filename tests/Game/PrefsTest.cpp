@@ -82,6 +82,7 @@ TEST_F(PrefsTest, ValuesAreCheckedOneByOne) {
         { "keys are case-sensitive", "startskill = 4\nMAXLEVEL = 8\nUnknown = 3", DEFAULTS },
         { "digits first", "SoundVolume = 7 (quiet)\nMaxLevel = 4x", { 2, 1, 4, 0, 7, 15 } },
         { "empty file keeps the defaults", "", DEFAULTS },
+        { "negative numbers do not wrap", "MaxLevel = -1\nStartMap = -3\nSoundVolume = -5\nStartSkill = -1", DEFAULTS },
     };
 
     for (const Case& c : cases) {

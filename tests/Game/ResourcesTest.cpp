@@ -124,14 +124,14 @@ TEST_F(ResourcesTest, FatalFailures) {
 
     struct Case { const char* name; std::vector<uint8_t> file; uint32_t loadNum; const char* message; };
     const std::vector<Case> cases = {
-        { "bad magic", badMagic, 0, "ERROR: Game resource file 'REZFILE' has an invalid header!" },
-        { "no groups", noGroups, 0, "ERROR: Game resource file 'REZFILE' has an invalid header!" },
-        { "truncated header", { 'B', 'R', 'G', 'R', 0 }, 0, "ERROR: Failed to read game resource file 'REZFILE' header!" },
-        { "directory past end", dirTooBig, 0, "ERROR: Failed to read game resource file 'REZFILE' header!" },
-        { "group cut short", cutGroup, 0, "Resource file 'REZFILE' is invalid! Unexpected head of resource header data!" },
-        { "unknown number", makeRezFile({ { 1, 3, { { 256, 8 } } } }), 4, "Invalid resource number to load: 4!" },
-        { "data past end", makeRezFile({ { 1, 3, { { 300, 21 } } } }), 3, "Failed to read resource number 3!" },
-        { "huge size", makeRezFile({ { 1, 3, { { 256, 0xFFFFFFF0 } } } }), 3, "Failed to read resource number 3!" },
+        { "bad magic", badMagic, 0, "'REZFILE' is damaged: its header is invalid" },
+        { "no groups", noGroups, 0, "'REZFILE' is damaged: its header is invalid" },
+        { "truncated header", { 'B', 'R', 'G', 'R', 0 }, 0, "'REZFILE' is damaged: the file is shorter than its header" },
+        { "directory past end", dirTooBig, 0, "'REZFILE' is damaged: its directory \\(100000 bytes\\) runs past the end of the file" },
+        { "group cut short", cutGroup, 0, "'REZFILE' is damaged: its directory is damaged: a group lists more resources" },
+        { "unknown number", makeRezFile({ { 1, 3, { { 256, 8 } } } }), 4, "resource 4 of 'REZFILE' cannot be loaded: there is no such resource" },
+        { "data past end", makeRezFile({ { 1, 3, { { 300, 21 } } } }), 3, "resource 3 of 'REZFILE' cannot be loaded: its 21 bytes at offset 300 run past the end" },
+        { "huge size", makeRezFile({ { 1, 3, { { 256, 0xFFFFFFF0 } } } }), 3, "resource 3 of 'REZFILE' cannot be loaded: its 4294967280 bytes" },
     };
 
     for (const Case& c : cases) {
@@ -144,7 +144,7 @@ TEST_F(ResourcesTest, FatalFailures) {
                 Resources::load(c.loadNum);
             },
             ::testing::ExitedWithCode(1),
-            std::string("\\[FATAL ERROR\\] ") + c.message
+            std::string("\\[FATAL ERROR\\] The game data in the folder '.*' cannot be used: .*") + c.message
         );
     }
 
@@ -152,6 +152,6 @@ TEST_F(ResourcesTest, FatalFailures) {
     EXPECT_EXIT(
         { dup2(STDERR_FILENO, STDOUT_FILENO); Resources::init(); },
         ::testing::ExitedWithCode(1),
-        "\\[FATAL ERROR\\] ERROR: Unable to open game resource file 'REZFILE'!"
+        "\\[FATAL ERROR\\] The game data in the folder '.*' cannot be used: it holds no file 'REZFILE'"
     );
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -29,6 +30,11 @@ namespace TestSupport {
 
     bool haveFixtures(const std::string& subfolder) {
         return std::filesystem::is_directory(fixturesDir() / subfolder);
+    }
+
+    bool fixturesRequired() {
+        const char* const pValue = std::getenv("ZORV_REQUIRE_FIXTURES");
+        return pValue && (std::string(pValue) == "1");
     }
 
     std::string readFileText(const std::filesystem::path& path) {

@@ -19,18 +19,24 @@ namespace TestSupport {
         std::filesystem::path mPath;
     };
 
-    // The third-party conformance fixtures (may be absent: tests then skip)
+    // The third-party conformance fixtures (may be absent: tests then skip, unless the environment sets
+    // ZORV_REQUIRE_FIXTURES=1, as CI does, when a missing fixture folder fails the test)
     std::filesystem::path fixturesDir();
     bool haveFixtures(const std::string& subfolder);
+    bool fixturesRequired();
 
     std::string readFileText(const std::filesystem::path& path);
     void writeFileText(const std::filesystem::path& path, const std::string& text);
 }
 
-// Skips the current test with a clear message when a fixture folder is missing
+// Skips the current test with a clear message when a fixture folder is missing (fails it when they are required)
 #define ZORV_REQUIRE_FIXTURES(subfolder)                                                        \
     do {                                                                                        \
         if (!TestSupport::haveFixtures(subfolder)) {                                            \
+            if (TestSupport::fixturesRequired()) {                                              \
+                FAIL() << "conformance fixtures required but not found at "                    \
+                       << (TestSupport::fixturesDir() / (subfolder)).string();                \
+            }                                                                                   \
             GTEST_SKIP() << "conformance fixtures not found at "                               \
                          << (TestSupport::fixturesDir() / (subfolder)).string();              \
         }                                                                                       \

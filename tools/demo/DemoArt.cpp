@@ -1,7 +1,10 @@
 #include "DemoArt.h"
 
+#include "DemoSources.h"
+
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 namespace DemoArt {
     uint32_t mix(const uint32_t a, const uint32_t b, int32_t t) noexcept {
@@ -69,12 +72,8 @@ namespace DemoArt {
         }
     }
 
-    Font Font::load(const std::string& filePath) {
-        std::ifstream in(filePath);
-
-        if (!in)
-            throw DiscWriter::WriterError("cannot open the font source '" + filePath + "'");
-
+    Font Font::parse(const std::string& text, const std::string& filePath) {
+        std::istringstream in(text);
         Font font;
         std::string line;
         int lineNum = 0;
@@ -152,7 +151,7 @@ namespace DemoArt {
     }
 
     const Font& demoFont() {
-        static const Font gFont = Font::load(sourcePath("font5x7.txt"));
+        static const Font gFont = Font::parse(DemoSources::get("font5x7.txt"), "font5x7.txt");
         return gFont;
     }
 
@@ -203,9 +202,5 @@ namespace DemoArt {
                 }
             }
         }
-    }
-
-    std::string sourcePath(const std::string& fileName) {
-        return std::string(ZORV_DEMO_SOURCE_DIR) + "/" + fileName;
     }
 }

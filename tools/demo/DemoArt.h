@@ -41,7 +41,8 @@ namespace DemoArt {
         using Glyph = std::array<std::string, GLYPH_H>;
 
         // Throws WriterError naming the file and line on a malformed source
-        static Font load(const std::string& filePath);
+        // Reads the glyphs from the text of a font source; 'filePath' names it in errors
+        static Font parse(const std::string& text, const std::string& filePath);
 
         const Glyph* find(char c) const noexcept;
         bool isInk(char c, int x, int y) const noexcept;
@@ -82,5 +83,4 @@ namespace DemoArt {
     void blitOver(Image& dst, const Image& src, int x, int y);
 
     // Where the demo's text sources are
-    std::string sourcePath(const std::string& fileName);
 }

@@ -1,5 +1,6 @@
 #include "DemoArt.h"
 #include "DemoDisc.h"
+#include "DemoSources.h"
 
 // Interface art: the big number and letter fonts, the pause and loading plaques, the title and credit pictures
 // and the two intro logos, lettered with the 5 x 7 font of font5x7.txt.

@@ -1,37 +1,36 @@
 #include "DemoMaps.h"
 
 #include "DemoDisc.h"
+#include "DemoSources.h"
 #include "DemoTextureNames.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace DemoMaps {
-    std::filesystem::path sourceDir() {
-        return std::filesystem::path(ZORV_DEMO_SOURCE_DIR) / "maps";
-    }
-
-    static std::filesystem::path sourceFile(const uint32_t mapNum) {
+    std::string sourceName(const uint32_t mapNum) {
         char name[32];
-        std::snprintf(name, sizeof(name), "map%02u.map", mapNum);
-        return sourceDir() / name;
+        std::snprintf(name, sizeof(name), "maps/map%02u.map", mapNum);
+        return name;
     }
 
-    std::vector<std::filesystem::path> sourceFiles() {
-        std::vector<std::filesystem::path> files;
+    uint32_t numMaps() noexcept {
+        uint32_t mapNum = 1;
 
-        for (uint32_t mapNum = 1; std::filesystem::exists(sourceFile(mapNum)); ++mapNum) {
-            files.push_back(sourceFile(mapNum));
+        while (DemoSources::has(sourceName(mapNum))) {
+            ++mapNum;
         }
 
-        return files;
+        return mapNum - 1;
     }
 
     MapCompiler::CompiledMap compile(const uint32_t mapNum) {
         MapCompiler::CompiledMap map;
         std::string error;
 
-        if (!MapCompiler::compileFile(sourceFile(mapNum), DemoTextureNames::get(), map, error)) {
+        const std::string name = sourceName(mapNum);
+
+        if (!MapCompiler::compile(DemoSources::get(name), name, DemoTextureNames::get(), map, error)) {
             throw DiscWriter::WriterError(error);
         }
 
@@ -41,7 +40,7 @@ namespace DemoMaps {
 
 namespace DemoDisc {
     void addMaps(Content& content) {
-        const uint32_t numMaps = (uint32_t) DemoMaps::sourceFiles().size();
+        const uint32_t numMaps = DemoMaps::numMaps();
         const uint32_t mapType = RezFileWriter::makeType("MAPD");
 
         for (uint32_t mapNum = 1; mapNum <= numMaps; ++mapNum) {

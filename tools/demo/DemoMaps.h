@@ -2,16 +2,17 @@
 
 #include "discwriter/MapCompiler.h"
 
-#include <filesystem>
-#include <vector>
+#include <cstdint>
+#include <string>
 
-// The demo disc's maps: text sources in tools/demo/maps, named map01.map, map02.map, ...
-// (DemoDisc::addMaps puts them on the disc)
+// The demo disc's maps: text sources in tools/demo/maps, named map01.map, map02.map, ... and built into
+// the program (DemoDisc::addMaps puts them on the disc)
 namespace DemoMaps {
-    std::filesystem::path sourceDir();
+    // How many maps there are: map01.map is map 1, and the numbers run on without a gap
+    uint32_t numMaps() noexcept;
 
-    // The map sources in map number order (map01.map is map 1)
-    std::vector<std::filesystem::path> sourceFiles();
+    // The source's name, "maps/map01.map" for map 1
+    std::string sourceName(uint32_t mapNum);
 
     // Compiles map 'mapNum' with the demo texture names; throws DiscWriter::WriterError with the compiler's message
     MapCompiler::CompiledMap compile(uint32_t mapNum);

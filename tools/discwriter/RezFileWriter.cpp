@@ -4,7 +4,6 @@ namespace RezFileWriter {
     using namespace DiscWriter;
 
     namespace {
-        constexpr uint32_t FILE_HEADER_SIZE = 12;
         constexpr uint32_t GROUP_HEADER_SIZE = 12;
         constexpr uint32_t RESOURCE_HEADER_SIZE = 12;
     }

@@ -141,15 +141,15 @@ namespace {
 }
 
 TEST(DemoMapsTest, EveryMapLoadsAndItsBspMatchesItsSource) {
-    const std::vector<std::filesystem::path> sources = DemoMaps::sourceFiles();
-    ASSERT_GE(sources.size(), 4u);
+    const uint32_t numMaps = DemoMaps::numMaps();
+    ASSERT_GE(numMaps, 4u);
 
     // A game data directory holding the demo disc's resource file
     TestSupport::GameDataFolder data(DemoDisc::buildContent().rez.build());
     Textures::init();
     P_Init();
 
-    for (uint32_t mapNum = 1; mapNum <= sources.size(); ++mapNum) {
+    for (uint32_t mapNum = 1; mapNum <= numMaps; ++mapNum) {
         const MapCompiler::CompiledMap map = DemoMaps::compile(mapNum);
         SetupLevel(mapNum);
         EXPECT_EQ(gNumSectors, map.source.sectors.size());
@@ -245,7 +245,7 @@ namespace {
 }
 
 TEST(DemoMapsTest, EveryMapSlotHasOnePlayerStartAndTheFirstFourShowEveryKindOfThing) {
-    ASSERT_EQ(DemoMaps::sourceFiles().size(), 24u);
+    ASSERT_EQ(DemoMaps::numMaps(), 24u);
     std::vector<PlacedThing> firstFour;
 
     for (uint32_t mapNum = 1; mapNum <= 24; ++mapNum) {

@@ -69,9 +69,9 @@ namespace {
             { "sdx2_mono_22050", build(22050, 1, 16, 40, F::AIFC_SDX2) },
             { "sdx2_stereo_22050", build(22050, 2, 16, 20, F::AIFC_SDX2) },
             { "aiff_s8_mono_11025_pad_mid", withTrailingComment(build(11025, 1, 8, 31, F::AIFF)) },
-            { "aiff_s24_mono_22050", withBitsPerSample(build(22050, 1, 16, 24, F::AIFF), 24) },
-            { "aiff_s16_mono_22050_truncated", truncated },
-            { "sdx2_mono_22050_8_bits", withBitsPerSample(build(22050, 1, 16, 40, F::AIFC_SDX2), 8) },
+            { "reject_aiff_s24_mono_22050", withBitsPerSample(build(22050, 1, 16, 24, F::AIFF), 24) },
+            { "reject_aiff_s16_mono_22050_truncated", truncated },
+            { "reject_sdx2_mono_22050_8_bits", withBitsPerSample(build(22050, 1, 16, 40, F::AIFC_SDX2), 8) },
         };
     }
 }

@@ -164,16 +164,14 @@ TEST(CelEncoder, ReducesColorsToThePlut) {
 
 TEST(CelEncoder, PackedVersusUnpackedSize) {
     const RgbaImage art = testArt(64, 64);
-    const CelEncoder::Options variants[] = { { 4, true, true }, { 4, true, false }, { 8, true, true }, { 8, true, false }, { 16, false, true }, { 16, false, false } };
+    // For every pixel format, packing the rows makes this art smaller
+    const CelEncoder::Options variants[] = { { 4, true, true }, { 8, true, true }, { 16, false, true } };
 
-    for (const CelEncoder::Options& options : variants) {
-        const size_t size = CelEncoder::encode(art, options).pixelData.size();
-        std::printf("64x64 test art, %2u bpp %s %s: %zu bytes of pixels\n", options.bitsPerPixel,
-                    options.bCoded ? "coded  " : "uncoded", options.bPacked ? "packed  " : "unpacked", size);
+    for (const CelEncoder::Options& packed : variants) {
+        SCOPED_TRACE(packed.bitsPerPixel);
+        const CelEncoder::Options unpacked = { packed.bitsPerPixel, packed.bCoded, false };
+        EXPECT_LT(CelEncoder::encode(art, packed).pixelData.size(), CelEncoder::encode(art, unpacked).pixelData.size());
     }
-
-    EXPECT_LT(CelEncoder::encode(art, { 4, true, true }).pixelData.size(), CelEncoder::encode(art, { 4, true, false }).pixelData.size());
-    EXPECT_LT(CelEncoder::encode(art, { 16, false, true }).pixelData.size(), CelEncoder::encode(art, { 16, false, false }).pixelData.size());
 }
 
 TEST(PngReader, ReadsWhatPngWriterWrote) {

@@ -133,7 +133,6 @@ TEST(MapLoadDeathTest, DamagedLevelDataIsAFatalErrorNamingMapAndRecord) {
         const char*     pExpected;
     } CASES[] = {
         { ML_VERTEXES,  -1,         8,          "lines, resource 146\\): line 0 refers to vertex" },
-        { ML_SECTORS,   4 + 16,     300,        "sector 0 has light level 300" },
         { ML_SECTORS,   -1,         30,         "sectors resource is truncated: 3 records need 88 bytes, it has 30" },
         { ML_SECTORS,   -1,         2,          "sectors resource is truncated" },
         { ML_SIDEDEFS,  4 + 20,     77,         "side 0 refers to sector 77 \\(there are 3\\)" },
@@ -152,14 +151,12 @@ TEST(MapLoadDeathTest, DamagedLevelDataIsAFatalErrorNamingMapAndRecord) {
         { ML_NODES,     (int64_t) rootRec + 52, 0x7FFF, "refers to node 32767" },
         { ML_NODES,     (int64_t) rootRec + 48, numNodes - 1, "nodes do not form a tree" },                       // Points at itself
         { ML_NODES,     4 + (int64_t) childNode * 56 + 48, numNodes - 1, "nodes do not form a tree" },            // Back at its parent
-        { ML_REJECT,    -1,         1,          "reject matrix, resource 153\\): the reject matrix is truncated: 3 sectors need 2 bytes" },
         { ML_BLOCKMAP,  -1,         12,         "block map, resource 154\\): the block map resource is truncated" },
         { ML_BLOCKMAP,  8,          100000,     "the block map is truncated: 100000 x" },
         { ML_BLOCKMAP,  16,         3,          "block 0 of the block map has its line list at offset 3" },
         { ML_BLOCKMAP,  16,         0xFFFFFFFC, "block 0 of the block map has its line list at offset 4294967292" },
         { ML_BLOCKMAP,  16,         8,          "block 0 of the block map has its line list at offset 8" },
         { ML_BLOCKMAP,  blockMapLists, 4000,    "block map entry 0 refers to line 4000" },
-        { ML_BLOCKMAP,  -2,         0,          "the last line list of the block map has no end marker" },
     };
 
     for (const auto& c : CASES) {
@@ -178,9 +175,39 @@ TEST(MapLoadDeathTest, DamagedLevelDataIsAFatalErrorNamingMapAndRecord) {
         EXPECT_EXIT(
             { dup2(STDERR_FILENO, STDOUT_FILENO); mapDataLoad(3 - 2, source); },
             ::testing::ExitedWithCode(1),
-            std::string("\\[FATAL ERROR\\] ERROR: The level data of map 1 is damaged .*") + c.pExpected
+            std::string("\\[FATAL ERROR\\] The game data .* cannot be used: the level data of map 1 is damaged .*") + c.pExpected
         ) << "resource " << c.resource << " offset " << c.offset;
     }
+}
+
+// Damage that reading on handles safely is played: a light level above 255 is 255, a short reject matrix
+// reads its missing bits as "can see", and a last block map list that runs to the end of the resource ends there
+TEST(MapLoadTest, TolerableDamageIsReadOn) {
+    const MapCompiler::CompiledMap valid = compileOrFail(THREE_ROOMS);
+    MapCompiler::CompiledMap damaged = valid;
+    DiscBytes::putBE32(damaged.resources[ML_SECTORS], 4 + 16, 300);
+    damaged.resources[ML_REJECT].assign(1, 0xFF);                 // 3 sectors need 9 bits: the ninth is missing
+    damaged.resources[ML_BLOCKMAP].resize(damaged.resources[ML_BLOCKMAP].size() - 4);
+
+    const MapCompiler::CompiledMapSource source(damaged);
+    mapDataLoad(1, source);
+    EXPECT_EQ(gpSectors[0].lightlevel, 255u);
+    ASSERT_NE(gpRejectMatrix, nullptr);
+    EXPECT_EQ(gpRejectMatrix[0], 0xFF);
+    EXPECT_EQ(gpRejectMatrix[1] & 1, 0);                           // Bit 8, sector 2 from sector 2: can see
+
+    // Every block's list still ends
+    for (uint32_t block = 0; block < gBlockMapWidth * gBlockMapHeight; ++block) {
+        line_t** ppLine = gpBlockMapLineLists[block];
+        uint32_t numLines = 0;
+
+        while (*ppLine) {
+            ASSERT_LT(numLines++, gNumLines) << "block " << block;
+            ++ppLine;
+        }
+    }
+
+    mapDataShutdown();
 }
 
 TEST(MapSetupTest, GroupLinesListsBoxesAndSoundOrigins) {

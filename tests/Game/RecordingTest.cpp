@@ -1,0 +1,141 @@
+#include "Game/Controls.h"
+#include "Game/Recording.h"
+
+#include <gtest/gtest.h>
+
+using namespace Controls;
+
+TEST(RecordingTest, HandWrittenLines) {
+    const std::string text =
+        "# a walk\n"
+        "map 2\nskill 4\nseed 77\nalways-run on\nmouse-turn-sensitivity 1.5\nanalog-threshold 0.25\n"
+        "0-2 forward\n"
+        "3 use            # a comment\n"
+        "6-7 turn-left run move=-0.5 mouse-x=3\n"
+        "8 menu-ok idle\n";
+    Recording::Recording recording;
+    std::string error;
+    ASSERT_TRUE(Recording::parse(text, recording, error)) << error;
+
+    EXPECT_EQ(recording.header.map, 2u);
+    EXPECT_EQ(recording.header.skill, 4u);
+    EXPECT_TRUE(recording.header.bHasSeed);
+    EXPECT_EQ(recording.header.seed, 77u);
+    EXPECT_TRUE(recording.header.bAlwaysRun);
+    EXPECT_EQ(recording.header.mouseTurnSensitivity, 1.5f);
+    EXPECT_EQ(recording.header.analogThreshold, 0.25f);
+
+    ASSERT_EQ(recording.ticks.size(), 9u);
+    EXPECT_EQ(recording.ticks[0].gameActions, GameActions::MOVE_FORWARD);
+    EXPECT_EQ(recording.ticks[2].gameActions, GameActions::MOVE_FORWARD);
+    EXPECT_EQ(recording.ticks[3].gameActions, GameActions::USE);
+    EXPECT_EQ(recording.ticks[4], TickInput{});                 // Ticks not named are idle
+    EXPECT_EQ(recording.ticks[5], TickInput{});
+    EXPECT_EQ(recording.ticks[6].gameActions, GameActions::TURN_LEFT | GameActions::RUN);
+    EXPECT_EQ(recording.ticks[7].moveForwardBack, -0.5f);
+    EXPECT_EQ(recording.ticks[7].mouseXMovement, 3.0f);
+    EXPECT_EQ(recording.ticks[8].menuActions, MenuActions::OK);
+
+    // Trailing idle ticks are kept by the length
+    ASSERT_TRUE(Recording::parse("ticks 100\n10 attack\n", recording, error)) << error;
+    EXPECT_EQ(recording.ticks.size(), 100u);
+}
+
+TEST(RecordingTest, ABadLineIsAnErrorNamingTheLine) {
+    struct Case { const char* pText; const char* pExpected; };
+
+    const Case CASES[] = {
+        { "0 forward\n1 jump\n",            "line 2: unknown action 'jump'" },
+        { "map 25\n",                       "line 1: the map must be" },
+        { "skill 0\n",                      "line 1: the skill must be" },
+        { "\n\nseed -1\n",                  "line 3: the seed must be" },
+        { "always-run maybe\n",             "line 1: always-run must be on or off" },
+        { "5-3 forward\n",                  "line 1: '5-3' is not a tick" },
+        { "4 forward\n2 use\n",             "line 2: tick 2 comes after tick 4" },
+        { "0-3 use\n3 attack\n",            "line 2: tick 3 comes after tick 3" },
+        { "0 move=fast\n",                  "line 1: the value of 'move'" },
+        { "0 move=nan\n",                   "line 1: the value of 'move'" },
+        { "0 tilt=1\n",                     "line 1: unknown analog axis 'tilt'" },
+        { "speed 3\n",                      "line 1: unknown setting" },
+        { "map\n",                          "line 1: 'map' needs exactly one value" },
+        { "99999999999 forward\n",          "line 1: '99999999999' is not a tick" },
+        { "ticks 2\n5 use\n",               "names tick 5" },
+    };
+
+    for (const Case& c : CASES) {
+        Recording::Recording recording;
+        std::string error;
+        EXPECT_FALSE(Recording::parse(c.pText, recording, error)) << c.pText;
+        EXPECT_NE(error.find(c.pExpected), std::string::npos) << c.pText << " gave: " << error;
+        EXPECT_TRUE(recording.ticks.empty());
+    }
+
+    Recording::Recording recording;
+    std::string error;
+    EXPECT_FALSE(Recording::load("/no/such/recording.txt", recording, error));
+    EXPECT_NE(error.find("/no/such/recording.txt"), std::string::npos) << error;
+}
+
+TEST(RecordingTest, WrittenRecordingsReadBackTheSame) {
+    Recording::Recording recording;
+    recording.header.map = 3;
+    recording.header.skill = 2;
+    recording.header.bHasSeed = true;
+    recording.header.seed = 4000000000u;
+    recording.header.bHasMouseTurnSensitivity = true;
+    recording.header.mouseTurnSensitivity = 0.1f;
+    recording.ticks.resize(50);
+
+    for (uint32_t i = 0; i < 50; ++i) {
+        TickInput& input = recording.ticks[i];
+
+        if (i / 7 % 2) {
+            input.gameActions = GameActions::MOVE_FORWARD | ((i % 3) ? GameActions::RUN : GameActions::NONE);
+        }
+
+        input.turnLeftRight = (i > 30) ? 1.0f / 3.0f : 0.0f;
+        input.mouseXMovement = (i == 40) ? -12.75f : 0.0f;
+        input.menuActions = (i == 45) ? MenuActions::BACK : MenuActions::NONE;
+    }
+
+    // Every action name reads back as itself
+    for (const std::string& name : Recording::actionNames()) {
+        Recording::Recording single;
+        std::string error;
+        ASSERT_TRUE(Recording::parse("0 " + name + "\n", single, error)) << error;
+        ASSERT_EQ(single.ticks.size(), 1u);
+        EXPECT_NE(single.ticks[0], TickInput{}) << name;
+        const std::string text = Recording::format(single);
+        EXPECT_NE(text.find("0 " + name + "\n"), std::string::npos) << text;
+    }
+
+    const std::string text = Recording::format(recording);
+    Recording::Recording readBack;
+    std::string error;
+    ASSERT_TRUE(Recording::parse(text, readBack, error)) << error << "\n" << text;
+    EXPECT_EQ(readBack.header.map, 3u);
+    EXPECT_EQ(readBack.header.skill, 2u);
+    EXPECT_EQ(readBack.header.seed, 4000000000u);
+    EXPECT_EQ(readBack.header.mouseTurnSensitivity, 0.1f);
+    EXPECT_EQ(readBack.ticks, recording.ticks);
+}
+
+TEST(RecordingTest, EdgesFollowFromTwoTicksInARow) {
+    TickInput previous;
+    TickInput input;
+    previous.gameActions = GameActions::USE | GameActions::RUN;
+    input.gameActions = GameActions::RUN | GameActions::ATTACK;
+    input.menuActions = MenuActions::OK;
+    input.turnLeftRight = 0.5f;
+    setTickInput(input, previous);
+
+    EXPECT_TRUE(GameActions::areActive(GameActions::RUN | GameActions::ATTACK));
+    EXPECT_FALSE(GameActions::areActive(GameActions::USE));
+    EXPECT_TRUE(GameActions::areJustEnded(GameActions::USE));
+    EXPECT_TRUE(GameActions::areJustStarted(GameActions::ATTACK));
+    EXPECT_FALSE(GameActions::areJustStarted(GameActions::RUN));
+    EXPECT_TRUE(MenuActions::areJustStarted(MenuActions::OK));
+    EXPECT_EQ(Axis::getValue(Axis::TURN_LEFT_RIGHT), 0.5f);
+    EXPECT_EQ(getTickInput(), input);
+    setTickInput(TickInput{}, TickInput{});
+}

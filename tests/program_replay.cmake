@@ -1,0 +1,48 @@
+# Recorded play replays exactly: the minute of play through demo map 1 is played back twice (as fast
+# as possible, every tick drawn) and both state dumps must equal the one kept beside the recording, in
+# every build. A hand-written recording also plays headless with --playdemo and --quit-after-ticks.
+# When the demo map or the simulation changes on purpose, regenerate the kept dump with
+#   cmake -DPROGRAM=... -DIMAGE=... -DWORK_DIR=... -DDATA_DIR=... -DREGENERATE=ON -P program_replay.cmake
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+function(run_game)
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+                "${PROGRAM}" --cdimage "${IMAGE}" --config-dir "${WORK_DIR}/config" ${ARGN}
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "the game exited with ${result}: ${output}")
+    endif()
+    set(gOutput "${output}" PARENT_SCOPE)
+endfunction()
+
+foreach(run 1 2)
+    run_game(--timedemo "${DATA_DIR}/map01-tour.rec" --dump-state "${WORK_DIR}/replay${run}.json")
+    if(NOT gOutput MATCHES "timedemo: 3892 ticks, 3892 frames, median frame [0-9.]+ ms, worst frame [0-9.]+ ms")
+        message(FATAL_ERROR "no timedemo figures: ${gOutput}")
+    endif()
+endforeach()
+
+if(REGENERATE)
+    file(COPY_FILE "${WORK_DIR}/replay1.json" "${DATA_DIR}/map01-tour.expected.json")
+endif()
+
+foreach(run 1 2)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/replay${run}.json" "${DATA_DIR}/map01-tour.expected.json"
+                    RESULT_VARIABLE different)
+    if(different)
+        message(FATAL_ERROR "replay ${run} of map01-tour.rec ended in another state than ${DATA_DIR}/map01-tour.expected.json (see ${WORK_DIR}/replay${run}.json)")
+    endif()
+endforeach()
+
+# A recording written by hand, without settings: map and skill from the command line
+file(WRITE "${WORK_DIR}/hand.rec" "0-20 forward run\n21 use\n22-40 turn-left\n")
+run_game(--warp 1 --playdemo "${WORK_DIR}/hand.rec" --quit-after-ticks 30 --dump-state "${WORK_DIR}/hand.json")
+file(READ "${WORK_DIR}/hand.json" dump)
+string(JSON map GET "${dump}" map)
+string(JSON ticks GET "${dump}" ticks)
+string(JSON x GET "${dump}" player x)
+if(NOT map EQUAL 1 OR ticks LESS 20 OR ticks GREATER 30 OR x LESS_EQUAL 96)
+    message(FATAL_ERROR "the hand-written recording did not play: map ${map}, ticks ${ticks}, x ${x}")
+endif()
