@@ -1,11 +1,14 @@
 // One tick of play on the busiest demo map (map 4: a hundred things in the aisles of the colonnade),
-// timed tick by tick: the median and the slowest tick of many.
+// and in the arena (map 15) with every monster awake and fighting, timed tick by tick: the median and
+// the slowest tick of many.
 
 #include "BenchData.h"
 #include "Game/Game.h"
 #include "Game/GameLoop.h"
 #include "Game/PlayScreen.h"
+#include "Things/Info.h"
 #include "Things/MapObj.h"
+#include "Things/Player.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,7 @@
 
 namespace {
     constexpr uint32_t BUSIEST_MAP = 4;
+    constexpr uint32_t ARENA_MAP = 15;
     constexpr uint32_t TICKS_PER_ITERATION = 600;      // Ten seconds of play
 
     double threadCpuNs() {
@@ -48,3 +52,45 @@ static void BM_PlayTick(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlayTick)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every monster of the arena starts awake, chasing the player (who cannot be hurt, so that the fight
+// goes on), and shoots, claws and throws at him and at each other for ten seconds per iteration
+static void BM_PlayTickArenaFight(benchmark::State& state) {
+    std::vector<double> tickNs;
+    tickNs.reserve(TICKS_PER_ITERATION * 8);
+    uint32_t numMonsters = 0;
+
+    for (auto _ : state) {
+        if (gbIsPlayingMap) {
+            P_Stop();
+        }
+
+        BenchData::loadDemoMap(ARENA_MAP);
+        gPlayer.AutomapFlags |= AF_GODMODE;
+        numMonsters = 0;
+
+        forEachMObj([&](mobj_t& mobj) noexcept {
+            if ((mobj.flags & MF_COUNTKILL) && mobj.InfoPtr->seestate) {
+                mobj.target = gPlayer.mo;
+                mobj.flags |= MF_SEETARGET;
+                SetMObjState(mobj, mobj.InfoPtr->seestate);
+                ++numMonsters;
+            }
+        });
+
+        for (uint32_t i = 0; i < TICKS_PER_ITERATION; ++i) {
+            const double start = threadCpuNs();
+            gTotalGameTicks += 1;
+            benchmark::DoNotOptimize(P_Ticker());
+            tickNs.push_back(threadCpuNs() - start);
+        }
+    }
+
+    gPlayer.AutomapFlags &= ~AF_GODMODE;
+    std::sort(tickNs.begin(), tickNs.end());
+    state.counters["monsters"] = numMonsters;
+    state.counters["median_tick_ms"] = tickNs[tickNs.size() / 2] / 1e6;
+    state.counters["p99_tick_ms"] = tickNs[tickNs.size() * 99 / 100] / 1e6;
+}
+
+BENCHMARK(BM_PlayTickArenaFight)->Unit(benchmark::kMillisecond)->Iterations(5);

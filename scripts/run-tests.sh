@@ -26,4 +26,4 @@ echo "== sanitizer build"
 echo "== thread sanitizer build (renderer tests)"
 "$root/scripts/build.sh" "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_SANITIZE_THREAD=ON -- test_GFX
 (cd "$root/build/tsan" && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
-    setarch "$(uname -m)" -R ctest --output-on-failure -j "$jobs" -R '^(DrawThreads|RendererThreads|RendererGolden|Blit)\.')
+    setarch "$(uname -m)" -R ctest --output-on-failure -j "$jobs" -R '^(DrawThreads|RendererThreads|RendererGolden|WeaponView|Blit)\.')

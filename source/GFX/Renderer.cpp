@@ -192,6 +192,8 @@ namespace Renderer {
 
         const mobj_t& mo = *player.mo;
         drawView(mo.x, mo.y, player.viewz, mo.angle, player.extralight);
+        drawWeapons();
+        doPostFx();
     }
 
     // Copies a rows x cols block of 32-bit pixels, transposed: 4 x 4 tiles through SSE registers,

@@ -275,4 +275,8 @@ namespace Renderer {
     inline ColumnRange allViewColumns() noexcept {
         return ColumnRange{ 0, g3dViewWidth };
     }
+
+    // The player's weapon overlays and the view border, then the full-view tints
+    void drawWeapons() noexcept;
+    void doPostFx() noexcept;
 }

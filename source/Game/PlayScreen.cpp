@@ -16,6 +16,7 @@
 #include "Things/MapObj.h"
 #include "Things/MoveMObj.h"
 #include "Things/PlayerMove.h"
+#include "Things/Shoot.h"
 #include "Things/Slide.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"
@@ -52,6 +53,7 @@ void P_Start() noexcept {
     ST_Start();
     G_DoLoadLevel();
     Slide::init();
+    Shoot::init();
     Random::init();
     PlayerCalcHeight(gPlayer);
 

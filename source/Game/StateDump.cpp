@@ -5,6 +5,7 @@
 #include "Map/MapData.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
+#include "Things/Messages.h"
 #include "Things/States.h"
 
 #include <nlohmann/json.hpp>
@@ -51,6 +52,10 @@ namespace StateDump {
         json["ammo"] = player.ammo;
         json["maxAmmo"] = player.maxammo;
         json["keys"] = player.cards;
+        json["weaponsOwned"] = player.weaponowned;
+        json["killCount"] = player.killcount;
+        json["itemCount"] = player.itemcount;
+        json["powers"] = player.powers;
         return json;
     }
 
@@ -92,6 +97,16 @@ namespace StateDump {
         return things;
     }
 
+    static Json makeMessagesJson() noexcept {
+        Json messages = Json::array();
+
+        for (const Messages::Entry& entry : Messages::list()) {
+            messages.push_back({ { "tick", entry.tick }, { "text", entry.text } });
+        }
+
+        return messages;
+    }
+
     void setOutputPath(const std::string& path) noexcept {
         gOutputPath = path;
         gCapturedJson.clear();
@@ -106,6 +121,7 @@ namespace StateDump {
         json["player"] = makePlayerJson();
         json["sectors"] = makeSectorsJson();
         json["things"] = makeThingsJson();
+        json["messages"] = makeMessagesJson();
         return json.dump(2) + "\n";
     }
 

@@ -20,6 +20,7 @@
 #include "GFX/Renderer.h"
 #include "GFX/Video.h"
 #include "Map/Setup.h"
+#include "Things/Shoot.h"
 #include "Things/Slide.h"
 #include "UI/MapViewer.h"
 #include "UI/UIUtils.h"
@@ -51,6 +52,7 @@ static void D_ZorvInit() noexcept {
 
 static void D_ZorvShutdown() noexcept {
     Slide::shutdown();
+    Shoot::shutdown();
     Renderer::shutdown();
     Controls::shutdown();
     Audio::shutdown();

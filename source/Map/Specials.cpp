@@ -20,3 +20,4 @@ void P_UpdateSpecials() noexcept {}
 void P_CrossSpecialLine(line_t&, mobj_t&) noexcept {}
 bool P_UseSpecialLine(mobj_t&, line_t&) noexcept { return false; }
 void PlayerInSpecialSector(player_t&, sector_t&) noexcept {}
+void P_ShootSpecialLine(mobj_t&, line_t&) noexcept {}

@@ -38,3 +38,6 @@ bool P_UseSpecialLine(mobj_t& thing, line_t& line) noexcept;
 
 // The player stands in a sector with a special (damage floors, secrets)
 void PlayerInSpecialSector(player_t& player, sector_t& sector) noexcept;
+
+// A hitscan shot from 'thing' hit 'line', which has a special
+void P_ShootSpecialLine(mobj_t& thing, line_t& line) noexcept;

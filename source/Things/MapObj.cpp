@@ -1,6 +1,7 @@
 #include "MapObj.h"
 
 #include "Info.h"
+#include "Messages.h"
 #include "MoveMObj.h"
 #include "Player.h"
 #include "Shoot.h"
@@ -96,6 +97,10 @@ static void clearReferencesTo(const mobj_t& mobj) noexcept {
         gPlayer.mo = nullptr;
     }
 
+    if (gpLineTarget == &mobj) {
+        gpLineTarget = nullptr;
+    }
+
     for (uint32_t i = 0; i < gNumSectors; ++i) {
         if (gpSectors[i].soundtarget == &mobj) {
             gpSectors[i].soundtarget = nullptr;
@@ -119,6 +124,7 @@ void P_FreeAllMobjs() noexcept {
     gPlayer.mo = nullptr;
     gPlayer.attacker = nullptr;
     gPlayer.lastsoundsector = nullptr;
+    gpLineTarget = nullptr;
 }
 
 uint32_t SetMObjState(mobj_t& mobj, const state_t* const pState) noexcept {
@@ -173,6 +179,7 @@ static void spawnPlayer(const mapthing_t& mthing) noexcept {
     gPlayer.playerstate = PST_LIVE;
     gPlayer.refire = false;
     gPlayer.message = nullptr;
+    Messages::clear();
     gPlayer.damagecount = 0;
     gPlayer.bonuscount = 0;
     gPlayer.extralight = 0;

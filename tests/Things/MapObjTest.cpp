@@ -188,7 +188,8 @@ TEST(MapObjTest, PuffsAndBlood) {
 }
 
 TEST(MapObjTest, Missiles) {
-    LevelFolder level({ { 1, TestSupport::squareRoomSource(1024) + "thing 64 64 0 1\nthing 800 64 180 3001\n" } });
+    // The player faces north, away from the imp east of him
+    LevelFolder level({ { 1, TestSupport::squareRoomSource(1024) + "thing 64 64 90 1\nthing 800 64 180 3001\n" } });
     TestSupport::startLevel(sk_medium, 1);
     mobj_t& player = *gPlayer.mo;
     mobj_t& imp = *findFirst(MT_TROOP);
@@ -196,11 +197,12 @@ TEST(MapObjTest, Missiles) {
     // The player aiming at nothing fires flat along his facing, a launch tick ahead of his body
     SpawnPlayerMissile(player, gMObjInfo[MT_ROCKET]);
     const mobj_t& rocket = *gMObjHead.prev;
+    const uint32_t north = ANG90 >> ANGLETOFINESHIFT;
     EXPECT_EQ(rocket.target, &player);
     EXPECT_EQ(rocket.momz, 0);
-    EXPECT_EQ(rocket.momx, 40 * gFineCosine[0]);
-    EXPECT_EQ(rocket.momy, 40 * gFineSine[0]);
-    EXPECT_EQ(rocket.x, player.x + rocket.momx / 2);
+    EXPECT_EQ(rocket.momx, 40 * gFineCosine[north]);
+    EXPECT_EQ(rocket.momy, 40 * gFineSine[north]);
+    EXPECT_EQ(rocket.y, player.y + rocket.momy / 2);
     EXPECT_EQ(rocket.z, player.z + 32 * FRACUNIT);
 
     // A monster's missile heads for its target and climbs or falls to reach its height in time
@@ -237,7 +239,9 @@ TEST(MapObjTest, RemovedObjectsLeaveNoReferences) {
     TestSupport::runTicks(gStates[S_SKULL_DIE6].Time + 1);
 
     EXPECT_EQ(countOf(MT_SKULL), 0u);
-    EXPECT_EQ(imp.target, nullptr);
+
+    // The idle imp looks for the player again once its target is gone
+    EXPECT_TRUE((imp.target == nullptr) || (imp.target == gPlayer.mo));
     EXPECT_EQ(gPlayer.attacker, nullptr);
     EXPECT_EQ(gpSectors[0].soundtarget, nullptr);
 

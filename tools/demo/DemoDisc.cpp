@@ -17,6 +17,8 @@ namespace DemoDisc {
             addBigNumberFont,
             addStatusBar,
             addLogos,
+            addWeapons,
+            addViewBorders,
             addMaps,
             addSprites,
             addSounds,

@@ -34,6 +34,8 @@ namespace DemoDisc {
     void addLogos(Content& content);                // "3do.logo.cel", "KavoLogo.cel"
     void addSounds(Content& content);               // "Sounds/Sound01.AIFF" to "Sound64.AIFF" (DemoSounds.cpp)
     void addMusic(Content& content);                // "Music/Song3", "Song5" to "Song15", "Song29" (DemoMusic.cpp)
+    void addWeapons(Content& content);              // Resources 385 to 392, the weapons in the player's hands (DemoWeapons.cpp)
+    void addViewBorders(Content& content);          // Resources 119 to 124, the view border of each screen size
     void addMaps(Content& content);                 // The level resources of maps/map01.map, map02.map... (DemoMaps.cpp)
     void addSprites(Content& content);              // Resources 393 to 473, the things' sprites (DemoSprites.cpp)
 

@@ -1,0 +1,21 @@
+#include "Messages.h"
+
+#include "Player.h"
+#include "Game/Game.h"
+
+namespace Messages {
+    static std::vector<Entry> gList;
+
+    void post(player_t& player, const char* const text) noexcept {
+        player.message = text;
+        gList.push_back({ gTotalGameTicks, text });
+    }
+
+    void clear() noexcept {
+        gList.clear();
+    }
+
+    const std::vector<Entry>& list() noexcept {
+        return gList;
+    }
+}
