@@ -2,7 +2,11 @@
 
 #include "GFX/DrawThreads.h"
 #include "GFX/Renderer.h"
+#include "Game/Game.h"
+#include "Map/BlockMap.h"
 #include "Things/Info.h"
+#include "Things/Player.h"
+#include "Things/States.h"
 #include "UI/MapViewer.h"
 
 #include <algorithm>
@@ -13,6 +17,19 @@ namespace BenchFrame {
     void drawView(const CameraView& view) noexcept {
         const angle_t angle = (angle_t)(int64_t)(view.degrees / 360.0 * 4294967296.0);
         Renderer::drawView(floatToFixed16(view.x), floatToFixed16(view.y), MapViewer::getEyeZ(view.x, view.y), angle, 0);
+    }
+
+    void placePlayer(const CameraView& view) noexcept {
+        mobj_t& body = *gPlayer.mo;
+        UnsetThingPosition(body);
+        body.x = floatToFixed16(view.x);
+        body.y = floatToFixed16(view.y);
+        body.angle = (angle_t)(int64_t)(view.degrees / 360.0 * 4294967296.0);
+        SetThingPosition(body);
+        gPlayer.viewz = MapViewer::getEyeZ(view.x, view.y);
+        gPlayer.extralight = 1;
+        gPlayer.psprites[ps_weapon] = { &gStates[S_CHAIN1], 4, 0, 32 };
+        gPlayer.psprites[ps_flash] = { &gStates[S_CHAINFLASH1], 4, 0, 32 };
     }
 
     std::vector<mobj_t*> spawnCrowd() {

@@ -30,6 +30,10 @@ namespace BenchFrame {
     // The 3D view from a camera position, eye height over the floor there
     void drawView(const CameraView& view) noexcept;
 
+    // The player's body moved to a camera position, the chaingun raised and firing: the player's view
+    // (the 3D view, the weapon and its flash, the view border, the tints) is then drawn from there
+    void placePlayer(const CameraView& view) noexcept;
+
     // A crowd spread over the hall: monsters facing every way, shadows, items and full-bright lights
     std::vector<mobj_t*> spawnCrowd();
     void removeCrowd(const std::vector<mobj_t*>& crowd);

@@ -1,5 +1,5 @@
-// The whole frame of play as a player at a high resolution gets it: the 3D view of the benchmark map
-// with a crowd of things, the status bar, and the frame presented through the real video output
+// The whole frame of play as a player at a high resolution gets it: the player's view of the benchmark
+// map with a crowd of things (the 3D view, the chaingun firing, the view border and tints), the status bar, and the frame presented through the real video output
 // (SDL's software renderer, a hidden window), at render scales 1, 4, 8 and 12 on 1 and 2 drawing
 // threads; the median wall time of the frame and of each of its parts. And the presenting path
 // alone (the framebuffer into the window: texture, scaling, present) at render scales 1 to 12 into
@@ -77,7 +77,8 @@ static void BM_WholeFrame(benchmark::State& state) {
     VideoScope video(scale, Video::REFERENCE_SCREEN_WIDTH * scale, Video::REFERENCE_SCREEN_HEIGHT * scale);
 
     for (const BenchFrame::CameraView& view : BenchFrame::VIEWS) {
-        BenchFrame::drawView(view);
+        BenchFrame::placePlayer(view);
+        Renderer::drawPlayerView();
         ST_Drawer();
         Video::endFrame(true, false);
     }
@@ -87,11 +88,13 @@ static void BM_WholeFrame(benchmark::State& state) {
 
     for (auto _ : state) {
         for (const BenchFrame::CameraView& view : BenchFrame::VIEWS) {
+            BenchFrame::placePlayer(view);
+
             for (uint32_t i = 0; i < NUM_FRAMES_PER_VIEW; ++i) {
                 const double cpuStart = BenchFrame::processCpuNs();
                 const double t0 = BenchFrame::wallNs();
                 BenchFrame::CriticalPath criticalPath;
-                BenchFrame::drawView(view);
+                Renderer::drawPlayerView();
                 const double viewCriticalNs = criticalPath.elapsedNs();
                 const double t1 = BenchFrame::wallNs();
                 ST_Drawer();
