@@ -57,9 +57,10 @@ namespace Blit {
         // asked for, never shrunk, so that drawing allocates nothing once the widths are known
         constexpr uint32_t ROW_SOURCE_COLUMNS = 0;
         constexpr uint32_t ROW_COLUMN_NUMBERS = 1;
+        constexpr uint32_t ROW_COLUMN_RUNS = 2;
 
         inline uint32_t* threadRow(const uint32_t which, const size_t width) noexcept {
-            thread_local std::vector<uint32_t> rows[2];
+            thread_local std::vector<uint32_t> rows[3];
             std::vector<uint32_t>& row = rows[which];
 
             if (row.size() < width) {
@@ -431,6 +432,31 @@ namespace Blit {
                 srcXStep, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f
             );
 
+            // Neighbouring pixels that sample the same source column make one run (a magnified
+            // image's texel is many pixels wide): three numbers each, source column, first pixel
+            // and end pixel. A run of a transparent texel is skipped whole and, unless the pixel
+            // beneath matters (blending), a texel is shaded once for its run.
+            uint32_t* const pRuns = Detail::threadRow(Detail::ROW_COLUMN_RUNS, 3 * (size_t)(x1 - x0));
+            uint32_t numRuns = 0;
+
+            for (int64_t x = x0; x < x1;) {
+                const uint32_t u = pColumns[x];
+                int64_t runEnd = x + 1;
+
+                while ((runEnd < x1) && (pColumns[runEnd] == u)) {
+                    ++runEnd;
+                }
+
+                if (u != Detail::SKIPPED_COLUMN) {
+                    pRuns[3 * numRuns] = u;
+                    pRuns[3 * numRuns + 1] = (uint32_t) x;
+                    pRuns[3 * numRuns + 2] = (uint32_t) runEnd;
+                    ++numRuns;
+                }
+
+                x = runEnd;
+            }
+
             auto drawRows = [&](const int64_t firstRow, const int64_t endRow) noexcept {
                 for (int64_t r = firstRow; r < endRow; ++r) {
                     const int64_t dstRow = dstYi + r;
@@ -448,11 +474,24 @@ namespace Blit {
                     const T* const pSrcRow = pSrcPixels + (size_t) v * srcPixelsW;
                     uint32_t* const pDstRow = pDstPixels + dstRow * (int64_t) dstPixelsPitch;
 
-                    for (int64_t x = x0; x < x1; ++x) {
-                        const uint32_t u = pColumns[x];
+                    for (uint32_t run = 0; run < numRuns; ++run) {
+                        const T texel = pSrcRow[pRuns[3 * run]];
+                        uint32_t* const pRunBegin = pDstRow + pRuns[3 * run + 1];
+                        uint32_t* const pRunEnd = pDstRow + pRuns[3 * run + 2];
 
-                        if (u != Detail::SKIPPED_COLUMN) {
-                            Detail::shadeTexel<FLAGS, T>(pSrcRow[u], pDstRow + x, rMul, gMul, bMul, aMul);
+                        if constexpr (std::is_same_v<T, uint16_t> && ((FLAGS & BCF_ALPHA_TEST) != 0)) {
+                            if (((uint32_t) texel >> 15) == 0)
+                                continue;
+                        }
+
+                        if constexpr ((FLAGS & BCF_ALPHA_BLEND) != 0) {
+                            for (uint32_t* pOut = pRunBegin; pOut < pRunEnd; ++pOut) {
+                                Detail::shadeTexel<FLAGS, T>(texel, pOut, rMul, gMul, bMul, aMul);
+                            }
+                        } else {
+                            uint32_t shaded = 0;
+                            Detail::shadeTexel<FLAGS, T>(texel, &shaded, rMul, gMul, bMul, aMul);
+                            std::fill(pRunBegin, pRunEnd, shaded);
                         }
                     }
                 }

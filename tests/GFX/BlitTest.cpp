@@ -312,9 +312,10 @@ namespace {
     }
 }
 
-// Scaled rectangles find each row's source columns once and draw big ones in bands of rows on
-// several threads: the pixels are those of drawing every row as a run of its own. Images partly
-// transparent, shrunk and magnified by odd factors, off every edge, lit, blended.
+// Scaled rectangles find each row's source columns once, shade a texel once for the pixels it
+// covers and draw big ones in bands of rows on several threads: the pixels are those of drawing
+// every row as a run of its own. Images partly transparent, shrunk and magnified by odd factors,
+// off every edge, plain, masked, lit, blended.
 TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
     constexpr uint32_t IMG_W = 37, IMG_H = 23;
     std::vector<uint16_t> image(IMG_W * IMG_H);
@@ -349,6 +350,10 @@ TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
             std::vector<uint32_t> actual = expected;
             std::vector<uint32_t> expectedBlend = expected;
             std::vector<uint32_t> actualBlend = expected;
+            std::vector<uint32_t> expectedMasked = expected;
+            std::vector<uint32_t> actualMasked = expected;
+            std::vector<uint32_t> expectedOpaque = expected;
+            std::vector<uint32_t> actualOpaque = expected;
 
             constexpr uint32_t LIT = BCF_ALPHA_TEST | BCF_COLOR_MULT_RGB | BCF_H_CLIP | BCF_V_CLIP;
             constexpr uint32_t SHADOW = LIT | BCF_COLOR_MULT_A | BCF_ALPHA_BLEND;
@@ -357,8 +362,17 @@ TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
             blitSpriteRowByRow<SHADOW>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expectedBlend.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 0.1f, 0.1f, 0.1f, 0.5f);
             blitSprite<SHADOW>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, actualBlend.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 0.1f, 0.1f, 0.1f, 0.5f);
 
+            constexpr uint32_t MASKED = BCF_ALPHA_TEST | BCF_H_CLIP | BCF_V_CLIP;
+            constexpr uint32_t OPAQUE = BCF_H_CLIP | BCF_V_CLIP;
+            blitSpriteRowByRow<MASKED>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expectedMasked.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 1.0f, 1.0f, 1.0f, 1.0f);
+            blitSprite<MASKED>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, actualMasked.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 1.0f, 1.0f, 1.0f, 1.0f);
+            blitSpriteRowByRow<OPAQUE>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expectedOpaque.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 1.0f, 1.0f, 1.0f, 1.0f);
+            blitSprite<OPAQUE>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, actualOpaque.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 1.0f, 1.0f, 1.0f, 1.0f);
+
             EXPECT_TRUE(actual == expected);
             EXPECT_TRUE(actualBlend == expectedBlend);
+            EXPECT_TRUE(actualMasked == expectedMasked);
+            EXPECT_TRUE(actualOpaque == expectedOpaque);
         }
     }
 

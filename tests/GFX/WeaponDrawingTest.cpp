@@ -5,6 +5,7 @@
 #include "Base/PngWriter.h"
 #include "demo/DemoDisc.h"
 #include "discwriter/PngReader.h"
+#include "Game/Config.h"
 #include "Game/Game.h"
 #include "Game/ZorvRez.h"
 #include "GFX/CelImages.h"
@@ -69,6 +70,7 @@ namespace {
             CelImages::init();
             Textures::init();
             Sprites::init();
+            Config::gbDoFakeContrast = false;       // As the golden pictures were drawn, whatever ran before
             MapViewer::loadLevel(1);
             float x, y;
             angle_t angle;
