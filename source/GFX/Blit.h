@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 #include <type_traits>
 #include <vector>
 
@@ -58,9 +59,10 @@ namespace Blit {
         constexpr uint32_t ROW_SOURCE_COLUMNS = 0;
         constexpr uint32_t ROW_COLUMN_NUMBERS = 1;
         constexpr uint32_t ROW_COLUMN_RUNS = 2;
+        constexpr uint32_t ROW_OPAQUE_RUNS = 3;
 
         inline uint32_t* threadRow(const uint32_t which, const size_t width) noexcept {
-            thread_local std::vector<uint32_t> rows[3];
+            thread_local std::vector<uint32_t> rows[4];
             std::vector<uint32_t>& row = rows[which];
 
             if (row.size() < width) {
@@ -114,6 +116,19 @@ namespace Blit {
             }
 
             return true;
+        }
+
+        // One colour over a run of pixels, four at a time
+        inline void fillPixels(uint32_t* pDst, uint32_t* const pEnd, const uint32_t color) noexcept {
+            const __m128i color4 = _mm_set1_epi32((int32_t) color);
+
+            for (; pEnd - pDst >= 4; pDst += 4) {
+                _mm_storeu_si128((__m128i*) pDst, color4);
+            }
+
+            for (; pDst < pEnd; ++pDst) {
+                *pDst = color;
+            }
         }
 
         inline float clampChannel(const float value) noexcept {
@@ -457,6 +472,32 @@ namespace Blit {
                 x = runEnd;
             }
 
+            // A masked image (a view border around an open view) has rows transparent for most or
+            // all of their width: each source row's runs from its first opaque one to its last
+            constexpr bool MASKED = std::is_same_v<T, uint16_t> && ((FLAGS & BCF_ALPHA_TEST) != 0);
+            [[maybe_unused]] uint32_t* pRowRuns = nullptr;
+
+            if constexpr (MASKED) {
+                pRowRuns = Detail::threadRow(Detail::ROW_OPAQUE_RUNS, 2 * (size_t) srcPixelsH);
+
+                for (uint32_t v = 0; v < srcPixelsH; ++v) {
+                    const T* const pSrcRow = pSrcPixels + (size_t) v * srcPixelsW;
+                    uint32_t first = 0;
+                    uint32_t end = numRuns;
+
+                    while ((first < end) && (((uint32_t) pSrcRow[pRuns[3 * first]] >> 15) == 0)) {
+                        ++first;
+                    }
+
+                    while ((end > first) && (((uint32_t) pSrcRow[pRuns[3 * (end - 1)]] >> 15) == 0)) {
+                        --end;
+                    }
+
+                    pRowRuns[2 * v] = first;
+                    pRowRuns[2 * v + 1] = end;
+                }
+            }
+
             auto drawRows = [&](const int64_t firstRow, const int64_t endRow) noexcept {
                 for (int64_t r = firstRow; r < endRow; ++r) {
                     const int64_t dstRow = dstYi + r;
@@ -473,8 +514,15 @@ namespace Blit {
 
                     const T* const pSrcRow = pSrcPixels + (size_t) v * srcPixelsW;
                     uint32_t* const pDstRow = pDstPixels + dstRow * (int64_t) dstPixelsPitch;
+                    uint32_t firstRun = 0;
+                    uint32_t endRun = numRuns;
 
-                    for (uint32_t run = 0; run < numRuns; ++run) {
+                    if constexpr (MASKED) {
+                        firstRun = pRowRuns[2 * v];
+                        endRun = pRowRuns[2 * v + 1];
+                    }
+
+                    for (uint32_t run = firstRun; run < endRun; ++run) {
                         const T texel = pSrcRow[pRuns[3 * run]];
                         uint32_t* const pRunBegin = pDstRow + pRuns[3 * run + 1];
                         uint32_t* const pRunEnd = pDstRow + pRuns[3 * run + 2];
@@ -491,7 +539,7 @@ namespace Blit {
                         } else {
                             uint32_t shaded = 0;
                             Detail::shadeTexel<FLAGS, T>(texel, &shaded, rMul, gMul, bMul, aMul);
-                            std::fill(pRunBegin, pRunEnd, shaded);
+                            Detail::fillPixels(pRunBegin, pRunEnd, shaded);
                         }
                     }
                 }

@@ -323,6 +323,15 @@ TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
         image[i] = (uint16_t)(((i * 2654435761u) >> 13) & 0xFFFF);      // About half opaque
     }
 
+    // Rows 5 to 8 transparent, rows 12 to 15 transparent at both ends (as a border around a view)
+    for (uint32_t y = 5; y < 16; ++y) {
+        for (uint32_t x = 0; x < IMG_W; ++x) {
+            if ((y < 9) || ((y >= 12) && ((x < 9) || (x > 30)))) {
+                image[y * IMG_W + x] &= 0x7FFF;
+            }
+        }
+    }
+
     struct Case {
         float srcX, srcY, srcW, srcH;
         float dstX, dstY, dstW, dstH;
