@@ -46,3 +46,22 @@ string(JSON x GET "${dump}" player x)
 if(NOT map EQUAL 1 OR ticks LESS 20 OR ticks GREATER 30 OR x LESS_EQUAL 96)
     message(FATAL_ERROR "the hand-written recording did not play: map ${map}, ticks ${ticks}, x ${x}")
 endif()
+
+# The same walk on a harder skill, where the monsters kill the player half way: the timed run ends
+# there and the program with it
+file(READ "${DATA_DIR}/map01-tour.rec" tour)
+string(REPLACE "\nskill 1\n" "\nskill 3\n" tour "${tour}")
+file(WRITE "${WORK_DIR}/deadly-tour.rec" "${tour}")
+execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+            "${PROGRAM}" --cdimage "${IMAGE}" --config-dir "${WORK_DIR}/config" --timedemo "${WORK_DIR}/deadly-tour.rec"
+            --dump-state "${WORK_DIR}/deadly.json"
+    TIMEOUT 300 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the timed run where the player dies did not end by itself (${result}): ${output}")
+endif()
+file(READ "${WORK_DIR}/deadly.json" dump)
+string(JSON health GET "${dump}" player health)
+if(NOT output MATCHES "timedemo: [0-9]+ ticks" OR NOT health EQUAL 0)
+    message(FATAL_ERROR "the player was meant to die in deadly-tour.rec: health ${health}, ${output}")
+endif()

@@ -50,6 +50,8 @@ void G_RunTimeDemo() noexcept {
         }
     }
 
+    // The run ends with the timed play, however the level ended (the player's death, an exit)
+    Input::requestQuit();
     P_Stop();
 
     const FrameTimeFigures figures = getFrameTimeFigures(frameTimesMs);

@@ -134,10 +134,14 @@ namespace {
 
             const sector_t& sector = *mo.subsector->sector;
 
-            if ((mo.z < sector.floorheight) || (mo.z > sector.ceilingheight))
+            // A floating monster's step may take it onto a floor up to 24 units above it without lifting
+            // it: its next tick's vertical move brings it up to the floor
+            const Fixed stepBelow = (mo.flags & MF_FLOAT) ? 24 * FRACUNIT : 0;
+
+            if ((mo.z < sector.floorheight - stepBelow) || (mo.z > sector.ceilingheight))
                 return where.str() + " is outside its sector's floor and ceiling";
 
-            if ((mo.z < mo.floorz) || (mo.floorz < sector.floorheight))
+            if ((mo.z < mo.floorz - stepBelow) || (mo.floorz < sector.floorheight))
                 return where.str() + " is below the floor under it";
         }
 

@@ -117,14 +117,16 @@ TEST(EnemyTest, AwakeMonstersAttackThePlayer) {
         { "baron throws", 3003, 300 }, { "lost soul charges", 3006, 300 },
     };
 
+    // Each monster stands a little off the player's line: a monster spawns walking east, and one due
+    // east of its target may not turn straight round, so it would walk away to the far wall first
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
-        LevelFolder level({ { 1, ROOM + "thing 300 512 0 1\nthing " + std::to_string(300 + c.distance) + " 512 180 " + std::to_string(c.mapType) + "\n" } });
+        LevelFolder level({ { 1, ROOM + "thing 300 512 0 1\nthing " + std::to_string(300 + c.distance) + " 544 180 " + std::to_string(c.mapType) + "\n" } });
         TestSupport::startLevel(sk_medium, 1);
         gPlayer.AutomapFlags |= AF_GODMODE;
         uint32_t tick = 0;
 
-        while ((gPlayer.damagecount == 0) && (gPlayer.mo->momx == 0) && (tick < 1200)) {
+        while ((gPlayer.damagecount == 0) && (gPlayer.mo->momx == 0) && (gPlayer.mo->momy == 0) && (tick < 1200)) {
             TestSupport::runTicks(1);
             tick += 1;
         }

@@ -2,7 +2,9 @@
 #include "Base/Random.h"
 #include "Base/Tables.h"
 #include "Game/Game.h"
+#include "Map/BlockMap.h"
 #include "Map/MapData.h"
+#include "Map/MapUtil.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
 #include "Things/Shoot.h"
@@ -12,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -223,6 +227,43 @@ TEST(MapObjTest, Missiles) {
     EXPECT_FALSE(flying.flags & MF_MISSILE);
     EXPECT_EQ(flying.state, &gStates[S_TBALLX1]);
     TestSupport::stopLevel();
+}
+
+TEST(MapObjTest, MissileLaunchedIntoAWallExplodesWhereItStands) {
+    // A pillar from 448 to 576 on both axes; the player stands 18 units before one of its faces,
+    // facing it
+    const std::string pillarRoom =
+        "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+        "sector room floor=0 ceiling=128 light=160\n"
+        "  0 0\n  0 1024\n  1024 1024\n  1024 0\n  0 0\n"
+        "loop\n  448 448\n  576 448\n  576 576\n  448 576\n  448 448\n"
+        "end\n"
+        "thing 64 64 0 1\n";
+    LevelFolder level({ { 1, pillarRoom } });
+
+    struct Case { double x, y, angle; };
+    const Case CASES[] = { { 430, 512, 0 }, { 594, 512, 180 }, { 512, 430, 90 }, { 512, 594, 270 }, { 430, 460, 0 }, { 594, 560, 180 } };
+
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
+        TestSupport::startLevel(sk_medium, 1);
+        mobj_t& player = *gPlayer.mo;
+        UnsetThingPosition(player);
+        player.x = (Fixed)(c.x * FRACUNIT);
+        player.y = (Fixed)(c.y * FRACUNIT);
+        SetThingPosition(player);
+        player.angle = (angle_t)(c.angle / 360.0 * 4294967296.0);
+
+        // The launch tick takes the rocket 20 units on, into the pillar: it explodes there at once, and
+        // is linked into the subsector under that point
+        SpawnPlayerMissile(player, gMObjInfo[MT_ROCKET]);
+        const mobj_t& rocket = *gMObjHead.prev;
+        EXPECT_FALSE(rocket.flags & MF_MISSILE);
+        EXPECT_EQ(rocket.momx, 0);
+        EXPECT_NEAR(std::hypot((double)(rocket.x - player.x), (double)(rocket.y - player.y)), 20.0 * FRACUNIT, 64);
+        EXPECT_EQ(&PointInSubsector(rocket.x, rocket.y), rocket.subsector);
+        TestSupport::stopLevel();
+    }
 }
 
 TEST(MapObjTest, RemovedObjectsLeaveNoReferences) {
