@@ -276,11 +276,17 @@ void P_SpawnBlood(const Fixed x, const Fixed y, const Fixed z, const uint32_t da
 // One tick of flight from the launch point: a missile launched into a wall explodes at once, where
 // that tick took it, and is linked where it stands even when that is inside the wall
 static void checkMissileSpawn(mobj_t& th) noexcept {
-    const Fixed x = (Fixed)((uint32_t) th.x + (uint32_t)(th.momx >> 1));
-    const Fixed y = (Fixed)((uint32_t) th.y + (uint32_t)(th.momy >> 1));
+    const Fixed launchX = th.x;
+    const Fixed launchY = th.y;
+    th.x = (Fixed)((uint32_t) th.x + (uint32_t)(th.momx >> 1));
+    th.y = (Fixed)((uint32_t) th.y + (uint32_t)(th.momy >> 1));
     th.z = (Fixed)((uint32_t) th.z + (uint32_t)(th.momz >> 1));
 
-    if (!P_TryMove(th, x, y)) {
+    if (!P_TryMove(th, th.x, th.y)) {
+        const Fixed x = th.x;
+        const Fixed y = th.y;
+        th.x = launchX;
+        th.y = launchY;
         UnsetThingPosition(th);
         th.x = x;
         th.y = y;
