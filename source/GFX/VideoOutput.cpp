@@ -104,6 +104,12 @@ namespace VideoOutput {
     // An accelerated renderer if there is one. Without (no GPU, or a headless driver) the frame is
     // shown through the window's pixels, or failing that through SDL's software renderer.
     static void createRendererOrUseWindowPixels() noexcept {
+        // The window's pixels, when used, are plain memory that the video driver shows as it is. Left
+        // to itself SDL may back them with a texture of a renderer it takes for accelerated (an
+        // OpenGL drawn by the processor, say), which copies and draws the whole frame once more at
+        // every present. A software renderer made below also takes the window's pixels.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
         gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         SDL_RendererInfo info = {};
 
