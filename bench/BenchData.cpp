@@ -37,6 +37,7 @@ namespace BenchData {
                 P_Stop();
             }
 
+            Renderer::shutdown();
             Textures::shutdown();
             CelImages::shutdown();
             Resources::shutdown();

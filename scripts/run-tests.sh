@@ -20,3 +20,10 @@ echo "== optimised build"
 echo "== sanitizer build"
 "$root/scripts/build.sh" "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DZORV_SANITIZE=ON
 (cd "$root/build/asan" && ctest --output-on-failure -j "$jobs")
+
+# The drawing threads under ThreadSanitizer: only the renderer's tests, which run the view, the
+# blitter and the thread pool on several threads
+echo "== thread sanitizer build (renderer tests)"
+"$root/scripts/build.sh" "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_SANITIZE_THREAD=ON -- test_GFX
+(cd "$root/build/tsan" && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+    setarch "$(uname -m)" -R ctest --output-on-failure -j "$jobs" -R '^(DrawThreads|RendererThreads|RendererGolden|WeaponView|Blit)\.')

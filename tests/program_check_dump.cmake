@@ -1,11 +1,11 @@
-# Runs the game on the demo disc for a few seconds on a chosen map and skill, then checks the state
+# Runs the game on the demo disc for a few seconds on a chosen map, skill and seed, then checks the state
 # dump it wrote: the map and skill asked for, the player, and the things placed for that skill.
 #   cmake -DPROGRAM=... -DIMAGE=... -DWORK_DIR=... -P program_check_dump.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 execute_process(
     COMMAND "${CMAKE_COMMAND}" -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-            "${PROGRAM}" --cdimage "${IMAGE}" --warp 3 --skill 3 --quit-after-ticks 120
+            "${PROGRAM}" --cdimage "${IMAGE}" --warp 3 --skill 3 --seed 1 --quit-after-ticks 120
                          --screenshot "${WORK_DIR}/shot.png" --dump-state "${WORK_DIR}/state.json"
                          --config-dir "${WORK_DIR}/config"
     RESULT_VARIABLE result)
@@ -23,7 +23,8 @@ string(JSON ticks GET "${dump}" ticks)
 string(JSON health GET "${dump}" player health)
 string(JSON numThings LENGTH "${dump}" things)
 string(JSON numSectors LENGTH "${dump}" sectors)
-if(NOT map EQUAL 3 OR NOT skill EQUAL 3 OR NOT health EQUAL 100)
+# Monsters in sight may hurt the player within these ticks, but not kill them
+if(NOT map EQUAL 3 OR NOT skill EQUAL 3 OR health LESS 1 OR health GREATER 100)
     message(FATAL_ERROR "unexpected map ${map}, skill ${skill} or health ${health}")
 endif()
 if(ticks LESS 100 OR numSectors LESS 2)

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "GFX/DrawThreads.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 #include <type_traits>
+#include <vector>
 
 // The one pixel-copying kit: runs of pixels (columns or rows) and scaled rectangles from
 // 16-bit 1-5-5-5 or 32-bit 0x00RRGGBB images to the 32-bit framebuffer. Every option is a
@@ -50,6 +54,36 @@ namespace Blit {
             return (int32_t) value;
         }
 
+        // Rows of 32-bit numbers kept per thread for the blits' bookkeeping: grown to the widest
+        // asked for, never shrunk, so that drawing allocates nothing once the widths are known
+        constexpr uint32_t ROW_SOURCE_COLUMNS = 0;
+        constexpr uint32_t ROW_COLUMN_NUMBERS = 1;
+        constexpr uint32_t ROW_COLUMN_RUNS = 2;
+        constexpr uint32_t ROW_OPAQUE_RUNS = 3;
+
+        inline uint32_t* threadRow(const uint32_t which, const size_t width) noexcept {
+            thread_local std::vector<uint32_t> rows[4];
+            std::vector<uint32_t>& row = rows[which];
+
+            if (row.size() < width) {
+                const size_t oldSize = row.size();
+                row.resize(width);
+
+                for (size_t i = oldSize; i < width; ++i) {
+                    row[i] = (uint32_t) i;
+                }
+            }
+
+            return row.data();
+        }
+
+        // An image of one row whose pixel u is u
+        inline const uint32_t* columnNumbers(const uint32_t width) noexcept {
+            return threadRow(ROW_COLUMN_NUMBERS, width);
+        }
+
+        constexpr uint32_t SKIPPED_COLUMN = UINT32_MAX;
+
         // Sampling state of one source axis along a run
         struct AxisState {
             float       coord;          // Coordinate of the next pixel
@@ -84,8 +118,79 @@ namespace Blit {
             return true;
         }
 
+        // One colour over a run of pixels, four at a time
+        inline void fillPixels(uint32_t* pDst, uint32_t* const pEnd, const uint32_t color) noexcept {
+            const __m128i color4 = _mm_set1_epi32((int32_t) color);
+
+            for (; pEnd - pDst >= 4; pDst += 4) {
+                _mm_storeu_si128((__m128i*) pDst, color4);
+            }
+
+            for (; pDst < pEnd; ++pDst) {
+                *pDst = color;
+            }
+        }
+
         inline float clampChannel(const float value) noexcept {
             return std::clamp(value, 0.0f, 255.0f);
+        }
+
+        // Alpha test, colour and write of one texel
+        template <uint32_t FLAGS, class T>
+        inline void shadeTexel(
+            const T texel,
+            uint32_t* const pOut,
+            [[maybe_unused]] const float rMul,
+            [[maybe_unused]] const float gMul,
+            [[maybe_unused]] const float bMul,
+            [[maybe_unused]] const float aMul
+        ) noexcept {
+            if constexpr (std::is_same_v<T, uint32_t>) {
+                *pOut = texel;
+            } else {
+                const uint32_t texA = (uint32_t) texel >> 15;
+
+                if constexpr ((FLAGS & BCF_ALPHA_TEST) != 0) {
+                    if (texA == 0)
+                        return;
+                }
+
+                // Without multiplying or blending the channels are the texel's own bits
+                if constexpr ((FLAGS & (BCF_COLOR_MULT_RGB | BCF_ALPHA_BLEND)) == 0) {
+                    const uint32_t p = texel;
+                    *pOut = (((p >> 7) & 0xF8u) << 16) | (((p >> 2) & 0xF8u) << 8) | ((p << 3) & 0xF8u);
+                    return;
+                }
+
+                float r = (float)(((uint32_t) texel >> 7) & 0xF8u);
+                float g = (float)(((uint32_t) texel >> 2) & 0xF8u);
+                float b = (float)(((uint32_t) texel << 3) & 0xF8u);
+
+                if constexpr ((FLAGS & BCF_COLOR_MULT_RGB) != 0) {
+                    r = Detail::clampChannel(r * rMul);
+                    g = Detail::clampChannel(g * gMul);
+                    b = Detail::clampChannel(b * bMul);
+                }
+
+                if constexpr ((FLAGS & BCF_ALPHA_BLEND) != 0) {
+                    float a = (float) texA;
+
+                    if constexpr ((FLAGS & BCF_COLOR_MULT_A) != 0) {
+                        a = std::clamp(a * aMul, 0.0f, 1.0f);
+                    }
+
+                    const uint32_t dst = *pOut;
+                    const float invA = 1.0f - a;
+                    const float dstR = (float)((dst >> 16) & 0xFFu);
+                    const float dstG = (float)((dst >> 8) & 0xFFu);
+                    const float dstB = (float)(dst & 0xFFu);
+                    r = Detail::clampChannel(r * a + dstR * invA);
+                    g = Detail::clampChannel(g * a + dstG * invA);
+                    b = Detail::clampChannel(b * a + dstB * invA);
+                }
+
+                *pOut = ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
+            }
         }
     }
 
@@ -212,47 +317,8 @@ namespace Blit {
         const int32_t dstStep = HORZ ? 1 : (int32_t) dstPixelsPitch;
         uint32_t* pDst = pDstPixels + (intptr_t) dstY * (intptr_t) dstPixelsPitch + (intptr_t) dstX;
 
-        // Alpha test, colour and write of one texel
         auto shadeTexel = [&](const T texel, uint32_t* const pOut) noexcept {
-            if constexpr (std::is_same_v<T, uint32_t>) {
-                *pOut = texel;
-            } else {
-                const uint32_t texA = (uint32_t) texel >> 15;
-
-                if constexpr ((FLAGS & BCF_ALPHA_TEST) != 0) {
-                    if (texA == 0)
-                        return;
-                }
-
-                float r = (float)(((uint32_t) texel >> 7) & 0xF8u);
-                float g = (float)(((uint32_t) texel >> 2) & 0xF8u);
-                float b = (float)(((uint32_t) texel << 3) & 0xF8u);
-
-                if constexpr ((FLAGS & BCF_COLOR_MULT_RGB) != 0) {
-                    r = Detail::clampChannel(r * rMul);
-                    g = Detail::clampChannel(g * gMul);
-                    b = Detail::clampChannel(b * bMul);
-                }
-
-                if constexpr ((FLAGS & BCF_ALPHA_BLEND) != 0) {
-                    float a = (float) texA;
-
-                    if constexpr ((FLAGS & BCF_COLOR_MULT_A) != 0) {
-                        a = std::clamp(a * aMul, 0.0f, 1.0f);
-                    }
-
-                    const uint32_t dst = *pOut;
-                    const float invA = 1.0f - a;
-                    const float dstR = (float)((dst >> 16) & 0xFFu);
-                    const float dstG = (float)((dst >> 8) & 0xFFu);
-                    const float dstB = (float)(dst & 0xFFu);
-                    r = Detail::clampChannel(r * a + dstR * invA);
-                    g = Detail::clampChannel(g * a + dstG * invA);
-                    b = Detail::clampChannel(b * a + dstB * invA);
-                }
-
-                *pOut = ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
-            }
+            Detail::shadeTexel<FLAGS, T>(texel, pOut, rMul, gMul, bMul, aMul);
         };
 
         // A vertical run down one column of a column-major image: the column is found once
@@ -361,6 +427,142 @@ namespace Blit {
 
         const float srcXStep = (dstW != 0.0f) ? (srcW + 0.01f) / dstW : 0.0f;
         const float srcYStep = (dstH != 0.0f) ? (srcH + 0.01f) / dstH : 0.0f;
+
+        if constexpr ((FLAGS & BCF_H_CLIP) != 0) {
+            // Every row samples the same source columns (same start, step, clipping and edge rule):
+            // they are found once, by running one row over an image whose pixels are their own
+            // column numbers, and then each row only fetches and shades.
+            const int64_t x0 = std::max<int64_t>(dstXi, 0);
+            const int64_t x1 = std::min<int64_t>((int64_t) dstXi + dstXCount, (int64_t) dstPixelsW);
+
+            if (x1 <= x0)
+                return;
+
+            uint32_t* const pColumns = Detail::threadRow(Detail::ROW_SOURCE_COLUMNS, dstPixelsW);
+            std::fill(pColumns + x0, pColumns + x1, Detail::SKIPPED_COLUMN);
+            blitColumn<BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD | BCF_V_WRAP_DISCARD | BCF_H_CLIP, uint32_t>(
+                Detail::columnNumbers(srcPixelsW), srcPixelsW, 1, srcX, 0.0f, 0.0f, 0.0f,
+                pColumns, dstPixelsW, 1, dstPixelsW,
+                dstXi, 0, (uint32_t) dstXCount,
+                srcXStep, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f
+            );
+
+            // Neighbouring pixels that sample the same source column make one run (a magnified
+            // image's texel is many pixels wide): three numbers each, source column, first pixel
+            // and end pixel. A run of a transparent texel is skipped whole and, unless the pixel
+            // beneath matters (blending), a texel is shaded once for its run.
+            uint32_t* const pRuns = Detail::threadRow(Detail::ROW_COLUMN_RUNS, 3 * (size_t)(x1 - x0));
+            uint32_t numRuns = 0;
+
+            for (int64_t x = x0; x < x1;) {
+                const uint32_t u = pColumns[x];
+                int64_t runEnd = x + 1;
+
+                while ((runEnd < x1) && (pColumns[runEnd] == u)) {
+                    ++runEnd;
+                }
+
+                if (u != Detail::SKIPPED_COLUMN) {
+                    pRuns[3 * numRuns] = u;
+                    pRuns[3 * numRuns + 1] = (uint32_t) x;
+                    pRuns[3 * numRuns + 2] = (uint32_t) runEnd;
+                    ++numRuns;
+                }
+
+                x = runEnd;
+            }
+
+            // A masked image (a view border around an open view) has rows transparent for most or
+            // all of their width: each source row's runs from its first opaque one to its last
+            constexpr bool MASKED = std::is_same_v<T, uint16_t> && ((FLAGS & BCF_ALPHA_TEST) != 0);
+            [[maybe_unused]] uint32_t* pRowRuns = nullptr;
+
+            if constexpr (MASKED) {
+                pRowRuns = Detail::threadRow(Detail::ROW_OPAQUE_RUNS, 2 * (size_t) srcPixelsH);
+
+                for (uint32_t v = 0; v < srcPixelsH; ++v) {
+                    const T* const pSrcRow = pSrcPixels + (size_t) v * srcPixelsW;
+                    uint32_t first = 0;
+                    uint32_t end = numRuns;
+
+                    while ((first < end) && (((uint32_t) pSrcRow[pRuns[3 * first]] >> 15) == 0)) {
+                        ++first;
+                    }
+
+                    while ((end > first) && (((uint32_t) pSrcRow[pRuns[3 * (end - 1)]] >> 15) == 0)) {
+                        --end;
+                    }
+
+                    pRowRuns[2 * v] = first;
+                    pRowRuns[2 * v + 1] = end;
+                }
+            }
+
+            auto drawRows = [&](const int64_t firstRow, const int64_t endRow) noexcept {
+                for (int64_t r = firstRow; r < endRow; ++r) {
+                    const int64_t dstRow = dstYi + r;
+
+                    if constexpr ((FLAGS & BCF_V_CLIP) != 0) {
+                        if (dstRow < 0 || dstRow >= (int64_t) dstPixelsH)
+                            continue;
+                    }
+
+                    const uint32_t v = (uint32_t) Detail::truncToInt(srcY + (float) r * srcYStep);
+
+                    if (v >= srcPixelsH)
+                        continue;
+
+                    const T* const pSrcRow = pSrcPixels + (size_t) v * srcPixelsW;
+                    uint32_t* const pDstRow = pDstPixels + dstRow * (int64_t) dstPixelsPitch;
+                    uint32_t firstRun = 0;
+                    uint32_t endRun = numRuns;
+
+                    if constexpr (MASKED) {
+                        firstRun = pRowRuns[2 * v];
+                        endRun = pRowRuns[2 * v + 1];
+                    }
+
+                    for (uint32_t run = firstRun; run < endRun; ++run) {
+                        const T texel = pSrcRow[pRuns[3 * run]];
+                        uint32_t* const pRunBegin = pDstRow + pRuns[3 * run + 1];
+                        uint32_t* const pRunEnd = pDstRow + pRuns[3 * run + 2];
+
+                        if constexpr (std::is_same_v<T, uint16_t> && ((FLAGS & BCF_ALPHA_TEST) != 0)) {
+                            if (((uint32_t) texel >> 15) == 0)
+                                continue;
+                        }
+
+                        if constexpr ((FLAGS & BCF_ALPHA_BLEND) != 0) {
+                            for (uint32_t* pOut = pRunBegin; pOut < pRunEnd; ++pOut) {
+                                Detail::shadeTexel<FLAGS, T>(texel, pOut, rMul, gMul, bMul, aMul);
+                            }
+                        } else {
+                            uint32_t shaded = 0;
+                            Detail::shadeTexel<FLAGS, T>(texel, &shaded, rMul, gMul, bMul, aMul);
+                            Detail::fillPixels(pRunBegin, pRunEnd, shaded);
+                        }
+                    }
+                }
+            };
+
+            // A big image (a full-width bar at a high render scale) is drawn in bands of rows on
+            // every drawing thread
+            constexpr int64_t MIN_PIXELS_PER_BAND = 32768;
+            const int64_t numPixels = (x1 - x0) * dstYCount;
+            const uint32_t numBands = (uint32_t) std::clamp<int64_t>(numPixels / MIN_PIXELS_PER_BAND, 1, 4 * (int64_t) DrawThreads::getNumThreads());
+
+            if (numBands <= 1) {
+                drawRows(0, dstYCount);
+            } else {
+                const int64_t rowsPerBand = (dstYCount + numBands - 1) / numBands;
+                auto drawBand = [&](const uint32_t band) noexcept {
+                    drawRows((int64_t) band * rowsPerBand, std::min<int64_t>(((int64_t) band + 1) * rowsPerBand, dstYCount));
+                };
+                DrawThreads::forEachPart(numBands, drawBand);
+            }
+
+            return;
+        }
 
         for (int64_t r = 0; r < dstYCount; ++r) {
             const int64_t dstRow = dstYi + r;

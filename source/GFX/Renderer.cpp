@@ -4,6 +4,7 @@
 #include "Base/Tables.h"
 #include "Game/Config.h"
 #include "Game/Game.h"
+#include "GFX/DrawThreads.h"
 #include "GFX/Sprites.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
@@ -67,6 +68,7 @@ namespace Renderer {
     static constexpr double TWO_PI = 6.283185307179586;
 
     void init() noexcept {
+        DrawThreads::init(Config::gNumDrawThreads);
         Textures::init();
         Sprites::init();
         Tables::initIDivTable();
@@ -79,7 +81,9 @@ namespace Renderer {
         gDrawSprites.reserve(128);
     }
 
-    void shutdown() noexcept {}
+    void shutdown() noexcept {
+        DrawThreads::shutdown();
+    }
 
     void initMathTables() noexcept {
         gNearPlaneW = 2.0f;
@@ -177,12 +181,7 @@ namespace Renderer {
         resetFrameLists();
         gExtraLight = extraLight * 64;
         doBspTraversal();
-        drawAllSkyFragments();
-        drawAllFloorFragments();
-        drawAllCeilingFragments();
-        drawAllWallFragments();
-        drawAllSprites();
-        copyColumnsToView();
+        drawViewColumns();
     }
 
     void drawPlayerView() noexcept {
@@ -249,9 +248,17 @@ namespace Renderer {
         }
     }
 
-    void copyColumnsToView() noexcept {
+    void copyColumnsToView(const ColumnRange& columns) noexcept {
+        if (columns.end <= columns.begin)
+            return;
+
         const uint32_t pitch = Video::gScreenWidth;
-        uint32_t* const pView = Video::gpFrameBuffer + (size_t) g3dViewYOffset * pitch + g3dViewXOffset;
-        transposePixels(gViewColumns.data(), g3dViewHeight, pView, pitch, g3dViewWidth, g3dViewHeight);
+        uint32_t* const pView = Video::gpFrameBuffer + (size_t) g3dViewYOffset * pitch + g3dViewXOffset + columns.begin;
+        const uint32_t* const pColumns = gViewColumns.data() + (size_t) columns.begin * g3dViewHeight;
+        transposePixels(pColumns, g3dViewHeight, pView, pitch, columns.end - columns.begin, g3dViewHeight);
+    }
+
+    void copyColumnsToView() noexcept {
+        copyColumnsToView(allViewColumns());
     }
 }

@@ -117,15 +117,27 @@ namespace Renderer {
         }
     }
 
-    void drawAllFloorFragments() noexcept {
+    void drawFloorFragments(const ColumnRange& columns) noexcept {
         for (const FlatFragment& frag : gFloorFragments) {
-            drawFlatFragment<false>(frag);
+            if (columns.contains(frag.x)) {
+                drawFlatFragment<false>(frag);
+            }
         }
     }
 
-    void drawAllCeilingFragments() noexcept {
+    void drawCeilingFragments(const ColumnRange& columns) noexcept {
         for (const FlatFragment& frag : gCeilFragments) {
-            drawFlatFragment<true>(frag);
+            if (columns.contains(frag.x)) {
+                drawFlatFragment<true>(frag);
+            }
         }
+    }
+
+    void drawAllFloorFragments() noexcept {
+        drawFloorFragments(allViewColumns());
+    }
+
+    void drawAllCeilingFragments() noexcept {
+        drawCeilingFragments(allViewColumns());
     }
 }

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace Renderer {
-    void drawAllSkyFragments() noexcept {
+    void drawSkyFragments(const ColumnRange& columns) noexcept {
         if (gSkyFragments.empty())
             return;
 
@@ -32,6 +32,9 @@ namespace Renderer {
         const uint32_t viewH = g3dViewHeight;
 
         for (const SkyFragment& frag : gSkyFragments) {
+            if (!columns.contains(frag.x))
+                continue;
+
             // One texture column per 1/1024 of a turn: 256 columns span the view's quarter turn
             const uint32_t texCol = (((gViewAngleBAM + gScreenXToAngleBAM[frag.x]) >> 22) & 255) % image.width;
             const uint32_t numRows = std::min<uint32_t>(frag.height, skyH);
@@ -46,5 +49,9 @@ namespace Renderer {
                 1.0f, 1.0f, 1.0f, 1.0f
             );
         }
+    }
+
+    void drawAllSkyFragments() noexcept {
+        drawSkyFragments(allViewColumns());
     }
 }

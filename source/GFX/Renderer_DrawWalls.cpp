@@ -77,11 +77,14 @@ namespace Renderer {
             (firstCoord < MAX_FAST_TEXCOORD) && (secondCoord < MAX_FAST_TEXCOORD) && (travel < MAX_FAST_TEXCOORD);
     }
 
-    void drawAllWallFragments() noexcept {
+    void drawWallFragments(const ColumnRange& columns) noexcept {
         uint32_t* const pColumns = gViewColumns.data();
         const uint32_t viewH = g3dViewHeight;
 
         for (const WallFragment& frag : gWallFragments) {
+            if (!columns.contains(frag.x))
+                continue;
+
             const ImageData& image = *frag.pImageData;
             uint32_t* const pViewColumn = pColumns + (size_t) frag.x * viewH;
 
@@ -100,5 +103,9 @@ namespace Renderer {
                 frag.lightMul, frag.lightMul, frag.lightMul, 1.0f
             );
         }
+    }
+
+    void drawAllWallFragments() noexcept {
+        drawWallFragments(allViewColumns());
     }
 }

@@ -208,6 +208,17 @@ namespace Renderer {
 
     constexpr float MIN_DEPTH_FOR_FLAT_PIXEL_CLAMP = 128.0f;
 
+    // The view columns x with begin <= x < end. Every drawing pass draws a column alone, so the
+    // passes can draw disjoint bands of columns at the same time.
+    struct ColumnRange {
+        uint32_t    begin;
+        uint32_t    end;
+
+        inline bool contains(const uint32_t x) const noexcept {
+            return (x >= begin) && (x < end);
+        }
+    };
+
     // Four 1-5-5-5 texels lit by four multipliers: each channel ((p >> 7) & 0xF8, (p >> 2) & 0xF8,
     // (p << 3) & 0xF8) times its pixel's multiplier, clamped to 0 ... 255, truncated, as 0x00RRGGBB
     inline __m128i litTexels4(const __m128i texels, const __m128 lightMul) noexcept {
@@ -240,14 +251,30 @@ namespace Renderer {
     void emitOccluderColumn(uint32_t x, int32_t screenYCoord, float depth, line_t* pLine) noexcept;
 
     void addSpriteToFrame(const mobj_t& thing) noexcept;
-    void drawAllSprites() noexcept;
 
-    void copyColumnsToView() noexcept;
+    // The drawing passes over one band of columns; the drawAll... forms draw the whole view
+    void drawSkyFragments(const ColumnRange& columns) noexcept;
+    void drawFloorFragments(const ColumnRange& columns) noexcept;
+    void drawCeilingFragments(const ColumnRange& columns) noexcept;
+    void drawWallFragments(const ColumnRange& columns) noexcept;
+    void sortSprites() noexcept;                                    // Far to near, before drawSprites
+    void drawSprites(const ColumnRange& columns) noexcept;
+    void copyColumnsToView(const ColumnRange& columns) noexcept;
 
     void drawAllSkyFragments() noexcept;
     void drawAllFloorFragments() noexcept;
     void drawAllCeilingFragments() noexcept;
     void drawAllWallFragments() noexcept;
+    void drawAllSprites() noexcept;
+    void copyColumnsToView() noexcept;
+
+    // Every column of the view: the world passes, the sprites and the copy into the framebuffer,
+    // in bands on the drawing threads
+    void drawViewColumns() noexcept;
+
+    inline ColumnRange allViewColumns() noexcept {
+        return ColumnRange{ 0, g3dViewWidth };
+    }
 
     // The player's weapon overlays and the view border, then the full-view tints
     void drawWeapons() noexcept;

@@ -1,5 +1,6 @@
 #include "Renderer_Internal.h"
 
+#include "DrawThreads.h"
 #include "Video.h"
 #include "Base/Fixed.h"
 #include "Game/Game.h"
@@ -25,16 +26,34 @@ namespace Renderer {
         return (uint32_t) std::min<uint64_t>(scaled, 255);
     }
 
-    template <class PixelFunc>
-    static void forEachViewPixel(PixelFunc&& func) noexcept {
-        const uint32_t pitch = Video::gScreenWidth;
-        uint32_t* pRow = Video::gpFrameBuffer + (size_t) g3dViewYOffset * pitch + g3dViewXOffset;
+    // Each pixel changes alone, so bands of rows go to the drawing threads: a tint over the view at
+    // a high render scale touches millions of pixels
+    static constexpr uint32_t MIN_PIXELS_PER_BAND = 32768;
 
-        for (uint32_t y = 0; y < g3dViewHeight; ++y, pRow += pitch) {
-            for (uint32_t x = 0; x < g3dViewWidth; ++x) {
-                pRow[x] = func(pRow[x]);
+    template <class PixelFunc>
+    static void forEachViewPixel(const PixelFunc& func) noexcept {
+        const uint32_t pitch = Video::gScreenWidth;
+        const uint32_t viewW = g3dViewWidth;
+        const uint32_t viewH = g3dViewHeight;
+        uint32_t* const pView = Video::gpFrameBuffer + (size_t) g3dViewYOffset * pitch + g3dViewXOffset;
+
+        const uint64_t numPixels = (uint64_t) viewW * viewH;
+        const uint32_t numBands = (uint32_t) std::clamp<uint64_t>(numPixels / MIN_PIXELS_PER_BAND, 1, 4 * (uint64_t) DrawThreads::getNumThreads());
+        const uint32_t rowsPerBand = (viewH + numBands - 1) / numBands;
+
+        auto tintBand = [&](const uint32_t band) noexcept {
+            const uint32_t beginRow = std::min(viewH, band * rowsPerBand);
+            const uint32_t endRow = std::min(viewH, beginRow + rowsPerBand);
+            uint32_t* pRow = pView + (size_t) beginRow * pitch;
+
+            for (uint32_t y = beginRow; y < endRow; ++y, pRow += pitch) {
+                for (uint32_t x = 0; x < viewW; ++x) {
+                    pRow[x] = func(pRow[x]);
+                }
             }
-        }
+        };
+
+        DrawThreads::forEachPart(numBands, tintBand);
     }
 
     static void doTintEffect(const Fixed rMul, const Fixed gMul, const Fixed bMul) noexcept {

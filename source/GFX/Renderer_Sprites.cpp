@@ -94,7 +94,9 @@ namespace Renderer {
     }
 
     // Whether a line that occludes part of a column lies between the viewer and the sprite: decided
-    // by the depths of its ends where they allow, else by the side of the drawn side the sprite is on
+    // by the depths of its ends where they allow, else by the side of the drawn side the sprite is on.
+    // Worked out afresh for every column rather than kept in the line, so that bands of columns can
+    // be drawn at the same time and the drawing writes nothing the simulation reads.
     static bool isLineInFrontOfSprite(const line_t& line, const SpriteFragment& frag) noexcept {
         const float nearDepth = std::min(line.v1DrawDepth, line.v2DrawDepth);
         const float farDepth = std::max(line.v1DrawDepth, line.v2DrawDepth);
@@ -164,14 +166,7 @@ namespace Renderer {
         const OccludingColumns& cols = gOccludingCols[frag.x];
 
         for (uint32_t i = 0; i < cols.count; ++i) {
-            line_t& line = *cols.pLines[i];
-
-            if (line.validCount != gValidCount) {
-                line.validCount = gValidCount;
-                line.bIsInFrontOfSprite = isLineInFrontOfSprite(line, frag);
-            }
-
-            if (line.bIsInFrontOfSprite) {
+            if (isLineInFrontOfSprite(*cols.pLines[i], frag)) {
                 yClipT = std::max<int32_t>(yClipT, cols.bounds[i].top);
                 yClipB = std::min<int32_t>(yClipB, cols.bounds[i].bottom);
             }
@@ -219,8 +214,10 @@ namespace Renderer {
         }
     }
 
+    // The sprite's columns that lie in 'columns'. Each column is worked out from its distance to
+    // the sprite's unclipped left edge alone, so a band draws exactly what the whole view would.
     template <SpriteFlipMode FLIP>
-    static void drawSprite(const DrawSprite& sprite) noexcept {
+    static void drawSprite(const DrawSprite& sprite, const ColumnRange& columns) noexcept {
         const float texW = (float) sprite.texW;
         const float spriteW = sprite.screenRx - sprite.screenLx;
         const float spriteH = sprite.screenBy - sprite.screenTy;
@@ -246,9 +243,6 @@ namespace Renderer {
         if (spriteRxInt - spriteLxInt < curColNum)
             return;
 
-        // The occluding lines' side tests are cached for one sprite
-        ++gValidCount;
-
         const int32_t viewW = (int32_t) g3dViewWidth;
         int32_t lastX;
         bool bExtraColumn = false;
@@ -259,6 +253,15 @@ namespace Renderer {
         } else {
             lastX = viewW - 1;
         }
+
+        // Only the band's columns. The texture column only moves one way along the sprite, so once
+        // it has left the texture it stays out: stopping there in a band is stopping there in the view.
+        if (x < (int32_t) columns.begin) {
+            curColNum += (int32_t) columns.begin - x;
+            x = (int32_t) columns.begin;
+        }
+
+        lastX = std::min(lastX, (int32_t) columns.end - 1);
 
         SpriteFragment frag;
         frag.texH = sprite.texH;
@@ -292,7 +295,7 @@ namespace Renderer {
         }
 
         // The texture's last column when the columns above stopped short of it
-        if (bExtraColumn && (spriteRxInt + 1 >= 0) && (spriteRxInt + 1 < viewW)) {
+        if (bExtraColumn && (spriteRxInt + 1 >= 0) && (spriteRxInt + 1 < viewW) && columns.contains((uint32_t)(spriteRxInt + 1))) {
             const uint32_t texCol = (FLIP == SpriteFlipMode::NOT_FLIPPED) ? sprite.texW - 1u : 0u;
             frag.x = (uint16_t)(spriteRxInt + 1);
             frag.pSpriteColPixels = sprite.pPixels + (size_t) texCol * sprite.texH;
@@ -300,17 +303,24 @@ namespace Renderer {
         }
     }
 
-    void drawAllSprites() noexcept {
+    void sortSprites() noexcept {
         std::sort(gDrawSprites.begin(), gDrawSprites.end(), [](const DrawSprite& a, const DrawSprite& b) noexcept {
             return a.depth > b.depth;
         });
+    }
 
+    void drawSprites(const ColumnRange& columns) noexcept {
         for (const DrawSprite& sprite : gDrawSprites) {
             if (sprite.bFlip) {
-                drawSprite<SpriteFlipMode::FLIPPED>(sprite);
+                drawSprite<SpriteFlipMode::FLIPPED>(sprite, columns);
             } else {
-                drawSprite<SpriteFlipMode::NOT_FLIPPED>(sprite);
+                drawSprite<SpriteFlipMode::NOT_FLIPPED>(sprite, columns);
             }
         }
+    }
+
+    void drawAllSprites() noexcept {
+        sortSprites();
+        drawSprites(allViewColumns());
     }
 }

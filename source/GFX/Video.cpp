@@ -1,9 +1,14 @@
 #include "Video.h"
 
+#include "DrawThreads.h"
 #include "VideoOutput.h"
 #include "Base/FatalErrors.h"
 #include "Base/PngWriter.h"
 #include "Game/Config.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace Video {
     uint32_t    gScreenWidth;
@@ -216,9 +221,89 @@ namespace Video {
         }
     }
 
+    // Runs func(firstRow, endRow) over bands of 'numRows' rows on the drawing threads
+    template <class RowsFunc>
+    static void forRowBands(const uint32_t numRows, RowsFunc&& func) noexcept {
+        constexpr uint32_t MIN_ROWS_PER_BAND = 16;
+        const uint32_t numBands = std::clamp(numRows / MIN_ROWS_PER_BAND, 1u, 4 * DrawThreads::getNumThreads());
+        const uint32_t rowsPerBand = (numRows + numBands - 1) / numBands;
+
+        auto band = [&](const uint32_t bandIndex) noexcept {
+            const uint32_t firstRow = bandIndex * rowsPerBand;
+            func(firstRow, std::min(firstRow + rowsPerBand, numRows));
+        };
+
+        DrawThreads::forEachPart(numBands, band);
+    }
+
+    // Source column of each column of the window's output rectangle (nearest pixel); kept while
+    // the sizes stay the same
+    static std::vector<uint32_t>    gWindowColumnSources;
+    static uint32_t                 gWindowColumnSourcesScreenWidth;
+
+    // The frame into the window's pixels, scaled to the output rectangle with nearest-pixel
+    // sampling, in one pass that also does the 16-bit simulation when it is on. An output row
+    // that samples the same framebuffer row as the one above it is a copy of that row.
+    static void copyFrameToWindow(const VideoOutput::CopyTarget& target, const bool b16Bit) noexcept {
+        const uint32_t srcW = gScreenWidth;
+        const uint32_t srcH = gScreenHeight;
+
+        if ((target.width == 0) || (target.height == 0) || (srcW == 0) || (srcH == 0))
+            return;
+
+        if ((gWindowColumnSources.size() != target.width) || (gWindowColumnSourcesScreenWidth != srcW)) {
+            gWindowColumnSources.resize(target.width);
+            gWindowColumnSourcesScreenWidth = srcW;
+
+            for (uint32_t x = 0; x < target.width; ++x) {
+                gWindowColumnSources[x] = (uint32_t)((uint64_t) x * srcW / target.width);
+            }
+        }
+
+        const uint32_t mask = b16Bit ? truncateFramebufferColorTo16Bit(0xFFFFFFFFu) : 0xFFFFFFFFu;
+        const uint32_t* const pColumnSources = gWindowColumnSources.data();
+        const uint32_t* const pFrame = gpFrameBuffer;
+
+        forRowBands(target.height, [&](const uint32_t firstRow, const uint32_t endRow) noexcept {
+            uint32_t prevSrcRow = UINT32_MAX;
+            const uint32_t* pPrevDst = nullptr;
+
+            for (uint32_t y = firstRow; y < endRow; ++y) {
+                const uint32_t srcRow = (uint32_t)((uint64_t) y * srcH / target.height);
+                uint32_t* const pDst = target.pPixels + (size_t) y * target.pitch;
+
+                if (srcRow == prevSrcRow) {
+                    std::memcpy(pDst, pPrevDst, (size_t) target.width * sizeof(uint32_t));
+                    continue;
+                }
+
+                const uint32_t* const pSrc = pFrame + (size_t) srcRow * srcW;
+
+                if (target.width == srcW) {
+                    for (uint32_t x = 0; x < target.width; ++x) {
+                        pDst[x] = pSrc[x] & mask;
+                    }
+                } else {
+                    for (uint32_t x = 0; x < target.width; ++x) {
+                        pDst[x] = pSrc[pColumnSources[x]] & mask;
+                    }
+                }
+
+                prevSrcRow = srcRow;
+                pPrevDst = pDst;
+            }
+        });
+    }
+
     void present() noexcept {
-        if (Config::gbSimulate16BitFramebuffer) {
-            do16BitFramebufferSimulation(gpFrameBuffer, gScreenWidth * gScreenHeight);
+        VideoOutput::CopyTarget target = {};
+
+        if (VideoOutput::getCopyTarget(target)) {
+            copyFrameToWindow(target, Config::gbSimulate16BitFramebuffer);
+        } else if (Config::gbSimulate16BitFramebuffer) {
+            forRowBands(gScreenHeight, [](const uint32_t firstRow, const uint32_t endRow) noexcept {
+                do16BitFramebufferSimulation(gpFrameBuffer + (size_t) firstRow * gScreenWidth, (endRow - firstRow) * gScreenWidth);
+            });
         }
 
         gpFrameBuffer = VideoOutput::present();

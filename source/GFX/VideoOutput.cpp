@@ -3,6 +3,7 @@
 #include "Base/FatalErrors.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstring>
 
 namespace VideoOutput {
@@ -17,8 +18,22 @@ namespace VideoOutput {
     static uint32_t         gScreenHeight;
 
     // Used only when the texture's memory is not packed at exactly gScreenWidth pixels a row:
-    // the frame is then drawn here and copied into the texture row by row at present.
+    // the frame is then drawn here and copied into the texture row by row at present. Also the
+    // frame of a window shown without a renderer when the frame does not fill it unscaled.
     static uint32_t*        gpPackedFrameBuffer;
+
+    // Without an accelerated renderer: no renderer and no texture, the window's own pixels instead
+    // (a software renderer would only copy the texture into them at every present)
+    static bool             gbUseWindowPixels;
+    static bool             gbDrawInWindow;         // The frame is drawn straight into the window's pixels
+
+    static uint32_t* getPackedFrameBuffer() noexcept {
+        if (!gpPackedFrameBuffer) {
+            gpPackedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight]();
+        }
+
+        return gpPackedFrameBuffer;
+    }
 
     static uint32_t* lockFramebufferTexture() noexcept {
         void* pPixels = nullptr;
@@ -32,11 +47,7 @@ namespace VideoOutput {
             return (uint32_t*) pPixels;
 
         // A padded texture: draw into our own packed buffer, which keeps its contents
-        if (!gpPackedFrameBuffer) {
-            gpPackedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight]();
-        }
-
-        return gpPackedFrameBuffer;
+        return getPackedFrameBuffer();
     }
 
     static void copyPackedFrameBufferToTexture() noexcept {
@@ -62,15 +73,61 @@ namespace VideoOutput {
         }
     }
 
-    static SDL_Renderer* createRenderer() noexcept {
-        SDL_Renderer* pRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // The window's pixels when they hold 0x00RRGGBB (the top byte unused or alpha, never shown)
+    static SDL_Surface* getUsableWindowSurface() noexcept {
+        SDL_Surface* const pSurface = SDL_GetWindowSurface(gWindow);
 
-        // No accelerated renderer (no GPU, or a headless driver): software rendering still plays
-        if (!pRenderer) {
-            pRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+        if (!pSurface || !pSurface->pixels || (pSurface->pitch % 4) != 0)
+            return nullptr;
+
+        const Uint32 format = pSurface->format->format;
+        return ((format == SDL_PIXELFORMAT_RGB888) || (format == SDL_PIXELFORMAT_ARGB8888)) ? pSurface : nullptr;
+    }
+
+    // The window's pixels are the framebuffer itself when the frame fills the window unscaled
+    static bool canDrawInWindow(const SDL_Surface& surface) noexcept {
+        return (
+            (gOutputRect.x == 0) && (gOutputRect.y == 0) &&
+            ((uint32_t) gOutputRect.w == gScreenWidth) && ((uint32_t) gOutputRect.h == gScreenHeight) &&
+            ((uint32_t) surface.w == gScreenWidth) && ((uint32_t) surface.h == gScreenHeight) &&
+            ((size_t) surface.pitch == (size_t) gScreenWidth * sizeof(uint32_t))
+        );
+    }
+
+    // Where the next frame is drawn when the window's pixels are used
+    static uint32_t* getWindowFrameBuffer() noexcept {
+        SDL_Surface* const pSurface = getUsableWindowSurface();
+        gbDrawInWindow = (pSurface && canDrawInWindow(*pSurface));
+        return gbDrawInWindow ? (uint32_t*) pSurface->pixels : getPackedFrameBuffer();
+    }
+
+    // An accelerated renderer if there is one. Without (no GPU, or a headless driver) the frame is
+    // shown through the window's pixels, or failing that through SDL's software renderer.
+    static void createRendererOrUseWindowPixels() noexcept {
+        // The window's pixels, when used, are plain memory that the video driver shows as it is. Left
+        // to itself SDL may back them with a texture of a renderer it takes for accelerated (an
+        // OpenGL drawn by the processor, say), which copies and draws the whole frame once more at
+        // every present. A software renderer made below also takes the window's pixels.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+        gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        SDL_RendererInfo info = {};
+
+        if (gRenderer && (SDL_GetRendererInfo(gRenderer, &info) == 0) && ((info.flags & SDL_RENDERER_SOFTWARE) == 0))
+            return;
+
+        if (gRenderer) {
+            SDL_DestroyRenderer(gRenderer);
+            gRenderer = nullptr;
         }
 
-        return pRenderer;
+        if (SDL_Surface* const pSurface = getUsableWindowSurface()) {
+            SDL_FillRect(pSurface, nullptr, 0);
+            gbUseWindowPixels = true;
+            return;
+        }
+
+        gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
     }
 
     void init(uint32_t& desktopWidthOut, uint32_t& desktopHeightOut) noexcept {
@@ -123,7 +180,13 @@ namespace VideoOutput {
             FatalErrors::errorWithFormat("%s\n", "Unable to create a window!");
         }
 
-        gRenderer = createRenderer();
+        createRendererOrUseWindowPixels();
+
+        if (gbUseWindowPixels) {
+            SDL_SetWindowGrab(gWindow, SDL_TRUE);
+            SDL_ShowCursor(SDL_DISABLE);
+            return getWindowFrameBuffer();
+        }
 
         if (!gRenderer) {
             FatalErrors::errorWithFormat("%s\n", "Failed to create renderer!");
@@ -150,7 +213,32 @@ namespace VideoOutput {
         return pPixels;
     }
 
+    bool getCopyTarget(CopyTarget& target) noexcept {
+        if (!gbUseWindowPixels || gbDrawInWindow)
+            return false;
+
+        SDL_Surface* const pSurface = getUsableWindowSurface();
+
+        if (!pSurface)
+            return false;
+
+        // The rectangle lies within the window's output; a smaller surface cuts it
+        const int32_t x = std::clamp<int32_t>(gOutputRect.x, 0, pSurface->w);
+        const int32_t y = std::clamp<int32_t>(gOutputRect.y, 0, pSurface->h);
+        const uint32_t pitch = (uint32_t) pSurface->pitch / sizeof(uint32_t);
+        target.pPixels = (uint32_t*) pSurface->pixels + (size_t) y * pitch + (size_t) x;
+        target.pitch = pitch;
+        target.width = (uint32_t) std::clamp<int32_t>(gOutputRect.w, 0, pSurface->w - x);
+        target.height = (uint32_t) std::clamp<int32_t>(gOutputRect.h, 0, pSurface->h - y);
+        return true;
+    }
+
     uint32_t* present() noexcept {
+        if (gbUseWindowPixels) {
+            SDL_UpdateWindowSurface(gWindow);
+            return getWindowFrameBuffer();
+        }
+
         copyPackedFrameBufferToTexture();
         SDL_UnlockTexture(gFramebufferTexture);
         SDL_RenderCopy(gRenderer, gFramebufferTexture, nullptr, &gOutputRect);
@@ -161,6 +249,8 @@ namespace VideoOutput {
     void shutdown() noexcept {
         delete[] gpPackedFrameBuffer;
         gpPackedFrameBuffer = nullptr;
+        gbUseWindowPixels = false;
+        gbDrawInWindow = false;
 
         if (gRenderer) {
             SDL_DestroyRenderer(gRenderer);     // Also destroys the texture

@@ -31,6 +31,19 @@ namespace VideoOutput {
     // screenHeight pixels 0x00RRGGBB, packed row after row.
     uint32_t* open(const WindowSetup& setup) noexcept;
 
+    // Without an accelerated renderer the frame goes to the window's own pixels (0x00RRGGBB rows),
+    // where it is drawn directly when it fills the window unscaled. Otherwise it is drawn into a
+    // buffer of ours and copied, scaled to the output rectangle, into the window's pixels.
+    struct CopyTarget {
+        uint32_t*   pPixels;                // Top-left pixel of the output rectangle
+        uint32_t    pitch;                  // Pixels from one row to the next
+        uint32_t    width;                  // Size of the output rectangle (within the window)
+        uint32_t    height;
+    };
+
+    // True (and the target) when the frame must be copied into the window's pixels before present
+    bool getCopyTarget(CopyTarget& target) noexcept;
+
     // Shows the frame drawn into the last returned pixels; returns where the next frame is drawn
     uint32_t* present() noexcept;
 

@@ -8,6 +8,7 @@
 #include "Base/IniUtils.h"
 #include "Base/PrefsFolder.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,7 @@ namespace Config {
 
     bool            gbSimulate16BitFramebuffer;
     bool            gbDoFakeContrast;
+    uint32_t        gNumDrawThreads;
 
     float           gInputAnalogToDigitalThreshold;
     bool            gbDefaultAlwaysRun;
@@ -249,6 +251,7 @@ namespace Config {
 
         gbSimulate16BitFramebuffer = false;
         gbDoFakeContrast = true;
+        gNumDrawThreads = 0;
 
         gInputAnalogToDigitalThreshold = 0.5f;
         gbDefaultAlwaysRun = false;
@@ -506,6 +509,8 @@ namespace Config {
                 gbSimulate16BitFramebuffer = entry.getBoolValue(gbSimulate16BitFramebuffer);
             } else if (key == "DoFakeContrast") {
                 gbDoFakeContrast = entry.getBoolValue(gbDoFakeContrast);
+            } else if (key == "DrawThreads") {
+                readClampedUint(entry, gNumDrawThreads, 0, MAX_DRAW_THREADS);
             }
         }
         else if (section == "InputGeneral") {

@@ -88,6 +88,13 @@ Simulate16BitFramebuffer = 0
 #---------------------------------------------------------------------------------------------------
 DoFakeContrast = 1
 
+#---------------------------------------------------------------------------------------------------
+# Number of threads that draw the 3D view, each taking bands of the view's columns.
+# 0 = one per processor core of the machine; 1 = draw on the game's main thread alone.
+# More threads make high render scales affordable; the picture is the same whatever the number.
+#---------------------------------------------------------------------------------------------------
+DrawThreads = 0
+
 )INI";
 
     const char* const DEFAULT_CONFIG_INI_SECTION_5 = R"INI(####################################################################################################

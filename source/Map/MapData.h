@@ -107,7 +107,6 @@ struct line_t {
     float           v1DrawDepth;        // Renderer working values
     float           v2DrawDepth;
     uint8_t         drawnSideIndex;
-    bool            bIsInFrontOfSprite;
 };
 
 // A piece of one side of a line, as split by the BSP

@@ -1,6 +1,8 @@
 #include "GFX/Blit.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <string>
 #include <vector>
 
 using namespace Blit;
@@ -279,4 +281,109 @@ TEST(Blit, RectFillLimitsAndTexelStep) {
     EXPECT_LT(step, 65536 + 517);
     EXPECT_EQ((int64_t) step * 127 >> 16, 127);
     EXPECT_EQ(calcTexelStep(128, 256), (int32_t)(((int64_t)(128 * 65536 - 1) << 16) / (255 * 65536)));
+}
+
+namespace {
+    // The scaled rectangle the plain way: every row a horizontal run of its own
+    template <uint32_t FLAGS>
+    void blitSpriteRowByRow(
+        const uint16_t* pSrc, uint32_t srcPixelsW, uint32_t srcPixelsH, float srcX, float srcY, float srcW, float srcH,
+        uint32_t* pDst, uint32_t dstPixelsW, uint32_t dstPixelsH, uint32_t pitch, float dstX, float dstY, float dstW, float dstH,
+        float rMul, float gMul, float bMul, float aMul
+    ) {
+        constexpr uint32_t ROW_FLAGS = FLAGS | BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD | BCF_V_WRAP_DISCARD;
+        const int32_t dstXi = (int32_t) dstX;
+        const int32_t dstYi = (int32_t) dstY;
+        const int64_t dstXCount = (int64_t)(int32_t)(dstX + std::ceil(dstW)) - dstXi + 1;
+        const int64_t dstYCount = (int64_t)(int32_t)(dstY + std::ceil(dstH)) - dstYi + 1;
+        const float srcXStep = (srcW + 0.01f) / dstW;
+        const float srcYStep = (srcH + 0.01f) / dstH;
+
+        for (int64_t r = 0; r < dstYCount; ++r) {
+            const int64_t dstRow = dstYi + r;
+            if (dstRow < 0 || dstRow >= (int64_t) dstPixelsH)
+                continue;
+            const float srcRow = srcY + (float) r * srcYStep;
+            if ((uint32_t)(int32_t) srcRow >= srcPixelsH)
+                continue;
+            blitColumn<ROW_FLAGS>(pSrc, srcPixelsW, srcPixelsH, srcX, srcRow, 0.0f, 0.0f, pDst, dstPixelsW, dstPixelsH, pitch,
+                                  dstXi, (int32_t) dstRow, (uint32_t) dstXCount, srcXStep, 0.0f, rMul, gMul, bMul, aMul);
+        }
+    }
+}
+
+// Scaled rectangles find each row's source columns once, shade a texel once for the pixels it
+// covers and draw big ones in bands of rows on several threads: the pixels are those of drawing
+// every row as a run of its own. Images partly transparent, shrunk and magnified by odd factors,
+// off every edge, plain, masked, lit, blended.
+TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
+    constexpr uint32_t IMG_W = 37, IMG_H = 23;
+    std::vector<uint16_t> image(IMG_W * IMG_H);
+    for (uint32_t i = 0; i < image.size(); ++i) {
+        image[i] = (uint16_t)(((i * 2654435761u) >> 13) & 0xFFFF);      // About half opaque
+    }
+
+    // Rows 5 to 8 transparent, rows 12 to 15 transparent at both ends (as a border around a view)
+    for (uint32_t y = 5; y < 16; ++y) {
+        for (uint32_t x = 0; x < IMG_W; ++x) {
+            if ((y < 9) || ((y >= 12) && ((x < 9) || (x > 30)))) {
+                image[y * IMG_W + x] &= 0x7FFF;
+            }
+        }
+    }
+
+    struct Case {
+        float srcX, srcY, srcW, srcH;
+        float dstX, dstY, dstW, dstH;
+    };
+
+    const Case cases[] = {
+        { 0, 0, 37, 23, 10.3f, 7.8f, 370.0f, 230.0f },         // Magnified 10x
+        { 0, 0, 37, 23, -55.6f, -31.2f, 444.0f, 276.0f },      // Off the top and left
+        { 0, 0, 37, 23, 600.5f, 380.25f, 101.7f, 77.3f },      // Off the bottom and right
+        { 3, 2, 30, 19, 5.0f, 5.0f, 11.0f, 7.0f },             // Shrunk
+        { 0, 0, 37, 23, -2000.0f, 10.0f, 5000.0f, 60.0f },     // Wider than the frame both ways
+        { 0, 0, 37, 23, 1.0f, 1.0f, 0.5f, 0.5f },              // Less than a pixel
+    };
+
+    constexpr uint32_t W = 640, H = 400, PITCH = 643;
+
+    for (const uint32_t numThreads : { 1u, 3u }) {
+        DrawThreads::init(numThreads);
+
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE("case " + std::to_string(i) + " on " + std::to_string(numThreads) + " threads");
+            std::vector<uint32_t> expected(PITCH * H);
+            for (uint32_t p = 0; p < expected.size(); ++p) expected[p] = p * 0x9E3779B9u & 0x00FFFFFFu;
+            std::vector<uint32_t> actual = expected;
+            std::vector<uint32_t> expectedBlend = expected;
+            std::vector<uint32_t> actualBlend = expected;
+            std::vector<uint32_t> expectedMasked = expected;
+            std::vector<uint32_t> actualMasked = expected;
+            std::vector<uint32_t> expectedOpaque = expected;
+            std::vector<uint32_t> actualOpaque = expected;
+
+            constexpr uint32_t LIT = BCF_ALPHA_TEST | BCF_COLOR_MULT_RGB | BCF_H_CLIP | BCF_V_CLIP;
+            constexpr uint32_t SHADOW = LIT | BCF_COLOR_MULT_A | BCF_ALPHA_BLEND;
+            blitSpriteRowByRow<LIT>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expected.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 0.7f, 1.3f, 0.9f, 1.0f);
+            blitSprite<LIT>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, actual.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 0.7f, 1.3f, 0.9f, 1.0f);
+            blitSpriteRowByRow<SHADOW>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expectedBlend.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 0.1f, 0.1f, 0.1f, 0.5f);
+            blitSprite<SHADOW>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, actualBlend.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 0.1f, 0.1f, 0.1f, 0.5f);
+
+            constexpr uint32_t MASKED = BCF_ALPHA_TEST | BCF_H_CLIP | BCF_V_CLIP;
+            constexpr uint32_t OPAQUE = BCF_H_CLIP | BCF_V_CLIP;
+            blitSpriteRowByRow<MASKED>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expectedMasked.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 1.0f, 1.0f, 1.0f, 1.0f);
+            blitSprite<MASKED>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, actualMasked.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 1.0f, 1.0f, 1.0f, 1.0f);
+            blitSpriteRowByRow<OPAQUE>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expectedOpaque.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 1.0f, 1.0f, 1.0f, 1.0f);
+            blitSprite<OPAQUE>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, actualOpaque.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 1.0f, 1.0f, 1.0f, 1.0f);
+
+            EXPECT_TRUE(actual == expected);
+            EXPECT_TRUE(actualBlend == expectedBlend);
+            EXPECT_TRUE(actualMasked == expectedMasked);
+            EXPECT_TRUE(actualOpaque == expectedOpaque);
+        }
+    }
+
+    DrawThreads::shutdown();
 }

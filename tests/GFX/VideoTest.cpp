@@ -1,7 +1,12 @@
+#include "GFX/DrawThreads.h"
 #include "GFX/Video.h"
 #include "Game/Config.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <numeric>
 #include <vector>
 
@@ -115,4 +120,89 @@ TEST(VideoDevice, FramebufferKeepsItsContentsAcrossPresents) {
     EXPECT_EQ(Video::gpFrameBuffer, nullptr);
     EXPECT_EQ(Video::gScreenWidth, 0u);
     Config::shutdown();
+}
+
+// Without an accelerated renderer (the headless driver has none) the frame goes to the window's own
+// pixels: drawn there when it fills the window unscaled; otherwise copied in, each output pixel
+// the nearest framebuffer pixel, black around the image, and reduced to 16-bit colour in the same
+// pass when the simulation is on; on one thread or several
+TEST(VideoDevice, FrameReachesTheWindowsPixels) {
+    const char* const pDriver = std::getenv("SDL_VIDEODRIVER");
+
+    if (!pDriver || std::string(pDriver) != "dummy") {
+        GTEST_SKIP() << "needs the headless video driver (SDL_VIDEODRIVER=dummy), which has no accelerated renderer";
+    }
+
+    struct Case {
+        int32_t     outputW, outputH;
+        bool        b16Bit;
+        uint32_t    numThreads;
+    };
+
+    const Case cases[] = {
+        { 320, 200, false, 1 },         // Drawn in the window
+        { 320, 200, true, 3 },
+        { 960, 600, false, 1 },         // Three times, filling the window
+        { 1000, 700, true, 3 },         // 3.125 times wide, a border above and below
+        { 700, 600, false, 3 },
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.outputW) + " x " + std::to_string(c.outputH) + (c.b16Bit ? ", 16-bit" : "") +
+                     " on " + std::to_string(c.numThreads) + " threads");
+        Config::init();
+        Config::gbFullscreen = false;
+        Config::gRenderScale = 1;
+        Config::gOutputResolutionW = c.outputW;
+        Config::gOutputResolutionH = c.outputH;
+        Config::gbIntegerOutputScaling = false;
+        Config::gbAspectCorrectOutputScaling = true;
+        DrawThreads::init(c.numThreads);
+        Video::init();
+
+        SDL_Surface* const pSurface = SDL_GetWindowSurface(Video::getWindow());
+        ASSERT_NE(pSurface, nullptr);
+        ASSERT_EQ(pSurface->w, c.outputW);
+        const uint32_t* const pWindow = (const uint32_t*) pSurface->pixels;
+        const uint32_t pitch = (uint32_t) pSurface->pitch / 4;
+        const bool bUnscaled = (c.outputW == 320 && c.outputH == 200);
+        EXPECT_EQ(Video::gpFrameBuffer == pWindow, bUnscaled);
+
+        for (uint32_t i = 0; i < 320 * 200; ++i) {
+            Video::gpFrameBuffer[i] = (i * 2654435761u) & 0x00FFFFFFu;
+        }
+
+        Config::gbSimulate16BitFramebuffer = c.b16Bit;
+        Video::endFrame(true, false);
+        const uint32_t mask = c.b16Bit ? 0x00F8F8F8u : 0x00FFFFFFu;
+
+        // The image: the output rectangle of the layout, scaled by the same factor on both axes
+        const float scale = std::min((float) c.outputW / 320.0f, (float) c.outputH / 200.0f);
+        const uint32_t rectW = (uint32_t)(scale * 320.0f);
+        const uint32_t rectH = (uint32_t)(200.0f * scale);
+        const uint32_t rectX = ((uint32_t) c.outputW - rectW) / 2;
+        const uint32_t rectY = ((uint32_t) c.outputH - rectH) / 2;
+        uint32_t numWrong = 0;
+
+        for (uint32_t y = 0; y < (uint32_t) c.outputH; ++y) {
+            for (uint32_t x = 0; x < (uint32_t) c.outputW; ++x) {
+                uint32_t expected = 0;
+
+                if (x >= rectX && x < rectX + rectW && y >= rectY && y < rectY + rectH) {
+                    const uint32_t srcX = (uint32_t)((uint64_t)(x - rectX) * 320 / rectW);
+                    const uint32_t srcY = (uint32_t)((uint64_t)(y - rectY) * 200 / rectH);
+                    expected = ((srcY * 320 + srcX) * 2654435761u) & mask;
+                }
+
+                numWrong += ((pWindow[y * pitch + x] & 0x00FFFFFFu) != expected);
+            }
+        }
+
+        EXPECT_EQ(numWrong, 0u);
+        Config::gbSimulate16BitFramebuffer = false;
+        Video::shutdown();
+        Config::shutdown();
+    }
+
+    DrawThreads::shutdown();
 }

@@ -9,6 +9,7 @@
 #include "Game/Game.h"
 #include "Game/ZorvRez.h"
 #include "GFX/CelImages.h"
+#include "GFX/DrawThreads.h"
 #include "GFX/Renderer.h"
 #include "GFX/Sprites.h"
 #include "GFX/Textures.h"
@@ -322,4 +323,57 @@ TEST_F(WeaponView, TintLevels) {
             }
         }
     }
+}
+
+// The weapon, its flash, the shadowy weapon, the view border and the tints drawn on several threads
+// (big images and tints are shared out in bands of rows) are what one thread draws, bit for bit, at
+// render scales where the bands are many and uneven
+TEST_F(WeaponView, SeveralThreadsDrawWhatOneDraws) {
+    struct Frame { const char* name; uint32_t scale; uint32_t size; std::function<void()> setup; };
+    const Frame FRAMES[] = {
+        { "pistol and flash", 3, 0, [] { setWeapon(S_PISTOL2, 0, 32, S_PISTOLFLASH); gPlayer.extralight = 1; } },
+        { "shotgun, border", 5, 3, [] { setWeapon(S_SGUN, -8, 40); } },
+        { "smallest view", 4, Renderer::NUM_SCREEN_SIZES - 1, [] { setWeapon(S_CHAIN1, 4, 36, S_CHAINFLASH1); } },
+        { "shadowy chaingun", 5, 0, [] { setWeapon(S_CHAIN1, 0, 32, S_CHAINFLASH1); gPlayer.mo->flags |= MF_SHADOW; gPlayer.powers[pw_invisibility] = 400; } },
+        { "damage tint, border", 7, 1, [] { setWeapon(S_MISSILE, 0, 32); gPlayer.damagecount = 10; } },
+        { "suit and cheat tint", 5, 0, [] { setWeapon(S_PLASMA, 3, 33); gPlayer.bonuscount = 6; gPlayer.powers[pw_ironfeet] = 300; gPlayer.cheatFxTicksLeft = 12; } },
+        { "invulnerable", 7, 2, [] { setWeapon(S_BFG, 0, 32); gPlayer.powers[pw_invulnerability] = 241; } },
+    };
+
+    auto drawFrame = [](const Frame& frame) {
+        return draw(frame.scale, frame.size, [&] {
+            gPlayer.damagecount = 0;
+            gPlayer.bonuscount = 0;
+            gPlayer.cheatFxTicksLeft = 0;
+            gPlayer.extralight = 0;
+            gPlayer.mo->flags &= ~MF_SHADOW;
+
+            for (uint32_t& power : gPlayer.powers) {
+                power = 0;
+            }
+
+            frame.setup();
+        });
+    };
+
+    DrawThreads::init(1);
+    std::vector<std::vector<uint32_t>> expected;
+
+    for (const Frame& frame : FRAMES) {
+        expected.push_back(drawFrame(frame));
+    }
+
+    for (const uint32_t numThreads : { 2u, 3u }) {
+        DrawThreads::init(numThreads);
+
+        for (size_t i = 0; i < std::size(FRAMES); ++i) {
+            SCOPED_TRACE(std::string(FRAMES[i].name) + " on " + std::to_string(numThreads) + " threads");
+            const std::vector<uint32_t> pixels = drawFrame(FRAMES[i]);
+            ASSERT_EQ(pixels.size(), expected[i].size());
+            EXPECT_TRUE(pixels == expected[i]) << "differing pixels in the box from x " << differingBox(pixels, expected[i]).left
+                << ", y " << differingBox(pixels, expected[i]).top;
+        }
+    }
+
+    DrawThreads::shutdown();
 }

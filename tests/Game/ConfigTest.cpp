@@ -80,6 +80,7 @@ TEST_F(ConfigTest, FirstLaunchWritesTheDefaultFileAndReadsItBack) {
     EXPECT_FALSE(Config::gbUseGameDataDirectory);
     EXPECT_FLOAT_EQ(Config::gInputAnalogToDigitalThreshold, 0.5f);
     EXPECT_EQ(Config::gPerfCounterNumFramesToAverage, 15u);
+    EXPECT_EQ(Config::gNumDrawThreads, 0u);            // One per processor core
     EXPECT_EQ(Config::gMouseWheelAxisBindings[1], Controls::Axis::WEAPON_NEXT_PREV);
     EXPECT_EQ(Config::gMouseGameActions[(int) MouseButton::LEFT], Controls::GameActions::ATTACK);
     EXPECT_EQ(Config::gMouseMenuActions[(int) MouseButton::LEFT], Controls::MenuActions::OK);
@@ -192,6 +193,9 @@ TEST_F(ConfigTest, MalformedAndOddLinesKeepTheirDefaults) {
         { "render scale 0 becomes 1", "[Video]\nRenderScale = 0", []() { EXPECT_EQ(Config::gRenderScale, 1u); } },
         { "render scale capped", "[Video]\nRenderScale = 5000", []() { EXPECT_EQ(Config::gRenderScale, 1000u); } },
         { "unreadable render scale", "[Video]\nRenderScale = 4\nRenderScale = abc", []() { EXPECT_EQ(Config::gRenderScale, 4u); } },
+        { "draw threads", "[Graphics]\nDrawThreads = 3", []() { EXPECT_EQ(Config::gNumDrawThreads, 3u); } },
+        { "draw threads capped", "[Graphics]\nDrawThreads = 100000", []() { EXPECT_EQ(Config::gNumDrawThreads, Config::MAX_DRAW_THREADS); } },
+        { "unreadable draw threads", "[Graphics]\nDrawThreads = 2\nDrawThreads = many", []() { EXPECT_EQ(Config::gNumDrawThreads, 2u); } },
         { "frames to average 0 becomes 1", "[Debug]\nPerfCounterNumFramesToAverage = 0", []() { EXPECT_EQ(Config::gPerfCounterNumFramesToAverage, 1u); } },
         { "fullscreen TRUE", "[Video]\nFullscreen = 0\nFullscreen = TRUE", []() { EXPECT_TRUE(Config::gbFullscreen); } },
         { "fullscreen 2", "[Video]\nFullscreen = 0\nFullscreen = 2", []() { EXPECT_TRUE(Config::gbFullscreen); } },

@@ -1,0 +1,153 @@
+#include "DrawThreads.h"
+
+#include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace DrawThreads {
+    // The workers; a program that ends without shutdown still stops them before they are destroyed
+    static struct Workers : std::vector<std::thread> {
+        ~Workers() noexcept { shutdown(); }
+    } gWorkers;
+
+    // The job being run; written by the calling thread before it publishes a new generation
+    static PartFunc                     gpPartFunc;
+    static void*                        gpPartContext;
+    static uint32_t                     gNumParts;
+
+    static std::atomic<uint32_t>        gJobGeneration;         // Workers wait for it to change
+    static std::atomic<uint32_t>        gNextPart;
+    static std::atomic<uint32_t>        gNumBusyWorkers;        // Workers not yet done with the job
+    static std::atomic<bool>            gbStopWorkers;
+
+    // Processor time each thread spent on the current job's parts (the caller's first), and the
+    // sums taken by takeJobTimes
+    static uint64_t                     gPartsCpuNs[MAX_THREADS];
+    static double                       gCallerJobNs;
+    static double                       gBusiestJobNs;
+    static double                       gAllThreadsJobNs;
+
+    // A job started from inside a part runs on that part's thread alone
+    static thread_local bool gbInPart;
+
+    static uint64_t threadCpuNs() noexcept {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return (uint64_t) ts.tv_sec * 1000000000u + (uint64_t) ts.tv_nsec;
+    }
+
+    static void runParts(const uint32_t threadIndex) noexcept {
+        const uint32_t numParts = gNumParts;
+        const uint64_t startNs = threadCpuNs();
+        gbInPart = true;
+
+        for (uint32_t part = gNextPart.fetch_add(1, std::memory_order_relaxed); part < numParts;
+             part = gNextPart.fetch_add(1, std::memory_order_relaxed))
+        {
+            gpPartFunc(gpPartContext, part);
+        }
+
+        gbInPart = false;
+        gPartsCpuNs[threadIndex] = threadCpuNs() - startNs;
+    }
+
+    static void workerMain(const uint32_t threadIndex, uint32_t seenGeneration) noexcept {
+        for (;;) {
+            gJobGeneration.wait(seenGeneration, std::memory_order_acquire);
+            seenGeneration = gJobGeneration.load(std::memory_order_acquire);
+
+            if (gbStopWorkers.load(std::memory_order_acquire))
+                return;
+
+            runParts(threadIndex);
+
+            if (gNumBusyWorkers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                gNumBusyWorkers.notify_one();
+            }
+        }
+    }
+
+    uint32_t getNumCores() noexcept {
+        return std::max(std::thread::hardware_concurrency(), 1u);
+    }
+
+    void init(const uint32_t numThreads) noexcept {
+        shutdown();
+        const uint32_t wanted = std::min((numThreads == 0) ? getNumCores() : numThreads, MAX_THREADS);
+        gbStopWorkers.store(false, std::memory_order_relaxed);
+        gWorkers.reserve(wanted - 1);
+
+        try {
+            while (gWorkers.size() + 1 < wanted) {
+                gWorkers.emplace_back(workerMain, (uint32_t) gWorkers.size() + 1, gJobGeneration.load(std::memory_order_relaxed));
+            }
+        } catch (const std::system_error&) {
+            // The system would not give another thread: draw with those there are
+        }
+    }
+
+    void shutdown() noexcept {
+        if (gWorkers.empty())
+            return;
+
+        gbStopWorkers.store(true, std::memory_order_release);
+        gJobGeneration.fetch_add(1, std::memory_order_release);
+        gJobGeneration.notify_all();
+
+        for (std::thread& worker : gWorkers) {
+            worker.join();
+        }
+
+        gWorkers.clear();
+        gWorkers.shrink_to_fit();
+    }
+
+    uint32_t getNumThreads() noexcept {
+        return (uint32_t) gWorkers.size() + 1;
+    }
+
+    void run(const uint32_t numParts, const PartFunc func, void* const pContext) noexcept {
+        if (gWorkers.empty() || numParts <= 1 || gbInPart) {
+            for (uint32_t part = 0; part < numParts; ++part) {
+                func(pContext, part);
+            }
+
+            return;
+        }
+
+        gpPartFunc = func;
+        gpPartContext = pContext;
+        gNumParts = numParts;
+        gNextPart.store(0, std::memory_order_relaxed);
+        gNumBusyWorkers.store((uint32_t) gWorkers.size(), std::memory_order_relaxed);
+        gJobGeneration.fetch_add(1, std::memory_order_release);
+        gJobGeneration.notify_all();
+
+        runParts(0);
+
+        for (uint32_t numBusy = gNumBusyWorkers.load(std::memory_order_acquire); numBusy != 0;
+             numBusy = gNumBusyWorkers.load(std::memory_order_acquire))
+        {
+            gNumBusyWorkers.wait(numBusy, std::memory_order_acquire);
+        }
+
+        const uint32_t numThreads = (uint32_t) gWorkers.size() + 1;
+        gCallerJobNs += (double) gPartsCpuNs[0];
+        gBusiestJobNs += (double) *std::max_element(gPartsCpuNs, gPartsCpuNs + numThreads);
+
+        for (uint32_t i = 0; i < numThreads; ++i) {
+            gAllThreadsJobNs += (double) gPartsCpuNs[i];
+        }
+    }
+
+    JobTimes takeJobTimes() noexcept {
+        const JobTimes times = { gCallerJobNs, gBusiestJobNs, gAllThreadsJobNs };
+        gCallerJobNs = 0.0;
+        gBusiestJobNs = 0.0;
+        gAllThreadsJobNs = 0.0;
+        return times;
+    }
+}
