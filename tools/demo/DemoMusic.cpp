@@ -1,6 +1,6 @@
 #include "DemoDisc.h"
 
-#include "discwriter/AiffWriter.h"
+#include "DemoAudio.h"
 
 #include <algorithm>
 #include <array>
@@ -233,27 +233,13 @@ namespace DemoDisc {
 
             return out.frames();
         }
-
-        AiffWriter::Sound toSound(const std::vector<double>& signal) {
-            double peak = 1e-9;
-            for (const double v : signal) { peak = std::max(peak, std::abs(v)); }
-
-            AiffWriter::Sound sound;
-            sound.sampleRate = RATE;
-
-            for (const double v : signal) {
-                sound.samples.push_back((int16_t) std::lround(v / peak * 24000.0));
-            }
-
-            return sound;
-        }
     }
 
     void addMusic(Content& content) {
         OperaFsWriter::Node folder = OperaFsWriter::Node::directory("Music");
 
         for (const TrackRecipe& track : TRACKS) {
-            const AiffWriter::Sound sound = toSound(renderTrack(track));
+            const AiffWriter::Sound sound = soundFromSignal(renderTrack(track), RATE, 24000.0);
             folder.children.push_back(OperaFsWriter::Node::file("Song" + std::to_string(track.trackNum),
                 AiffWriter::build(sound, AiffWriter::FileFormat::AIFC_SDX2)));
         }

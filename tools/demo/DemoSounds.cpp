@@ -1,6 +1,6 @@
 #include "DemoDisc.h"
 
-#include "discwriter/AiffWriter.h"
+#include "DemoAudio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,20 +187,6 @@ namespace DemoDisc {
 
             return out;
         }
-
-        AiffWriter::Sound toSound(const std::vector<double>& signal) {
-            double peak = 1e-9;
-            for (const double v : signal) { peak = std::max(peak, std::abs(v)); }
-
-            AiffWriter::Sound sound;
-            sound.sampleRate = RATE;
-
-            for (const double v : signal) {
-                sound.samples.push_back((int16_t) std::lround(v / peak * 28000.0));
-            }
-
-            return sound;
-        }
     }
 
     void addSounds(Content& content) {
@@ -209,7 +195,7 @@ namespace DemoDisc {
         for (uint32_t i = 0; i < std::size(SOUNDS); ++i) {
             char name[32];
             std::snprintf(name, sizeof(name), "Sound%02u.AIFF", i + 1);
-            const AiffWriter::Sound sound = toSound(synthesise(SOUNDS[i], i + 1));
+            const AiffWriter::Sound sound = soundFromSignal(synthesise(SOUNDS[i], i + 1), RATE, 28000.0);
             folder.children.push_back(OperaFsWriter::Node::file(name, AiffWriter::build(sound, AiffWriter::FileFormat::AIFC_SDX2)));
         }
 
