@@ -35,6 +35,8 @@ set(CPACK_PACKAGE_DESCRIPTION "Plays the 3DO console edition of Zorv from the us
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+# Installed programs carry no debugging sections: those name the build's source files
+set(CPACK_STRIP_FILES ON)
 # The dependencies are those of the shared libraries the programs link
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

@@ -28,7 +28,9 @@ done
 "$scratch/root/usr/bin/ostrelzorv" --version | grep -q '^ostrelzorv '
 
 # The installed disc tool needs no source tree: it names none, and builds the same disc as the build tree's
-if grep -q -F "$source_dir/tools/demo" "$scratch/root/usr/bin/zorvdisc"; then
+# (neither the source folder nor a path to one of its files, as debugging sections would)
+if grep -a -q -F "$source_dir/tools/demo" "$scratch/root/usr/bin/zorvdisc" ||
+   grep -a -q -E 'tools/demo/[A-Za-z/]+\.(cpp|h|txt|map)' "$scratch/root/usr/bin/zorvdisc"; then
     echo "the installed zorvdisc names the source tree"; exit 1
 fi
 (cd "$scratch" && "$scratch/root/usr/bin/zorvdisc" demo installed.img >/dev/null)
