@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <ctime>
+#include <immintrin.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -22,6 +24,7 @@ namespace DrawThreads {
     static std::atomic<uint32_t>        gNextPart;
     static std::atomic<uint32_t>        gNumBusyWorkers;        // Workers not yet done with the job
     static std::atomic<bool>            gbStopWorkers;
+    static bool                         gbSpin;                 // Each thread has a core of its own
 
     // Processor time each thread spent on the current job's parts (the caller's first), and the
     // sums taken by takeJobTimes
@@ -32,6 +35,33 @@ namespace DrawThreads {
 
     // A job started from inside a part runs on that part's thread alone
     static thread_local bool gbInPart;
+
+    // The jobs of a frame follow each other within a fraction of a millisecond, and waking a
+    // sleeping thread takes tens of microseconds. So a thread waiting for the next job, or for the
+    // others to finish one, first watches for it this long, when every thread has a core.
+    static constexpr std::chrono::nanoseconds SPIN_TIME = std::chrono::microseconds(250);
+
+    // Spins while bKeepWaiting() holds, at most SPIN_TIME: true when it stopped holding
+    template <class KeepWaitingFunc>
+    static bool spinWhile(const KeepWaitingFunc& bKeepWaiting) noexcept {
+        if (!gbSpin)
+            return !bKeepWaiting();
+
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point giveUpTime = Clock::now() + SPIN_TIME;
+
+        for (;;) {
+            for (uint32_t i = 0; i < 64; ++i) {
+                if (!bKeepWaiting())
+                    return true;
+
+                _mm_pause();
+            }
+
+            if (Clock::now() >= giveUpTime)
+                return !bKeepWaiting();
+        }
+    }
 
     static uint64_t threadCpuNs() noexcept {
         timespec ts;
@@ -56,7 +86,14 @@ namespace DrawThreads {
 
     static void workerMain(const uint32_t threadIndex, uint32_t seenGeneration) noexcept {
         for (;;) {
-            gJobGeneration.wait(seenGeneration, std::memory_order_acquire);
+            const bool bNewJob = spinWhile([seenGeneration]() noexcept {
+                return gJobGeneration.load(std::memory_order_acquire) == seenGeneration;
+            });
+
+            if (!bNewJob) {
+                gJobGeneration.wait(seenGeneration, std::memory_order_acquire);
+            }
+
             seenGeneration = gJobGeneration.load(std::memory_order_acquire);
 
             if (gbStopWorkers.load(std::memory_order_acquire))
@@ -78,6 +115,7 @@ namespace DrawThreads {
         shutdown();
         const uint32_t wanted = std::min((numThreads == 0) ? getNumCores() : numThreads, MAX_THREADS);
         gbStopWorkers.store(false, std::memory_order_relaxed);
+        gbSpin = (wanted <= getNumCores());
         gWorkers.reserve(wanted - 1);
 
         try {
@@ -127,6 +165,7 @@ namespace DrawThreads {
         gJobGeneration.notify_all();
 
         runParts(0);
+        spinWhile([]() noexcept { return gNumBusyWorkers.load(std::memory_order_acquire) != 0; });
 
         for (uint32_t numBusy = gNumBusyWorkers.load(std::memory_order_acquire); numBusy != 0;
              numBusy = gNumBusyWorkers.load(std::memory_order_acquire))

@@ -56,10 +56,10 @@ namespace Renderer {
     float       gNearPlaneYStepPerViewCol;
     float       gNearPlaneZStepPerViewColPixel;
 
-    std::vector<WallFragment>       gWallFragments;
-    std::vector<FlatFragment>       gFloorFragments;
-    std::vector<FlatFragment>       gCeilFragments;
-    std::vector<SkyFragment>        gSkyFragments;
+    ColumnBins<WallFragment>        gWallFragments;
+    ColumnBins<FlatFragment>        gFloorFragments;
+    ColumnBins<FlatFragment>        gCeilFragments;
+    ColumnBins<SkyFragment>         gSkyFragments;
     std::vector<SegClip>            gSegClip;
     std::vector<OccludingColumns>   gOccludingCols;
     uint32_t                        gNumFullSegCols;
@@ -74,10 +74,6 @@ namespace Renderer {
         Tables::initIDivTable();
         initMathTables();
 
-        gWallFragments.reserve(8192);
-        gFloorFragments.reserve(8192);
-        gCeilFragments.reserve(8192);
-        gSkyFragments.reserve(1024);
         gDrawSprites.reserve(128);
     }
 
@@ -169,10 +165,10 @@ namespace Renderer {
 
         gNumFullSegCols = 0;
         gViewColumns.resize((size_t) g3dViewWidth * g3dViewHeight);
-        gWallFragments.clear();
-        gFloorFragments.clear();
-        gCeilFragments.clear();
-        gSkyFragments.clear();
+        gWallFragments.reset(g3dViewWidth);
+        gFloorFragments.reset(g3dViewWidth);
+        gCeilFragments.reset(g3dViewWidth);
+        gSkyFragments.reset(g3dViewWidth);
         gDrawSprites.clear();
     }
 

@@ -5,23 +5,37 @@
 #include <algorithm>
 
 namespace Renderer {
-    // Bands are whole multiples of 16 columns (64 bytes of a framebuffer row), so that two threads
-    // copying neighbouring bands into the framebuffer rarely write the same cache line.
-    static constexpr uint32_t BAND_COLUMN_MULTIPLE = 16;
+    // Bands are whole bins of fragments, 16 columns (64 bytes of a framebuffer row): a band reads
+    // only its own bins, and two threads copying neighbouring bands into the framebuffer rarely
+    // write the same cache line.
+    static constexpr uint32_t BAND_COLUMN_MULTIPLE = COLUMNS_PER_BIN;
+    static_assert(BAND_COLUMN_MULTIPLE == 16);
 
-    // Several bands per thread, claimed one at a time, so that a thread whose columns are cheap (sky,
-    // far walls) takes over work from one whose columns are dear (near floors, sprites). Narrower
-    // bands would spend more on finding their fragments than they gain.
-    static constexpr uint32_t BANDS_PER_THREAD = 4;
+    // Many bands per thread, claimed one at a time, so that a thread whose columns are cheap (sky,
+    // far walls) takes over work from one whose columns are dear (near floors, sprites), and the
+    // last band to finish leaves the other threads idle only briefly. A band finds its fragments
+    // in its own bins, so narrow bands cost little.
+    static constexpr uint32_t BANDS_PER_THREAD = 16;
     static constexpr uint32_t MIN_BAND_WIDTH = 32;
 
-    static void drawColumnBand(const ColumnRange& columns) noexcept {
+    // Every pass over a few columns, then their copy into the framebuffer: the columns' pixels
+    // (a bin is 16 columns, 150 KB at 2400 rows) stay in the processor's cache from the first pass
+    // to the copy, instead of going out to memory and back for each pass
+    static void drawColumnSlice(const ColumnRange& columns) noexcept {
         drawSkyFragments(columns);
         drawFloorFragments(columns);
         drawCeilingFragments(columns);
         drawWallFragments(columns);
         drawSprites(columns);
         copyColumnsToView(columns);
+    }
+
+    static void drawColumnBand(const ColumnRange& columns) noexcept {
+        for (uint32_t begin = columns.begin; begin < columns.end;) {
+            const uint32_t end = std::min((begin / COLUMNS_PER_BIN + 1) * COLUMNS_PER_BIN, columns.end);
+            drawColumnSlice(ColumnRange{ begin, end });
+            begin = end;
+        }
     }
 
     void drawViewColumns() noexcept {

@@ -118,19 +118,11 @@ namespace Renderer {
     }
 
     void drawFloorFragments(const ColumnRange& columns) noexcept {
-        for (const FlatFragment& frag : gFloorFragments) {
-            if (columns.contains(frag.x)) {
-                drawFlatFragment<false>(frag);
-            }
-        }
+        gFloorFragments.forEachIn(columns, [](const FlatFragment& frag) noexcept { drawFlatFragment<false>(frag); });
     }
 
     void drawCeilingFragments(const ColumnRange& columns) noexcept {
-        for (const FlatFragment& frag : gCeilFragments) {
-            if (columns.contains(frag.x)) {
-                drawFlatFragment<true>(frag);
-            }
-        }
+        gCeilFragments.forEachIn(columns, [](const FlatFragment& frag) noexcept { drawFlatFragment<true>(frag); });
     }
 
     void drawAllFloorFragments() noexcept {

@@ -8,9 +8,6 @@
 
 namespace Renderer {
     void drawSkyFragments(const ColumnRange& columns) noexcept {
-        if (gSkyFragments.empty())
-            return;
-
         const uint32_t skyTexNum = gSkyTextureNum;
 
         if (skyTexNum >= Textures::getNumWallTextures())
@@ -31,11 +28,7 @@ namespace Renderer {
         uint32_t* const pColumns = gViewColumns.data();
         const uint32_t viewH = g3dViewHeight;
 
-        for (const SkyFragment& frag : gSkyFragments) {
-            if (!columns.contains(frag.x))
-                continue;
-
-            // One texture column per 1/1024 of a turn: 256 columns span the view's quarter turn
+        gSkyFragments.forEachIn(columns, [&](const SkyFragment& frag) noexcept {            // One texture column per 1/1024 of a turn: 256 columns span the view's quarter turn
             const uint32_t texCol = (((gViewAngleBAM + gScreenXToAngleBAM[frag.x]) >> 22) & 255) % image.width;
             const uint32_t numRows = std::min<uint32_t>(frag.height, skyH);
 
@@ -48,7 +41,7 @@ namespace Renderer {
                 0.0f, texelStep,
                 1.0f, 1.0f, 1.0f, 1.0f
             );
-        }
+        });
     }
 
     void drawAllSkyFragments() noexcept {

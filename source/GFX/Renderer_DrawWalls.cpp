@@ -81,16 +81,13 @@ namespace Renderer {
         uint32_t* const pColumns = gViewColumns.data();
         const uint32_t viewH = g3dViewHeight;
 
-        for (const WallFragment& frag : gWallFragments) {
-            if (!columns.contains(frag.x))
-                continue;
-
+        gWallFragments.forEachIn(columns, [=](const WallFragment& frag) noexcept {
             const ImageData& image = *frag.pImageData;
             uint32_t* const pViewColumn = pColumns + (size_t) frag.x * viewH;
 
             if (canDrawWallFragmentFast(frag, image)) {
                 drawWallFragmentFast(frag, image, pViewColumn + frag.y);
-                continue;
+                return;
             }
 
             // Into the fragment's view column: a one pixel wide image, one pixel per row
@@ -102,7 +99,7 @@ namespace Renderer {
                 0.0f, frag.texcoordYStep,
                 frag.lightMul, frag.lightMul, frag.lightMul, 1.0f
             );
-        }
+        });
     }
 
     void drawAllWallFragments() noexcept {

@@ -159,7 +159,7 @@ namespace Renderer {
         }
 
         if (bEmit && pTexImage && lastRow >= firstRow) {
-            WallFragment& frag = gWallFragments.emplace_back();
+            WallFragment& frag = gWallFragments.add(x);
             frag.x = (uint16_t) x;
             frag.y = (uint16_t) firstRow;
             frag.height = (uint16_t)(lastRow - firstRow + 1);
@@ -195,13 +195,13 @@ namespace Renderer {
     };
 
     static void appendFlatFragment(
-        std::vector<FlatFragment>& fragments,
+        ColumnBins<FlatFragment>& fragments,
         const uint32_t x,
         const int32_t firstRow,
         const int32_t lastRow,
         const FlatColumnParams& params
     ) noexcept {
-        FlatFragment& frag = fragments.emplace_back();
+        FlatFragment& frag = fragments.add(x);
         frag.x = (uint16_t) x;
         frag.y = (uint16_t) firstRow;
         frag.height = (uint16_t)(lastRow - firstRow + 1);
@@ -330,7 +330,7 @@ namespace Renderer {
                 if constexpr ((FLAGS & SKY) != 0) {
                     if (tz > 0.0f) {
                         const float skyRows = std::min(std::ceil(tz), viewH);
-                        gSkyFragments.push_back(SkyFragment{ (uint16_t) x, (uint16_t) skyRows });
+                        gSkyFragments.add((uint32_t) x) = SkyFragment{ (uint16_t) x, (uint16_t) skyRows };
                     }
                 }
             } else if constexpr ((FLAGS & CEILING) != 0) {

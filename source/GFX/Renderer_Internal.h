@@ -2,6 +2,7 @@
 
 #include "Renderer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <emmintrin.h>
 #include <vector>
@@ -131,10 +132,42 @@ namespace Renderer {
     constexpr float MF_SHADOW_ALPHA = 0.5f;
     constexpr float SPRITE_EXTRA_Z_OFFSET = 4.0f;
 
-    extern std::vector<WallFragment>        gWallFragments;
-    extern std::vector<FlatFragment>        gFloorFragments;
-    extern std::vector<FlatFragment>        gCeilFragments;
-    extern std::vector<SkyFragment>         gSkyFragments;
+    // Fragments are kept in bins of this many neighbouring view columns, each bin in the order its
+    // fragments were made, so that drawing a few columns reads only their own fragments
+    constexpr uint32_t COLUMN_BIN_SHIFT = 4;
+    constexpr uint32_t COLUMNS_PER_BIN = 1u << COLUMN_BIN_SHIFT;
+
+    template <class T>
+    struct ColumnBins {
+        std::vector<std::vector<T>>     bins;       // Kept with their memory from frame to frame
+
+        // Empties every bin; the view is viewW columns wide
+        void reset(const uint32_t viewW) noexcept {
+            const size_t numBins = (viewW + COLUMNS_PER_BIN - 1) / COLUMNS_PER_BIN;
+
+            if (bins.size() < numBins) {
+                bins.resize(numBins);
+            }
+
+            for (std::vector<T>& bin : bins) {
+                bin.clear();
+            }
+        }
+
+        // A new fragment in view column x (x < the view width)
+        inline T& add(const uint32_t x) noexcept {
+            return bins[x >> COLUMN_BIN_SHIFT].emplace_back();
+        }
+
+        // Calls func on each fragment of the given columns, in the order they were made
+        template <class Func>
+        inline void forEachIn(const struct ColumnRange& columns, const Func& func) const noexcept;
+    };
+
+    extern ColumnBins<WallFragment>         gWallFragments;
+    extern ColumnBins<FlatFragment>         gFloorFragments;
+    extern ColumnBins<FlatFragment>         gCeilFragments;
+    extern ColumnBins<SkyFragment>          gSkyFragments;
     extern std::vector<DrawSprite>          gDrawSprites;
     extern std::vector<SegClip>             gSegClip;
     extern std::vector<OccludingColumns>    gOccludingCols;
@@ -218,6 +251,20 @@ namespace Renderer {
             return (x >= begin) && (x < end);
         }
     };
+
+    template <class T>
+    template <class Func>
+    inline void ColumnBins<T>::forEachIn(const ColumnRange& columns, const Func& func) const noexcept {
+        const size_t endBin = std::min<size_t>((columns.end + COLUMNS_PER_BIN - 1) >> COLUMN_BIN_SHIFT, bins.size());
+
+        for (size_t bin = columns.begin >> COLUMN_BIN_SHIFT; bin < endBin; ++bin) {
+            for (const T& frag : bins[bin]) {
+                if (columns.contains(frag.x)) {
+                    func(frag);
+                }
+            }
+        }
+    }
 
     // Four 1-5-5-5 texels lit by four multipliers: each channel ((p >> 7) & 0xF8, (p >> 2) & 0xF8,
     // (p << 3) & 0xF8) times its pixel's multiplier, clamped to 0 ... 255, truncated, as 0x00RRGGBB

@@ -310,7 +310,15 @@ namespace Renderer {
     }
 
     void drawSprites(const ColumnRange& columns) noexcept {
+        const float begin = (float) columns.begin;
+        const float end = (float) columns.end;
+
         for (const DrawSprite& sprite : gDrawSprites) {
+            // A sprite draws columns trunc(screenLx) ... trunc(screenRx) + 1 at most: one that ends
+            // well left of the columns or starts well right of them has nothing there
+            if ((sprite.screenRx + 2.0f < begin) || (sprite.screenLx - 1.0f >= end))
+                continue;
+
             if (sprite.bFlip) {
                 drawSprite<SpriteFlipMode::FLIPPED>(sprite, columns);
             } else {

@@ -90,7 +90,7 @@ TEST(RendererDraw, WallFragmentSamplesWrappedColumnAndRows) {
     frag.texcoordYStep = 1.0f;      // Rows 2, 3, then wrapping to 0, 1, 2, 3
     frag.lightMul = 1.0f;
     frag.pImageData = &image;
-    gWallFragments.push_back(frag);
+    gWallFragments.add(frag.x) = frag;
     gViewColumns.assign((size_t) g3dViewWidth * g3dViewHeight, 0xDEADBEEF);
     drawAllWallFragments();
     copyColumnsToView();
@@ -143,7 +143,7 @@ TEST(RendererDraw, WallFragmentsMatchTheBlitterRules) {
         frag.texcoordYStep = c.step;
         frag.lightMul = c.light;
         frag.pImageData = c.pImage;
-        gWallFragments.push_back(frag);
+        gWallFragments.add(frag.x) = frag;
     }
 
     gViewColumns.assign((size_t) g3dViewWidth * g3dViewHeight, 0xDEADBEEF);
@@ -151,14 +151,14 @@ TEST(RendererDraw, WallFragmentsMatchTheBlitterRules) {
 
     constexpr uint32_t FLAGS = Blit::BCF_STEP_Y | Blit::BCF_COLOR_MULT_RGB | Blit::BCF_H_WRAP_WRAP | Blit::BCF_V_WRAP_WRAP;
     std::vector<uint32_t> expected((size_t) g3dViewWidth * g3dViewHeight, 0xDEADBEEF);
-    for (const WallFragment& frag : gWallFragments) {
+    gWallFragments.forEachIn(allViewColumns(), [&](const WallFragment& frag) {
         const ImageData& image = *frag.pImageData;
         Blit::blitColumn<FLAGS>(
             image.pPixels, image.width, image.height, (float) frag.texcoordX, frag.texcoordY, 0.0f, frag.texcoordYSubPixelAdjust,
             expected.data() + (size_t) frag.x * g3dViewHeight, 1, g3dViewHeight, 1, 0, frag.y, frag.height,
             0.0f, frag.texcoordYStep, frag.lightMul, frag.lightMul, frag.lightMul, 1.0f
         );
-    }
+    });
 
     for (uint32_t i = 0; i < std::size(cases); ++i) {
         for (uint32_t y = 0; y < g3dViewHeight; ++y) {
@@ -208,7 +208,7 @@ TEST(RendererDraw, FloorTexelMatchesTheWorldPositionUnderThePixel) {
         frag.sectorLightLevel = 200;
         frag.worldZ = 0.0f;
         frag.pImageData = &image;
-        gFloorFragments.push_back(frag);
+        gFloorFragments.add(frag.x) = frag;
     }
     gViewColumns.assign((size_t) g3dViewWidth * g3dViewHeight, 0xDEADBEEF);
     drawAllFloorFragments();
