@@ -133,6 +133,62 @@ static void BM_WholeFrame(benchmark::State& state) {
     gpBigNumFont = nullptr;
 }
 
+// The speed-up of 2 drawing threads over 1 on the whole frame. A shared machine's speed drifts by a
+// fifth from one minute to the next, more than the thread counts differ in efficiency, so the two
+// counts take turns every few frames within one run: both see the same drift. Reports the median
+// frame on each and their ratio, and the median of the ratios of neighbouring turns.
+static void BM_WholeFrameSpeedUp(benchmark::State& state) {
+    constexpr uint32_t FRAMES_PER_TURN = 2;
+
+    BenchData::loadDemoMap(BenchFrame::BENCHMARK_MAP);
+    const std::vector<mobj_t*> crowd = BenchFrame::spawnCrowd();
+    setUpStatusBar();
+
+    const uint32_t scale = (uint32_t) state.range(0);
+    VideoScope video(scale, Video::REFERENCE_SCREEN_WIDTH * scale, Video::REFERENCE_SCREEN_HEIGHT * scale);
+    std::vector<double> oneThreadNs, twoThreadsNs, turnRatios;
+
+    auto drawTurn = [](const BenchFrame::CameraView& view, const uint32_t numThreads, std::vector<double>& frameNs) {
+        DrawThreads::init(numThreads);
+        BenchFrame::placePlayer(view);
+        std::vector<double> turnNs;
+
+        // One frame to settle (the threads start, the caches fill), then the measured ones
+        for (uint32_t i = 0; i <= FRAMES_PER_TURN; ++i) {
+            const double start = BenchFrame::wallNs();
+            Renderer::drawPlayerView();
+            ST_Drawer();
+            Video::endFrame(true, false);
+
+            if (i > 0) {
+                turnNs.push_back(BenchFrame::wallNs() - start);
+            }
+        }
+
+        frameNs.insert(frameNs.end(), turnNs.begin(), turnNs.end());
+        return BenchFrame::median(turnNs);
+    };
+
+    for (auto _ : state) {
+        for (const BenchFrame::CameraView& view : BenchFrame::VIEWS) {
+            const double oneNs = drawTurn(view, 1, oneThreadNs);
+            const double twoNs = drawTurn(view, 2, twoThreadsNs);
+            turnRatios.push_back(oneNs / twoNs);
+        }
+    }
+
+    const double oneMedianNs = BenchFrame::median(oneThreadNs);
+    const double twoMedianNs = BenchFrame::median(twoThreadsNs);
+    state.counters["one_thread_ms"] = oneMedianNs / 1e6;
+    state.counters["two_threads_ms"] = twoMedianNs / 1e6;
+    state.counters["speed_up"] = oneMedianNs / twoMedianNs;
+    state.counters["median_turn_speed_up"] = BenchFrame::median(turnRatios);
+
+    DrawThreads::init(1);
+    BenchFrame::removeCrowd(crowd);
+    gpBigNumFont = nullptr;
+}
+
 static void BM_PresentFrame(benchmark::State& state) {
     const uint32_t scale = (uint32_t) state.range(0);
     const bool b16Bit = (state.range(1) != 0);
@@ -180,4 +236,5 @@ static void presentScales(benchmark::internal::Benchmark* const pBenchmark) {
 }
 
 BENCHMARK(BM_WholeFrame)->Apply(scalesAndThreads)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_WholeFrameSpeedUp)->ArgName("scale")->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 BENCHMARK(BM_PresentFrame)->Apply(presentScales)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
