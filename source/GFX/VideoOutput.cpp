@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace VideoOutput {
     uint32_t gOutputWidth;
@@ -101,6 +103,46 @@ namespace VideoOutput {
         return gbDrawInWindow ? (uint32_t*) pSurface->pixels : getPackedFrameBuffer();
     }
 
+    bool isProcessorDrawnGLRenderer(const char* const pGLRendererName) noexcept {
+        if (!pGLRendererName)
+            return false;
+
+        std::string name = pGLRendererName;
+        std::transform(name.begin(), name.end(), name.begin(), [](const unsigned char c) { return (char) std::tolower(c); });
+
+        for (const char* const pSoftwareName : { "llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer" }) {
+            if (name.find(pSoftwareName) != std::string::npos)
+                return true;
+        }
+
+        return false;
+    }
+
+    // The renderer SDL made draws on the processor: a software renderer, or an OpenGL one whose
+    // driver is a software rasterizer (a machine without a GPU, a virtual display)
+    static bool isRendererDrawnByProcessor(SDL_Renderer* const pRenderer) noexcept {
+        SDL_RendererInfo info = {};
+
+        if (SDL_GetRendererInfo(pRenderer, &info) != 0)
+            return true;
+
+        if ((info.flags & SDL_RENDERER_SOFTWARE) != 0)
+            return true;
+
+        if ((!info.name) || (std::strncmp(info.name, "opengl", 6) != 0))
+            return false;
+
+        // The renderer's OpenGL context is current once it is made: ask it who draws
+        constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+        using GetStringFunc = const unsigned char* (*)(unsigned int);
+        const GetStringFunc getString = reinterpret_cast<GetStringFunc>(SDL_GL_GetProcAddress("glGetString"));
+
+        if (!getString)
+            return false;
+
+        return isProcessorDrawnGLRenderer(reinterpret_cast<const char*>(getString(GL_RENDERER_NAME)));
+    }
+
     // An accelerated renderer if there is one. Without (no GPU, or a headless driver) the frame is
     // shown through the window's pixels, or failing that through SDL's software renderer.
     static void createRendererOrUseWindowPixels() noexcept {
@@ -111,9 +153,8 @@ namespace VideoOutput {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
         gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        SDL_RendererInfo info = {};
 
-        if (gRenderer && (SDL_GetRendererInfo(gRenderer, &info) == 0) && ((info.flags & SDL_RENDERER_SOFTWARE) == 0))
+        if (gRenderer && !isRendererDrawnByProcessor(gRenderer))
             return;
 
         if (gRenderer) {

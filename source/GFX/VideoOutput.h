@@ -52,4 +52,9 @@ namespace VideoOutput {
 
     // The program's window, or null when there is none
     SDL_Window* getWindow() noexcept;
+
+    // True for the name an OpenGL gives for its renderer (GL_RENDERER) when the processor draws it:
+    // Mesa's llvmpipe, softpipe and swrast, and other software rasterizers. SDL takes such an
+    // OpenGL for accelerated, yet it copies and draws the whole frame once more at every present.
+    bool isProcessorDrawnGLRenderer(const char* pGLRendererName) noexcept;
 }

@@ -1,5 +1,6 @@
 #include "GFX/DrawThreads.h"
 #include "GFX/Video.h"
+#include "GFX/VideoOutput.h"
 #include "Game/Config.h"
 
 #include <SDL.h>
@@ -86,6 +87,28 @@ TEST(VideoPixels, SavedFrameIsTheTranspose) {
 }
 
 // Some screens draw over the previous frame, so what was drawn must survive a present
+// An OpenGL that the processor draws is no better than the window's own pixels: it is told apart by
+// the name its driver gives
+TEST(VideoDevice, OpenGLDrawnByTheProcessorIsToldApart) {
+    struct Case { const char* pName; bool bProcessorDrawn; };
+    const Case cases[] = {
+        { "llvmpipe (LLVM 15.0.6, 256 bits)", true },
+        { "softpipe", true },
+        { "Mesa X11 (swrast)", true },
+        { "Software Rasterizer", true },
+        { "GDI Generic Software Renderer", true },
+        { "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false },
+        { "NVIDIA GeForce RTX 3060/PCIe/SSE2", false },
+        { "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false },
+        { "", false },
+        { nullptr, false },
+    };
+
+    for (const Case& c : cases) {
+        EXPECT_EQ(VideoOutput::isProcessorDrawnGLRenderer(c.pName), c.bProcessorDrawn) << (c.pName ? c.pName : "(null)");
+    }
+}
+
 TEST(VideoDevice, FramebufferKeepsItsContentsAcrossPresents) {
     Config::init();
     Config::gbFullscreen = false;
