@@ -6,35 +6,9 @@
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
-function(run_game)
-    execute_process(
-        COMMAND "${CMAKE_COMMAND}" -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-                "${PROGRAM}" --cdimage "${IMAGE}" --config-dir "${WORK_DIR}/config" ${ARGN}
-        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-    if(NOT result EQUAL 0)
-        message(FATAL_ERROR "the game exited with ${result}: ${output}")
-    endif()
-    set(gOutput "${output}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/ReplayTwice.cmake")
 
-foreach(run 1 2)
-    run_game(--timedemo "${DATA_DIR}/map01-tour.rec" --dump-state "${WORK_DIR}/replay${run}.json")
-    if(NOT gOutput MATCHES "timedemo: 1671 ticks, 1671 frames, median frame [0-9.]+ ms, worst frame [0-9.]+ ms")
-        message(FATAL_ERROR "no timedemo figures: ${gOutput}")
-    endif()
-endforeach()
-
-if(REGENERATE)
-    file(COPY_FILE "${WORK_DIR}/replay1.json" "${DATA_DIR}/map01-tour.expected.json")
-endif()
-
-foreach(run 1 2)
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/replay${run}.json" "${DATA_DIR}/map01-tour.expected.json"
-                    RESULT_VARIABLE different)
-    if(different)
-        message(FATAL_ERROR "replay ${run} of map01-tour.rec ended in another state than ${DATA_DIR}/map01-tour.expected.json (see ${WORK_DIR}/replay${run}.json)")
-    endif()
-endforeach()
+replay_twice(map01-tour --timedemo "timedemo: 1671 ticks, 1671 frames, median frame [0-9.]+ ms, worst frame [0-9.]+ ms")
 
 # A recording written by hand, without settings: map and skill from the command line
 file(WRITE "${WORK_DIR}/hand.rec" "0-20 forward run\n21 use\n22-40 turn-left\n")

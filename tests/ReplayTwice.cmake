@@ -1,0 +1,40 @@
+# What the replay checks share: a recording played back twice by the game, each state dump compared
+# with the one kept beside the recording (or, with REGENERATE, the kept dump rewritten from the first).
+# Needs PROGRAM, IMAGE, WORK_DIR and DATA_DIR set by the caller.
+
+# Runs the game on the disc image with the given options; fails on a non-zero exit status. Leaves
+# what it printed in gOutput.
+function(run_game)
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+                "${PROGRAM}" --cdimage "${IMAGE}" --config-dir "${WORK_DIR}/config" ${ARGN}
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "the game exited with ${result}: ${output}")
+    endif()
+    set(gOutput "${output}" PARENT_SCOPE)
+endfunction()
+
+# replay_twice(NAME MODE [OUTPUT_REGEX]): plays ${DATA_DIR}/NAME.rec twice with MODE (--playdemo or
+# --timedemo), checks what the game printed against OUTPUT_REGEX when given, and compares both dumps
+# (${WORK_DIR}/NAME1.json, NAME2.json) with ${DATA_DIR}/NAME.expected.json
+function(replay_twice name mode)
+    foreach(run 1 2)
+        run_game(${mode} "${DATA_DIR}/${name}.rec" --dump-state "${WORK_DIR}/${name}${run}.json")
+        if(ARGC GREATER 2 AND NOT gOutput MATCHES "${ARGV2}")
+            message(FATAL_ERROR "replay ${run} of ${name}.rec printed something else: ${gOutput}")
+        endif()
+    endforeach()
+
+    if(REGENERATE)
+        file(COPY_FILE "${WORK_DIR}/${name}1.json" "${DATA_DIR}/${name}.expected.json")
+    endif()
+
+    foreach(run 1 2)
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/${name}${run}.json" "${DATA_DIR}/${name}.expected.json"
+                        RESULT_VARIABLE different)
+        if(different)
+            message(FATAL_ERROR "replay ${run} of ${name}.rec ended in another state than ${DATA_DIR}/${name}.expected.json (see ${WORK_DIR}/${name}${run}.json)")
+        endif()
+    endforeach()
+endfunction()
