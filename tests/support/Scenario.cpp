@@ -29,8 +29,7 @@ namespace TestSupport {
         gpSoundLog->push_back(sound);
     }
 
-    // The settings of a fresh config.ini, so that a scenario does not depend on what ran before it
-    static Recording::Header defaultSettings() {
+    Recording::Header freshConfigSettings() {
         Recording::Header header;
         header.bHasAlwaysRun = true;
         header.bAlwaysRun = false;
@@ -44,7 +43,7 @@ namespace TestSupport {
     Scenario::Scenario(const std::string& mapSource, const skill_e skill, const uint32_t seed) {
         mpLevel = std::make_unique<LevelFolder>(std::map<uint32_t, std::string>{ { 1, mapSource } });
         Recording::stop();
-        Recording::applySettings(defaultSettings());
+        Recording::applySettings(freshConfigSettings());
         Random::forceRunSeed(seed);
         gpSoundLog = &mSounds;
         gpSoundStartObserver = &logSound;

@@ -11,7 +11,15 @@
 struct mobj_t;
 struct player_t;
 
+namespace Recording {
+    struct Header;
+}
+
 namespace TestSupport {
+    // The settings that change play as a fresh config.ini has them (no map, skill or seed), so that a
+    // test does not depend on what ran before it
+    Recording::Header freshConfigSettings();
+
     // A sound effect the game asked to start during a scenario
     struct StartedSound {
         uint32_t    tick;           // gTotalGameTicks when it started (the first tick is 1)

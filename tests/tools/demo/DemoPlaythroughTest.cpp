@@ -22,6 +22,7 @@
 #include "Things/PlayerMove.h"
 #include "support/GameDataFolder.h"
 #include "support/LevelFolder.h"
+#include "support/Scenario.h"
 
 #include <gtest/gtest.h>
 
@@ -122,17 +123,11 @@ namespace {
     }
 
     Recording::Header headerFor(const uint32_t map, const skill_e skill) {
-        Recording::Header header;
+        Recording::Header header = TestSupport::freshConfigSettings();
         header.map = map;
         header.skill = (uint32_t) skill + 1;
         header.bHasSeed = true;
         header.seed = SEED;
-        header.bHasAlwaysRun = true;
-        header.bAlwaysRun = false;
-        header.bHasMouseTurnSensitivity = true;
-        header.mouseTurnSensitivity = 1.0f;
-        header.bHasAnalogThreshold = true;
-        header.analogThreshold = 0.5f;
         return header;
     }
 
