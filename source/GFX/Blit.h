@@ -54,32 +54,21 @@ namespace Blit {
             return (int32_t) value;
         }
 
-        // Rows of 32-bit numbers kept per thread for the blits' bookkeeping: grown to the widest
-        // asked for, never shrunk, so that drawing allocates nothing once the widths are known
-        constexpr uint32_t ROW_SOURCE_COLUMNS = 0;
-        constexpr uint32_t ROW_COLUMN_NUMBERS = 1;
-        constexpr uint32_t ROW_COLUMN_RUNS = 2;
-        constexpr uint32_t ROW_OPAQUE_RUNS = 3;
+        // An image of one row whose pixel u is u, kept per thread: grown to the widest asked for,
+        // never shrunk, so that drawing allocates nothing once the widths are known
+        inline const uint32_t* columnNumbers(const uint32_t width) noexcept {
+            thread_local std::vector<uint32_t> numbers;
 
-        inline uint32_t* threadRow(const uint32_t which, const size_t width) noexcept {
-            thread_local std::vector<uint32_t> rows[4];
-            std::vector<uint32_t>& row = rows[which];
-
-            if (row.size() < width) {
-                const size_t oldSize = row.size();
-                row.resize(width);
+            if (numbers.size() < width) {
+                const size_t oldSize = numbers.size();
+                numbers.resize(width);
 
                 for (size_t i = oldSize; i < width; ++i) {
-                    row[i] = (uint32_t) i;
+                    numbers[i] = (uint32_t) i;
                 }
             }
 
-            return row.data();
-        }
-
-        // An image of one row whose pixel u is u
-        inline const uint32_t* columnNumbers(const uint32_t width) noexcept {
-            return threadRow(ROW_COLUMN_NUMBERS, width);
+            return numbers.data();
         }
 
         constexpr uint32_t SKIPPED_COLUMN = UINT32_MAX;
@@ -389,6 +378,364 @@ namespace Blit {
         }
     }
 
+    namespace Detail {
+        // Where a sprite blit lands: the destination pixels it covers (one more than the rounded
+        // size each way) and the source step per destination pixel
+        struct SpriteGeometry {
+            int32_t     dstXi;
+            int32_t     dstYi;
+            int64_t     dstXCount;
+            int64_t     dstYCount;
+            float       srcXStep;
+            float       srcYStep;
+
+            SpriteGeometry(const float srcW, const float srcH, const float dstX, const float dstY, const float dstW, const float dstH) noexcept
+                : dstXi(truncToInt(dstX))
+                , dstYi(truncToInt(dstY))
+                , dstXCount((int64_t) truncToInt(dstX + std::ceil(dstW)) - dstXi + 1)
+                , dstYCount((int64_t) truncToInt(dstY + std::ceil(dstH)) - dstYi + 1)
+                , srcXStep((dstW != 0.0f) ? (srcW + 0.01f) / dstW : 0.0f)
+                , srcYStep((dstH != 0.0f) ? (srcH + 0.01f) / dstH : 0.0f)
+            {
+            }
+        };
+    }
+
+    // The bookkeeping of a clipped sprite blit, in vectors that grow to the largest asked for and
+    // never shrink: the source column of each destination pixel, the runs of neighbouring pixels
+    // that sample one source column (three numbers each: source column, first pixel, end pixel),
+    // and for a masked image each source row's runs from its first opaque one to its last.
+    struct SpriteRunStore {
+        std::vector<uint32_t>   columns;
+        std::vector<uint32_t>   runs;
+        std::vector<uint32_t>   rowRuns;
+    };
+
+    namespace Detail {
+        inline SpriteRunStore& threadRunStore() noexcept {
+            thread_local SpriteRunStore store;
+            return store;
+        }
+
+        inline uint32_t* growTo(std::vector<uint32_t>& numbers, const size_t size) noexcept {
+            if (numbers.size() < size) {
+                numbers.resize(size);
+            }
+
+            return numbers.data();
+        }
+    }
+
+    // A sprite blit with BCF_H_CLIP whose columns are worked out: it can be drawn whole, or a window
+    // of destination columns at a time (the window's pixels get exactly what the whole blit gives
+    // them), or a band of rows at a time. Made by planSpriteBlit; points into its run store and the
+    // source image, which must outlive it.
+    template <uint32_t FLAGS, class T>
+    struct SpriteBlit {
+        static_assert((FLAGS & BCF_H_CLIP) != 0);
+
+        static constexpr bool MASKED = std::is_same_v<T, uint16_t> && ((FLAGS & BCF_ALPHA_TEST) != 0);
+
+        const T*            pSrcPixels = nullptr;
+        uint32_t            srcPixelsW = 0;
+        uint32_t            srcPixelsH = 0;
+        float               srcY = 0.0f;
+        float               srcYStep = 0.0f;
+        uint32_t*           pDstPixels = nullptr;
+        uint32_t            dstPixelsH = 0;
+        uint32_t            dstPixelsPitch = 0;
+        int64_t             dstYi = 0;
+        int64_t             dstYCount = 0;
+        int64_t             dstX0 = 0;          // Destination columns drawn: dstX0 ... dstX1 - 1
+        int64_t             dstX1 = 0;
+        const uint32_t*     pRuns = nullptr;
+        uint32_t            numRuns = 0;
+        const uint32_t*     pRowRuns = nullptr;
+        float               rMul = 1.0f;
+        float               gMul = 1.0f;
+        float               bMul = 1.0f;
+        float               aMul = 1.0f;
+
+        // The runs with pixels in destination columns x0 ... x1 - 1 (within the drawn ones): runs are
+        // in order of their pixels and do not overlap
+        void findRunsIn(const int64_t x0, const int64_t x1, uint32_t& firstRun, uint32_t& endRun) const noexcept {
+            firstRun = 0;
+            endRun = numRuns;
+
+            if ((x0 > dstX0) || (x1 < dstX1)) {
+                while ((firstRun < endRun) && ((int64_t) pRuns[3 * firstRun + 2] <= x0)) {
+                    ++firstRun;
+                }
+
+                while ((endRun > firstRun) && ((int64_t) pRuns[3 * (endRun - 1) + 1] >= x1)) {
+                    --endRun;
+                }
+            }
+        }
+
+        // Rows firstRow ... endRow - 1 of the blit (0 = its top row), in destination columns
+        // winX0 ... winX1 - 1 only
+        void drawRows(const int64_t firstRow, const int64_t endRow, const int64_t winX0, const int64_t winX1) const noexcept {
+            const int64_t x0 = std::max(winX0, dstX0);
+            const int64_t x1 = std::min(winX1, dstX1);
+
+            if (x1 <= x0)
+                return;
+
+            uint32_t winFirstRun = 0;
+            uint32_t winEndRun = 0;
+            findRunsIn(x0, x1, winFirstRun, winEndRun);
+
+            if (winEndRun <= winFirstRun)
+                return;
+
+            for (int64_t r = firstRow; r < endRow; ++r) {
+                const int64_t dstRow = dstYi + r;
+
+                if constexpr ((FLAGS & BCF_V_CLIP) != 0) {
+                    if (dstRow < 0 || dstRow >= (int64_t) dstPixelsH)
+                        continue;
+                }
+
+                const uint32_t v = (uint32_t) Detail::truncToInt(srcY + (float) r * srcYStep);
+
+                if (v >= srcPixelsH)
+                    continue;
+
+                const T* const pSrcRow = pSrcPixels + (size_t) v * srcPixelsW;
+                uint32_t* const pDstRow = pDstPixels + dstRow * (int64_t) dstPixelsPitch;
+                uint32_t firstRun = winFirstRun;
+                uint32_t endRun = winEndRun;
+
+                if constexpr (MASKED) {
+                    firstRun = std::max(firstRun, pRowRuns[2 * v]);
+                    endRun = std::min(endRun, pRowRuns[2 * v + 1]);
+                }
+
+                for (uint32_t run = firstRun; run < endRun; ++run) {
+                    const T texel = pSrcRow[pRuns[3 * run]];
+                    uint32_t* const pRunBegin = pDstRow + std::max<int64_t>(pRuns[3 * run + 1], x0);
+                    uint32_t* const pRunEnd = pDstRow + std::min<int64_t>(pRuns[3 * run + 2], x1);
+
+                    if constexpr (std::is_same_v<T, uint16_t> && ((FLAGS & BCF_ALPHA_TEST) != 0)) {
+                        if (((uint32_t) texel >> 15) == 0)
+                            continue;
+                    }
+
+                    if constexpr ((FLAGS & BCF_ALPHA_BLEND) != 0) {
+                        for (uint32_t* pOut = pRunBegin; pOut < pRunEnd; ++pOut) {
+                            Detail::shadeTexel<FLAGS, T>(texel, pOut, rMul, gMul, bMul, aMul);
+                        }
+                    } else {
+                        uint32_t shaded = 0;
+                        Detail::shadeTexel<FLAGS, T>(texel, &shaded, rMul, gMul, bMul, aMul);
+                        Detail::fillPixels(pRunBegin, pRunEnd, shaded);
+                    }
+                }
+            }
+        }
+
+        // Whether the blit writes any pixel of destination columns winX0 ... winX1 - 1 in
+        // destination rows dstRow0 ... dstRow1 - 1. Rows that sample the same source row are
+        // looked at once.
+        bool writesInto(const int64_t winX0, const int64_t winX1, const int64_t dstRow0, const int64_t dstRow1) const noexcept {
+            const int64_t x0 = std::max(winX0, dstX0);
+            const int64_t x1 = std::min(winX1, dstX1);
+            int64_t firstRow = std::max<int64_t>(dstRow0 - dstYi, 0);
+            int64_t endRow = std::min<int64_t>(dstRow1 - dstYi, dstYCount);
+
+            if constexpr ((FLAGS & BCF_V_CLIP) != 0) {
+                firstRow = std::max<int64_t>(firstRow, -dstYi);
+                endRow = std::min<int64_t>(endRow, (int64_t) dstPixelsH - dstYi);
+            }
+
+            if ((x1 <= x0) || (endRow <= firstRow))
+                return false;
+
+            uint32_t winFirstRun = 0;
+            uint32_t winEndRun = 0;
+            findRunsIn(x0, x1, winFirstRun, winEndRun);
+            uint32_t prevV = UINT32_MAX;
+
+            for (int64_t r = firstRow; (r < endRow) && (winFirstRun < winEndRun); ++r) {
+                const uint32_t v = (uint32_t) Detail::truncToInt(srcY + (float) r * srcYStep);
+
+                if ((v >= srcPixelsH) || (v == prevV))
+                    continue;
+
+                prevV = v;
+                const T* const pSrcRow = pSrcPixels + (size_t) v * srcPixelsW;
+                uint32_t firstRun = winFirstRun;
+                uint32_t endRun = winEndRun;
+
+                if constexpr (MASKED) {
+                    firstRun = std::max(firstRun, pRowRuns[2 * v]);
+                    endRun = std::min(endRun, pRowRuns[2 * v + 1]);
+                }
+
+                for (uint32_t run = firstRun; run < endRun; ++run) {
+                    if constexpr (std::is_same_v<T, uint16_t> && ((FLAGS & BCF_ALPHA_TEST) != 0)) {
+                        if (((uint32_t) pSrcRow[pRuns[3 * run]] >> 15) == 0)
+                            continue;
+                    }
+
+                    return true;
+                }
+            }
+
+            return false;
+        }
+
+        // Every row in destination columns winX0 ... winX1 - 1; a big area (a full-width bar at a
+        // high render scale) is drawn in bands of rows on every drawing thread
+        void draw(const int64_t winX0, const int64_t winX1) const noexcept {
+            constexpr int64_t MIN_PIXELS_PER_BAND = 32768;
+            const int64_t width = std::min(winX1, dstX1) - std::max(winX0, dstX0);
+
+            if (width <= 0)
+                return;
+
+            const int64_t numPixels = width * dstYCount;
+            const uint32_t numBands = (uint32_t) std::clamp<int64_t>(numPixels / MIN_PIXELS_PER_BAND, 1, 4 * (int64_t) DrawThreads::getNumThreads());
+
+            if (numBands <= 1) {
+                drawRows(0, dstYCount, winX0, winX1);
+                return;
+            }
+
+            const int64_t rowsPerBand = (dstYCount + numBands - 1) / numBands;
+            auto drawBand = [&](const uint32_t band) noexcept {
+                drawRows((int64_t) band * rowsPerBand, std::min<int64_t>(((int64_t) band + 1) * rowsPerBand, dstYCount), winX0, winX1);
+            };
+            DrawThreads::forEachPart(numBands, drawBand);
+        }
+
+        void draw() const noexcept {
+            draw(dstX0, dstX1);
+        }
+    };
+
+    // Works out a sprite blit with BCF_H_CLIP (arguments as blitSprite) into blit, keeping its
+    // bookkeeping in store. False when it draws nothing.
+    template <uint32_t FLAGS, class T>
+    inline bool planSpriteBlit(
+        SpriteBlit<FLAGS, T>& blit,
+        SpriteRunStore& store,
+        const T* const pSrcPixels,
+        const uint32_t srcPixelsW,
+        const uint32_t srcPixelsH,
+        const float srcX,
+        const float srcY,
+        const float srcW,
+        const float srcH,
+        uint32_t* const pDstPixels,
+        const uint32_t dstPixelsW,
+        const uint32_t dstPixelsH,
+        const uint32_t dstPixelsPitch,
+        const float dstX,
+        const float dstY,
+        const float dstW,
+        const float dstH,
+        const float rMul,
+        const float gMul,
+        const float bMul,
+        const float aMul
+    ) noexcept {
+        blit = SpriteBlit<FLAGS, T>{};
+        const Detail::SpriteGeometry geom(srcW, srcH, dstX, dstY, dstW, dstH);
+
+        if (geom.dstXCount <= 0 || geom.dstYCount <= 0)
+            return false;
+
+        // Every row samples the same source columns (same start, step, clipping and edge rule):
+        // they are found once, by running one row over an image whose pixels are their own column
+        // numbers, and then each row only fetches and shades.
+        const int64_t x0 = std::max<int64_t>(geom.dstXi, 0);
+        const int64_t x1 = std::min<int64_t>((int64_t) geom.dstXi + geom.dstXCount, (int64_t) dstPixelsW);
+
+        if (x1 <= x0)
+            return false;
+
+        uint32_t* const pColumns = Detail::growTo(store.columns, dstPixelsW);
+        std::fill(pColumns + x0, pColumns + x1, Detail::SKIPPED_COLUMN);
+        blitColumn<BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD | BCF_V_WRAP_DISCARD | BCF_H_CLIP, uint32_t>(
+            Detail::columnNumbers(srcPixelsW), srcPixelsW, 1, srcX, 0.0f, 0.0f, 0.0f,
+            pColumns, dstPixelsW, 1, dstPixelsW,
+            geom.dstXi, 0, (uint32_t) geom.dstXCount,
+            geom.srcXStep, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f
+        );
+
+        // Neighbouring pixels that sample the same source column make one run (a magnified image's
+        // texel is many pixels wide). A run of a transparent texel is skipped whole and, unless
+        // the pixel beneath matters (blending), a texel is shaded once for its run.
+        uint32_t* const pRuns = Detail::growTo(store.runs, 3 * (size_t)(x1 - x0));
+        uint32_t numRuns = 0;
+
+        for (int64_t x = x0; x < x1;) {
+            const uint32_t u = pColumns[x];
+            int64_t runEnd = x + 1;
+
+            while ((runEnd < x1) && (pColumns[runEnd] == u)) {
+                ++runEnd;
+            }
+
+            if (u != Detail::SKIPPED_COLUMN) {
+                pRuns[3 * numRuns] = u;
+                pRuns[3 * numRuns + 1] = (uint32_t) x;
+                pRuns[3 * numRuns + 2] = (uint32_t) runEnd;
+                ++numRuns;
+            }
+
+            x = runEnd;
+        }
+
+        // A masked image (a view border around an open view) has rows transparent for most or all
+        // of their width
+        uint32_t* pRowRuns = nullptr;
+
+        if constexpr (SpriteBlit<FLAGS, T>::MASKED) {
+            pRowRuns = Detail::growTo(store.rowRuns, 2 * (size_t) srcPixelsH);
+
+            for (uint32_t v = 0; v < srcPixelsH; ++v) {
+                const T* const pSrcRow = pSrcPixels + (size_t) v * srcPixelsW;
+                uint32_t first = 0;
+                uint32_t end = numRuns;
+
+                while ((first < end) && (((uint32_t) pSrcRow[pRuns[3 * first]] >> 15) == 0)) {
+                    ++first;
+                }
+
+                while ((end > first) && (((uint32_t) pSrcRow[pRuns[3 * (end - 1)]] >> 15) == 0)) {
+                    --end;
+                }
+
+                pRowRuns[2 * v] = first;
+                pRowRuns[2 * v + 1] = end;
+            }
+        }
+
+        blit.pSrcPixels = pSrcPixels;
+        blit.srcPixelsW = srcPixelsW;
+        blit.srcPixelsH = srcPixelsH;
+        blit.srcY = srcY;
+        blit.srcYStep = geom.srcYStep;
+        blit.pDstPixels = pDstPixels;
+        blit.dstPixelsH = dstPixelsH;
+        blit.dstPixelsPitch = dstPixelsPitch;
+        blit.dstYi = geom.dstYi;
+        blit.dstYCount = geom.dstYCount;
+        blit.dstX0 = x0;
+        blit.dstX1 = x1;
+        blit.pRuns = pRuns;
+        blit.numRuns = numRuns;
+        blit.pRowRuns = pRowRuns;
+        blit.rMul = rMul;
+        blit.gMul = gMul;
+        blit.bMul = bMul;
+        blit.aMul = aMul;
+        return numRuns > 0;
+    }
+
     // Draws the source rectangle scaled onto the destination rectangle, row by row. The covered area
     // is one pixel larger than the rounded destination size; source rows past the image are skipped.
     template <uint32_t FLAGS, class T>
@@ -413,156 +760,29 @@ namespace Blit {
         const float bMul,
         const float aMul
     ) noexcept {
-        constexpr uint32_t ROW_FLAGS = FLAGS | BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD | BCF_V_WRAP_DISCARD;
-
-        const int32_t dstXi = Detail::truncToInt(dstX);
-        const int32_t dstYi = Detail::truncToInt(dstY);
-        const int32_t dstXiEnd = Detail::truncToInt(dstX + std::ceil(dstW));
-        const int32_t dstYiEnd = Detail::truncToInt(dstY + std::ceil(dstH));
-        const int64_t dstXCount = (int64_t) dstXiEnd - dstXi + 1;
-        const int64_t dstYCount = (int64_t) dstYiEnd - dstYi + 1;
-
-        if (dstXCount <= 0 || dstYCount <= 0)
-            return;
-
-        const float srcXStep = (dstW != 0.0f) ? (srcW + 0.01f) / dstW : 0.0f;
-        const float srcYStep = (dstH != 0.0f) ? (srcH + 0.01f) / dstH : 0.0f;
-
         if constexpr ((FLAGS & BCF_H_CLIP) != 0) {
-            // Every row samples the same source columns (same start, step, clipping and edge rule):
-            // they are found once, by running one row over an image whose pixels are their own
-            // column numbers, and then each row only fetches and shades.
-            const int64_t x0 = std::max<int64_t>(dstXi, 0);
-            const int64_t x1 = std::min<int64_t>((int64_t) dstXi + dstXCount, (int64_t) dstPixelsW);
+            SpriteBlit<FLAGS, T> blit;
 
-            if (x1 <= x0)
-                return;
-
-            uint32_t* const pColumns = Detail::threadRow(Detail::ROW_SOURCE_COLUMNS, dstPixelsW);
-            std::fill(pColumns + x0, pColumns + x1, Detail::SKIPPED_COLUMN);
-            blitColumn<BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD | BCF_V_WRAP_DISCARD | BCF_H_CLIP, uint32_t>(
-                Detail::columnNumbers(srcPixelsW), srcPixelsW, 1, srcX, 0.0f, 0.0f, 0.0f,
-                pColumns, dstPixelsW, 1, dstPixelsW,
-                dstXi, 0, (uint32_t) dstXCount,
-                srcXStep, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f
-            );
-
-            // Neighbouring pixels that sample the same source column make one run (a magnified
-            // image's texel is many pixels wide): three numbers each, source column, first pixel
-            // and end pixel. A run of a transparent texel is skipped whole and, unless the pixel
-            // beneath matters (blending), a texel is shaded once for its run.
-            uint32_t* const pRuns = Detail::threadRow(Detail::ROW_COLUMN_RUNS, 3 * (size_t)(x1 - x0));
-            uint32_t numRuns = 0;
-
-            for (int64_t x = x0; x < x1;) {
-                const uint32_t u = pColumns[x];
-                int64_t runEnd = x + 1;
-
-                while ((runEnd < x1) && (pColumns[runEnd] == u)) {
-                    ++runEnd;
-                }
-
-                if (u != Detail::SKIPPED_COLUMN) {
-                    pRuns[3 * numRuns] = u;
-                    pRuns[3 * numRuns + 1] = (uint32_t) x;
-                    pRuns[3 * numRuns + 2] = (uint32_t) runEnd;
-                    ++numRuns;
-                }
-
-                x = runEnd;
-            }
-
-            // A masked image (a view border around an open view) has rows transparent for most or
-            // all of their width: each source row's runs from its first opaque one to its last
-            constexpr bool MASKED = std::is_same_v<T, uint16_t> && ((FLAGS & BCF_ALPHA_TEST) != 0);
-            [[maybe_unused]] uint32_t* pRowRuns = nullptr;
-
-            if constexpr (MASKED) {
-                pRowRuns = Detail::threadRow(Detail::ROW_OPAQUE_RUNS, 2 * (size_t) srcPixelsH);
-
-                for (uint32_t v = 0; v < srcPixelsH; ++v) {
-                    const T* const pSrcRow = pSrcPixels + (size_t) v * srcPixelsW;
-                    uint32_t first = 0;
-                    uint32_t end = numRuns;
-
-                    while ((first < end) && (((uint32_t) pSrcRow[pRuns[3 * first]] >> 15) == 0)) {
-                        ++first;
-                    }
-
-                    while ((end > first) && (((uint32_t) pSrcRow[pRuns[3 * (end - 1)]] >> 15) == 0)) {
-                        --end;
-                    }
-
-                    pRowRuns[2 * v] = first;
-                    pRowRuns[2 * v + 1] = end;
-                }
-            }
-
-            auto drawRows = [&](const int64_t firstRow, const int64_t endRow) noexcept {
-                for (int64_t r = firstRow; r < endRow; ++r) {
-                    const int64_t dstRow = dstYi + r;
-
-                    if constexpr ((FLAGS & BCF_V_CLIP) != 0) {
-                        if (dstRow < 0 || dstRow >= (int64_t) dstPixelsH)
-                            continue;
-                    }
-
-                    const uint32_t v = (uint32_t) Detail::truncToInt(srcY + (float) r * srcYStep);
-
-                    if (v >= srcPixelsH)
-                        continue;
-
-                    const T* const pSrcRow = pSrcPixels + (size_t) v * srcPixelsW;
-                    uint32_t* const pDstRow = pDstPixels + dstRow * (int64_t) dstPixelsPitch;
-                    uint32_t firstRun = 0;
-                    uint32_t endRun = numRuns;
-
-                    if constexpr (MASKED) {
-                        firstRun = pRowRuns[2 * v];
-                        endRun = pRowRuns[2 * v + 1];
-                    }
-
-                    for (uint32_t run = firstRun; run < endRun; ++run) {
-                        const T texel = pSrcRow[pRuns[3 * run]];
-                        uint32_t* const pRunBegin = pDstRow + pRuns[3 * run + 1];
-                        uint32_t* const pRunEnd = pDstRow + pRuns[3 * run + 2];
-
-                        if constexpr (std::is_same_v<T, uint16_t> && ((FLAGS & BCF_ALPHA_TEST) != 0)) {
-                            if (((uint32_t) texel >> 15) == 0)
-                                continue;
-                        }
-
-                        if constexpr ((FLAGS & BCF_ALPHA_BLEND) != 0) {
-                            for (uint32_t* pOut = pRunBegin; pOut < pRunEnd; ++pOut) {
-                                Detail::shadeTexel<FLAGS, T>(texel, pOut, rMul, gMul, bMul, aMul);
-                            }
-                        } else {
-                            uint32_t shaded = 0;
-                            Detail::shadeTexel<FLAGS, T>(texel, &shaded, rMul, gMul, bMul, aMul);
-                            Detail::fillPixels(pRunBegin, pRunEnd, shaded);
-                        }
-                    }
-                }
-            };
-
-            // A big image (a full-width bar at a high render scale) is drawn in bands of rows on
-            // every drawing thread
-            constexpr int64_t MIN_PIXELS_PER_BAND = 32768;
-            const int64_t numPixels = (x1 - x0) * dstYCount;
-            const uint32_t numBands = (uint32_t) std::clamp<int64_t>(numPixels / MIN_PIXELS_PER_BAND, 1, 4 * (int64_t) DrawThreads::getNumThreads());
-
-            if (numBands <= 1) {
-                drawRows(0, dstYCount);
-            } else {
-                const int64_t rowsPerBand = (dstYCount + numBands - 1) / numBands;
-                auto drawBand = [&](const uint32_t band) noexcept {
-                    drawRows((int64_t) band * rowsPerBand, std::min<int64_t>(((int64_t) band + 1) * rowsPerBand, dstYCount));
-                };
-                DrawThreads::forEachPart(numBands, drawBand);
+            if (planSpriteBlit(blit, Detail::threadRunStore(), pSrcPixels, srcPixelsW, srcPixelsH, srcX, srcY, srcW, srcH,
+                    pDstPixels, dstPixelsW, dstPixelsH, dstPixelsPitch, dstX, dstY, dstW, dstH, rMul, gMul, bMul, aMul))
+            {
+                blit.draw();
             }
 
             return;
         }
+
+        constexpr uint32_t ROW_FLAGS = FLAGS | BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD | BCF_V_WRAP_DISCARD;
+        const Detail::SpriteGeometry geom(srcW, srcH, dstX, dstY, dstW, dstH);
+        const int32_t dstXi = geom.dstXi;
+        const int32_t dstYi = geom.dstYi;
+        const int64_t dstXCount = geom.dstXCount;
+        const int64_t dstYCount = geom.dstYCount;
+        const float srcXStep = geom.srcXStep;
+        const float srcYStep = geom.srcYStep;
+
+        if (dstXCount <= 0 || dstYCount <= 0)
+            return;
 
         for (int64_t r = 0; r < dstYCount; ++r) {
             const int64_t dstRow = dstYi + r;

@@ -172,12 +172,26 @@ namespace Renderer {
         gDrawSprites.clear();
     }
 
-    void drawView(const Fixed x, const Fixed y, const Fixed eyeZ, const angle_t angle, const uint32_t extraLight) noexcept {
+    static void walkView(const Fixed x, const Fixed y, const Fixed eyeZ, const angle_t angle, const uint32_t extraLight) noexcept {
         preDrawSetup(x, y, eyeZ, angle);
         resetFrameLists();
         gExtraLight = extraLight * 64;
         doBspTraversal();
+    }
+
+    void drawView(const Fixed x, const Fixed y, const Fixed eyeZ, const angle_t angle, const uint32_t extraLight) noexcept {
+        walkView(x, y, eyeZ, angle, extraLight);
         drawViewColumns();
+    }
+
+    void drawViewOverlays(const ColumnRange& columns) noexcept {
+        drawWeaponsInColumns(columns);
+        drawPostFxInColumns(columns);
+    }
+
+    void finishViewOverlays() noexcept {
+        finishWeapons();
+        finishPostFx();
     }
 
     void drawPlayerView() noexcept {
@@ -187,9 +201,11 @@ namespace Renderer {
             return;
 
         const mobj_t& mo = *player.mo;
-        drawView(mo.x, mo.y, player.viewz, mo.angle, player.extralight);
-        drawWeapons();
-        doPostFx();
+        walkView(mo.x, mo.y, player.viewz, mo.angle, player.extralight);
+        planWeapons();
+        planPostFx();
+        drawViewColumns();
+        finishViewOverlays();
     }
 
     // Copies a rows x cols block of 32-bit pixels, transposed: 4 x 4 tiles through SSE registers,

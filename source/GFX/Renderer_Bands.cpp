@@ -18,9 +18,9 @@ namespace Renderer {
     static constexpr uint32_t BANDS_PER_THREAD = 16;
     static constexpr uint32_t MIN_BAND_WIDTH = 32;
 
-    // Every pass over a few columns, then their copy into the framebuffer: the columns' pixels
-    // (a bin is 16 columns, 150 KB at 2400 rows) stay in the processor's cache from the first pass
-    // to the copy, instead of going out to memory and back for each pass
+    // Every pass over a few columns, then their copy into the framebuffer and what goes on top: the
+    // columns' pixels (a bin is 16 columns, 150 KB at 2400 rows) stay in the processor's cache from
+    // the first pass to the last, instead of going out to memory and back for each pass
     static void drawColumnSlice(const ColumnRange& columns) noexcept {
         drawSkyFragments(columns);
         drawFloorFragments(columns);
@@ -28,6 +28,7 @@ namespace Renderer {
         drawWallFragments(columns);
         drawSprites(columns);
         copyColumnsToView(columns);
+        drawViewOverlays(columns);
     }
 
     static void drawColumnBand(const ColumnRange& columns) noexcept {

@@ -323,7 +323,18 @@ namespace Renderer {
         return ColumnRange{ 0, g3dViewWidth };
     }
 
-    // The player's weapon overlays and the view border, then the full-view tints
-    void drawWeapons() noexcept;
-    void doPostFx() noexcept;
+    // What the player's view has on top of the world: the weapon overlays, then the view border,
+    // then the tint over the view. They are worked out after the walk through the level and drawn
+    // into each slice of view columns right after its copy into the framebuffer, while those
+    // framebuffer lines are still in the processor's cache; every pixel gets what drawing each
+    // whole, one after the other, would give it.
+    void planWeapons() noexcept;                                    // Weapon overlays and border
+    void planPostFx() noexcept;
+    void drawViewOverlays(const ColumnRange& columns) noexcept;     // Into a slice, after its copy
+    void finishViewOverlays() noexcept;                             // The border beside the view; forget the plans
+
+    void drawWeaponsInColumns(const ColumnRange& columns) noexcept;
+    void finishWeapons() noexcept;
+    void drawPostFxInColumns(const ColumnRange& columns) noexcept;
+    void finishPostFx() noexcept;
 }

@@ -1,6 +1,5 @@
 #include "Renderer_Internal.h"
 
-#include "DrawThreads.h"
 #include "Video.h"
 #include "Base/Fixed.h"
 #include "Game/Game.h"
@@ -21,55 +20,30 @@ namespace Renderer {
         return (ticksLeft > 240) || (ticksLeft & 16);
     }
 
-    static uint32_t scaleChannel(const uint32_t channel, const Fixed mul) noexcept {
-        const uint64_t scaled = ((uint64_t) channel * (uint32_t) mul) >> FRACBITS;
-        return (uint32_t) std::min<uint64_t>(scaled, 255);
+    // A multiplier is at most 3.0 (16.16) and a channel at most 255: the product fits in 32 bits
+    static constexpr Fixed MAX_CHANNEL_MUL = 3 * FRACUNIT;
+    static_assert((uint64_t) 255 * MAX_CHANNEL_MUL <= UINT32_MAX);
+
+    static uint32_t scaleChannel(const uint32_t channel, const uint32_t mul) noexcept {
+        return std::min<uint32_t>((channel * mul) >> FRACBITS, 255);
     }
 
-    // Each pixel changes alone, so bands of rows go to the drawing threads: a tint over the view at
-    // a high render scale touches millions of pixels
-    static constexpr uint32_t MIN_PIXELS_PER_BAND = 32768;
+    // The tint of the frame being drawn
+    enum class PostFx : uint8_t {
+        NONE,
+        INVERT,         // Invulnerability: every colour inverted
+        TINT,           // Each channel multiplied, at most 255
+    };
 
-    template <class PixelFunc>
-    static void forEachViewPixel(const PixelFunc& func) noexcept {
-        const uint32_t pitch = Video::gScreenWidth;
-        const uint32_t viewW = g3dViewWidth;
-        const uint32_t viewH = g3dViewHeight;
-        uint32_t* const pView = Video::gpFrameBuffer + (size_t) g3dViewYOffset * pitch + g3dViewXOffset;
+    static PostFx   gPostFx = PostFx::NONE;
+    static uint32_t gTintMuls[3];                   // 16.16, at most MAX_CHANNEL_MUL
 
-        const uint64_t numPixels = (uint64_t) viewW * viewH;
-        const uint32_t numBands = (uint32_t) std::clamp<uint64_t>(numPixels / MIN_PIXELS_PER_BAND, 1, 4 * (uint64_t) DrawThreads::getNumThreads());
-        const uint32_t rowsPerBand = (viewH + numBands - 1) / numBands;
-
-        auto tintBand = [&](const uint32_t band) noexcept {
-            const uint32_t beginRow = std::min(viewH, band * rowsPerBand);
-            const uint32_t endRow = std::min(viewH, beginRow + rowsPerBand);
-            uint32_t* pRow = pView + (size_t) beginRow * pitch;
-
-            for (uint32_t y = beginRow; y < endRow; ++y, pRow += pitch) {
-                for (uint32_t x = 0; x < viewW; ++x) {
-                    pRow[x] = func(pRow[x]);
-                }
-            }
-        };
-
-        DrawThreads::forEachPart(numBands, tintBand);
-    }
-
-    static void doTintEffect(const Fixed rMul, const Fixed gMul, const Fixed bMul) noexcept {
-        forEachViewPixel([=](const uint32_t pixel) noexcept {
-            const uint32_t r = scaleChannel((pixel >> 16) & 0xFF, rMul);
-            const uint32_t g = scaleChannel((pixel >> 8) & 0xFF, gMul);
-            const uint32_t b = scaleChannel(pixel & 0xFF, bMul);
-            return (r << 16) | (g << 8) | b;
-        });
-    }
-
-    void doPostFx() noexcept {
+    void planPostFx() noexcept {
         const player_t& player = gPlayer;
+        gPostFx = PostFx::NONE;
 
         if (isPowerShowing(player.powers[pw_invulnerability])) {
-            forEachViewPixel([](const uint32_t pixel) noexcept { return (~pixel) & 0x00FFFFFFu; });
+            gPostFx = PostFx::INVERT;
             return;
         }
 
@@ -88,7 +62,62 @@ namespace Renderer {
         if ((red == 0) && (green == 0) && (cheatFx == 0))
             return;
 
-        const Fixed blueMul = (cheatFx > MAX_EFFECT_LEVEL) ? 3 * FRACUNIT : effectLevelToMul(cheatFx);
-        doTintEffect(effectLevelToMul(red), effectLevelToMul(green), blueMul);
+        gPostFx = PostFx::TINT;
+        gTintMuls[0] = effectLevelToMul(red);
+        gTintMuls[1] = effectLevelToMul(green);
+        gTintMuls[2] = (cheatFx > MAX_EFFECT_LEVEL) ? MAX_CHANNEL_MUL : effectLevelToMul(cheatFx);
+    }
+
+    // Every pixel of the view in the given columns, each changing alone. A whole bin of columns
+    // (the usual slice) goes through a loop of fixed width, which the compiler vectorises whole:
+    // the rows are many and short.
+    template <uint32_t FIXED_WIDTH, class PixelFunc>
+    static void forEachViewPixelInRows(uint32_t* pRow, const uint32_t width, const PixelFunc& func) noexcept {
+        const uint32_t pitch = Video::gScreenWidth;
+        const uint32_t viewH = g3dViewHeight;
+        const uint32_t rowWidth = (FIXED_WIDTH != 0) ? FIXED_WIDTH : width;
+
+        for (uint32_t y = 0; y < viewH; ++y, pRow += pitch) {
+            for (uint32_t x = 0; x < rowWidth; ++x) {
+                pRow[x] = func(pRow[x]);
+            }
+        }
+    }
+
+    template <class PixelFunc>
+    static void forEachViewPixel(const ColumnRange& columns, const PixelFunc& func) noexcept {
+        const uint32_t end = std::min(columns.end, g3dViewWidth);
+
+        if (end <= columns.begin)
+            return;
+
+        uint32_t* const pFirst = Video::gpFrameBuffer + (size_t) g3dViewYOffset * Video::gScreenWidth + g3dViewXOffset + columns.begin;
+
+        if (end - columns.begin == COLUMNS_PER_BIN) {
+            forEachViewPixelInRows<COLUMNS_PER_BIN>(pFirst, COLUMNS_PER_BIN, func);
+        } else {
+            forEachViewPixelInRows<0>(pFirst, end - columns.begin, func);
+        }
+    }
+
+    void drawPostFxInColumns(const ColumnRange& columns) noexcept {
+        if (gPostFx == PostFx::INVERT) {
+            forEachViewPixel(columns, [](const uint32_t pixel) noexcept { return (~pixel) & 0x00FFFFFFu; });
+        } else if (gPostFx == PostFx::TINT) {
+            const uint32_t rMul = gTintMuls[0];
+            const uint32_t gMul = gTintMuls[1];
+            const uint32_t bMul = gTintMuls[2];
+
+            forEachViewPixel(columns, [=](const uint32_t pixel) noexcept {
+                const uint32_t r = scaleChannel((pixel >> 16) & 0xFF, rMul);
+                const uint32_t g = scaleChannel((pixel >> 8) & 0xFF, gMul);
+                const uint32_t b = scaleChannel(pixel & 0xFF, bMul);
+                return (r << 16) | (g << 8) | b;
+            });
+        }
+    }
+
+    void finishPostFx() noexcept {
+        gPostFx = PostFx::NONE;
     }
 }

@@ -313,8 +313,8 @@ namespace {
 }
 
 // Scaled rectangles find each row's source columns once, shade a texel once for the pixels it
-// covers and draw big ones in bands of rows on several threads: the pixels are those of drawing
-// every row as a run of its own. Images partly transparent, shrunk and magnified by odd factors,
+// covers and draw big ones in bands of rows on several threads, or a window of columns at a time:
+// the pixels are those of drawing every row as a run of its own. Images partly transparent, shrunk and magnified by odd factors,
 // off every edge, plain, masked, lit, blended.
 TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
     constexpr uint32_t IMG_W = 37, IMG_H = 23;
@@ -382,8 +382,86 @@ TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
             EXPECT_TRUE(actualBlend == expectedBlend);
             EXPECT_TRUE(actualMasked == expectedMasked);
             EXPECT_TRUE(actualOpaque == expectedOpaque);
+
+            // Worked out once, then drawn a window of columns at a time (windows of 1 to 40
+            // columns, cutting through runs, the first reaching left of the frame)
+            auto drawInWindows = [&](auto plannedBlit, std::vector<uint32_t> pixels, const float mul, const float alpha) {
+                SpriteRunStore store;
+                const bool bDrawn = planSpriteBlit(plannedBlit, store, image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH,
+                    pixels.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, mul, 1.3f * mul, 0.9f * mul, alpha);
+
+                for (int64_t winX0 = -5, width = 1; bDrawn && (winX0 < (int64_t) W); winX0 += width, width = 1 + (width * 7 + 3) % 40) {
+                    plannedBlit.drawRows(0, plannedBlit.dstYCount, winX0, winX0 + width);
+                }
+
+                return pixels;
+            };
+
+            std::vector<uint32_t> start(PITCH * H);
+            for (uint32_t p = 0; p < start.size(); ++p) start[p] = p * 0x9E3779B9u & 0x00FFFFFFu;
+            std::vector<uint32_t> expectedUnlit = start;
+            blitSpriteRowByRow<LIT>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expectedUnlit.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 1.0f, 1.3f, 0.9f, 1.0f);
+            EXPECT_TRUE(drawInWindows(SpriteBlit<LIT, uint16_t>{}, start, 1.0f, 1.0f) == expectedUnlit) << "lit, in windows";
+            EXPECT_TRUE(drawInWindows(SpriteBlit<MASKED, uint16_t>{}, start, 1.0f, 1.0f) == expectedMasked) << "masked, in windows";
+            EXPECT_TRUE(drawInWindows(SpriteBlit<OPAQUE, uint16_t>{}, start, 1.0f, 1.0f) == expectedOpaque) << "opaque, in windows";
+
+            std::vector<uint32_t> expectedShadow = start;
+            blitSpriteRowByRow<SHADOW>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expectedShadow.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 0.1f, 1.3f * 0.1f, 0.9f * 0.1f, 0.5f);
+            EXPECT_TRUE(drawInWindows(SpriteBlit<SHADOW, uint16_t>{}, start, 0.1f, 0.5f) == expectedShadow) << "blended, in windows";
         }
     }
 
     DrawThreads::shutdown();
+}
+
+// Whether a planned blit writes into a rectangle: a frame-like image (opaque edge two texels wide
+// around a transparent middle) magnified 3 times at (10, 20)
+TEST(Blit, PlannedSpriteTellsWhetherItWritesIntoARectangle) {
+    constexpr uint32_t IMG_W = 12, IMG_H = 10;
+    std::vector<uint16_t> image(IMG_W * IMG_H, 0x7FFF);
+
+    for (uint32_t y = 0; y < IMG_H; ++y) {
+        for (uint32_t x = 0; x < IMG_W; ++x) {
+            if ((x < 2) || (x >= IMG_W - 2) || (y < 2) || (y >= IMG_H - 2)) {
+                image[y * IMG_W + x] = 0x801F;
+            }
+        }
+    }
+
+    std::vector<uint32_t> pixels(100 * 100, BG);
+    SpriteRunStore store;
+    SpriteBlit<BCF_ALPHA_TEST | BCF_H_CLIP | BCF_V_CLIP, uint16_t> blit;
+    ASSERT_TRUE(planSpriteBlit(blit, store, image.data(), IMG_W, IMG_H, 0.0f, 0.0f, (float) IMG_W, (float) IMG_H,
+        pixels.data(), 100, 100, 100, 10.0f, 20.0f, 3.0f * IMG_W, 3.0f * IMG_H, 1.0f, 1.0f, 1.0f, 1.0f));
+
+    struct Case { int64_t x0, x1, y0, y1; bool bWrites; };
+    const Case cases[] = {
+        { 17, 40, 27, 43, false },      // The transparent middle
+        { 15, 40, 27, 43, true },       // Reaching the left edge
+        { 17, 40, 27, 45, true },       // Reaching the bottom edge
+        { 0, 10, 0, 100, false },       // Left of the image
+        { 0, 100, 0, 20, false },       // Above it
+        { 0, 100, 51, 100, false },     // Below it
+        { 45, 46, 0, 100, true },       // One column of the right edge
+        { 30, 30, 0, 100, false },      // Empty
+    };
+
+    for (const Case& c : cases) {
+        EXPECT_EQ(blit.writesInto(c.x0, c.x1, c.y0, c.y1), c.bWrites) << c.x0 << "-" << c.x1 << " x " << c.y0 << "-" << c.y1;
+    }
+
+    // What it tells agrees with what it draws
+    blit.draw();
+
+    for (const Case& c : cases) {
+        bool bWritten = false;
+
+        for (int64_t y = c.y0; y < c.y1; ++y) {
+            for (int64_t x = c.x0; x < c.x1; ++x) {
+                bWritten = bWritten || (pixels[y * 100 + x] != BG);
+            }
+        }
+
+        EXPECT_EQ(bWritten, c.bWrites) << c.x0 << "-" << c.x1 << " x " << c.y0 << "-" << c.y1;
+    }
 }

@@ -377,3 +377,75 @@ TEST_F(WeaponView, SeveralThreadsDrawWhatOneDraws) {
 
     DrawThreads::shutdown();
 }
+
+// A view border is drawn over the weapon and beneath the tint. One made with the view transparent
+// is drawn after the view; one that covers part of the view (a block of it opaque, over the
+// pistol) is drawn with each slice of view columns instead, and must keep that order, on every
+// thread count.
+TEST_F(WeaponView, BorderOverTheViewIsAboveTheWeaponAndBeneathTheTint) {
+    constexpr uint32_t SCALE = 3;
+    constexpr uint32_t SIZE = 2;
+    constexpr uint16_t BLOCK_TEXEL = 0x8000u | (31u << 10);         // Opaque, red only
+    auto pistol = [] { setWeapon(S_PISTOL, 0, 32); };
+    const auto scene = draw(SCALE, SIZE, [] { setWeapon(S_PISTOL, 0, 128); });
+    const auto withPistol = draw(SCALE, SIZE, pistol);
+
+    // The block: source pixels of the border over the middle of the view's bottom, where the pistol is
+    RenderScene::FrameBufferScope fb(SCALE, SIZE, 0);
+    const CelImage& border = CelImages::loadImage(rBACKGROUNDMASK + SIZE, CelLoadFlagBits::MASKED);
+    ASSERT_NE(border.pPixels, nullptr);
+    const uint32_t blockX0 = (Renderer::g3dViewXOffset + Renderer::g3dViewWidth / 2) / SCALE - 12;
+    const uint32_t blockY0 = (Renderer::g3dViewYOffset + Renderer::g3dViewHeight) / SCALE - 24;
+    const uint32_t blockX1 = blockX0 + 24;
+    const uint32_t blockY1 = blockY0 + 16;
+
+    for (uint32_t y = blockY0; y < blockY1; ++y) {
+        for (uint32_t x = blockX0; x < blockX1; ++x) {
+            border.pPixels[y * border.width + x] = BLOCK_TEXEL;
+        }
+    }
+
+    // Pixels well inside the block (a source pixel in from its edges)
+    std::vector<size_t> blockPixels;
+    uint32_t numOverPistol = 0;
+
+    for (uint32_t y = (blockY0 + 1) * SCALE; y < (blockY1 - 1) * SCALE; ++y) {
+        for (uint32_t x = (blockX0 + 1) * SCALE; x < (blockX1 - 1) * SCALE; ++x) {
+            const size_t i = (size_t) y * Video::gScreenWidth + x;
+            blockPixels.push_back(i);
+            numOverPistol += (withPistol[i] != scene[i]);
+        }
+    }
+
+    ASSERT_GT(numOverPistol, 50u);
+
+    auto damaged = [] { setWeapon(S_PISTOL, 0, 32); gPlayer.damagecount = 10; };
+    DrawThreads::init(1);
+    const auto covered = draw(SCALE, SIZE, pistol);
+    const auto tinted = draw(SCALE, SIZE, damaged);
+    gPlayer.damagecount = 0;
+
+    for (const size_t i : blockPixels) {
+        ASSERT_EQ(covered[i], 0x00F80000u) << "at " << i % Video::gScreenWidth << ", " << i / Video::gScreenWidth;
+        ASSERT_EQ(tinted[i], 0x00FF0000u) << "at " << i % Video::gScreenWidth << ", " << i / Video::gScreenWidth;
+    }
+
+    // Elsewhere the covered frame is the frame with the pistol
+    size_t numSame = 0;
+
+    for (size_t i = 0; i < covered.size(); ++i) {
+        numSame += (covered[i] == withPistol[i]);
+    }
+
+    EXPECT_GE(numSame + blockPixels.size(), covered.size() - 4 * (size_t)(blockX1 - blockX0 + blockY1 - blockY0) * SCALE * SCALE);
+
+    for (const uint32_t numThreads : { 2u, 3u }) {
+        SCOPED_TRACE(std::to_string(numThreads) + " threads");
+        DrawThreads::init(numThreads);
+        EXPECT_TRUE(draw(SCALE, SIZE, pistol) == covered);
+        EXPECT_TRUE(draw(SCALE, SIZE, damaged) == tinted);
+        gPlayer.damagecount = 0;
+    }
+
+    DrawThreads::shutdown();
+}
