@@ -573,12 +573,28 @@ namespace Blit {
                     endRun = std::min(endRun, pRowRuns[2 * v + 1]);
                 }
 
-                for (uint32_t run = firstRun; run < endRun; ++run) {
-                    if constexpr (std::is_same_v<T, uint16_t> && ((FLAGS & BCF_ALPHA_TEST) != 0)) {
-                        if (((uint32_t) pSrcRow[pRuns[3 * run]] >> 15) == 0)
-                            continue;
+                if (endRun <= firstRun)
+                    continue;
+
+                if constexpr (std::is_same_v<T, uint16_t> && ((FLAGS & BCF_ALPHA_TEST) != 0)) {
+                    // The runs sample source columns between those of the first and the last: when
+                    // none of these is opaque (a border's transparent middle), neither is a run
+                    const uint32_t uLow = std::min(pRuns[3 * firstRun], pRuns[3 * (endRun - 1)]);
+                    const uint32_t uHigh = std::max(pRuns[3 * firstRun], pRuns[3 * (endRun - 1)]);
+                    uint32_t opaqueBits = 0;
+
+                    for (uint32_t u = uLow; u <= uHigh; ++u) {
+                        opaqueBits |= pSrcRow[u];
                     }
 
+                    if ((opaqueBits >> 15) == 0)
+                        continue;
+
+                    for (uint32_t run = firstRun; run < endRun; ++run) {
+                        if (((uint32_t) pSrcRow[pRuns[3 * run]] >> 15) != 0)
+                            return true;
+                    }
+                } else {
                     return true;
                 }
             }
