@@ -473,11 +473,49 @@ namespace Blit {
             }
         }
 
+        // A masked image's transparent texels are skipped
+        static bool isOpaque(const T texel) noexcept {
+            return (!MASKED) || (((uint32_t) texel >> 15) != 0);
+        }
+
+        // Narrows rows firstRow ... endRow - 1 of the blit (0 = its top row) to those on the
+        // destination, with BCF_V_CLIP
+        void clipRows(int64_t& firstRow, int64_t& endRow) const noexcept {
+            firstRow = std::max<int64_t>(firstRow, 0);
+            endRow = std::min<int64_t>(endRow, dstYCount);
+
+            if constexpr ((FLAGS & BCF_V_CLIP) != 0) {
+                firstRow = std::max<int64_t>(firstRow, -dstYi);
+                endRow = std::min<int64_t>(endRow, (int64_t) dstPixelsH - dstYi);
+            }
+        }
+
+        // The source row v that row r of the blit samples, and which of the runs winFirstRun ...
+        // winEndRun - 1 it goes through (a masked image's from the row's first opaque one to its
+        // last): false when it draws none
+        bool findRowRuns(const int64_t r, const uint32_t winFirstRun, const uint32_t winEndRun, uint32_t& v, uint32_t& firstRun, uint32_t& endRun) const noexcept {
+            v = (uint32_t) Detail::truncToInt(srcY + (float) r * srcYStep);
+
+            if (v >= srcPixelsH)
+                return false;
+
+            firstRun = winFirstRun;
+            endRun = winEndRun;
+
+            if constexpr (MASKED) {
+                firstRun = std::max(firstRun, pRowRuns[2 * v]);
+                endRun = std::min(endRun, pRowRuns[2 * v + 1]);
+            }
+
+            return firstRun < endRun;
+        }
+
         // Rows firstRow ... endRow - 1 of the blit (0 = its top row), in destination columns
         // winX0 ... winX1 - 1 only
-        void drawRows(const int64_t firstRow, const int64_t endRow, const int64_t winX0, const int64_t winX1) const noexcept {
+        void drawRows(int64_t firstRow, int64_t endRow, const int64_t winX0, const int64_t winX1) const noexcept {
             const int64_t x0 = std::max(winX0, dstX0);
             const int64_t x1 = std::min(winX1, dstX1);
+            clipRows(firstRow, endRow);
 
             if (x1 <= x0)
                 return;
@@ -486,41 +524,25 @@ namespace Blit {
             uint32_t winEndRun = 0;
             findRunsIn(x0, x1, winFirstRun, winEndRun);
 
-            if (winEndRun <= winFirstRun)
-                return;
+            for (int64_t r = firstRow; (r < endRow) && (winFirstRun < winEndRun); ++r) {
+                uint32_t v = 0;
+                uint32_t firstRun = 0;
+                uint32_t endRun = 0;
 
-            for (int64_t r = firstRow; r < endRow; ++r) {
-                const int64_t dstRow = dstYi + r;
-
-                if constexpr ((FLAGS & BCF_V_CLIP) != 0) {
-                    if (dstRow < 0 || dstRow >= (int64_t) dstPixelsH)
-                        continue;
-                }
-
-                const uint32_t v = (uint32_t) Detail::truncToInt(srcY + (float) r * srcYStep);
-
-                if (v >= srcPixelsH)
+                if (!findRowRuns(r, winFirstRun, winEndRun, v, firstRun, endRun))
                     continue;
 
                 const T* const pSrcRow = pSrcPixels + (size_t) v * srcPixelsW;
-                uint32_t* const pDstRow = pDstPixels + dstRow * (int64_t) dstPixelsPitch;
-                uint32_t firstRun = winFirstRun;
-                uint32_t endRun = winEndRun;
-
-                if constexpr (MASKED) {
-                    firstRun = std::max(firstRun, pRowRuns[2 * v]);
-                    endRun = std::min(endRun, pRowRuns[2 * v + 1]);
-                }
+                uint32_t* const pDstRow = pDstPixels + (dstYi + r) * (int64_t) dstPixelsPitch;
 
                 for (uint32_t run = firstRun; run < endRun; ++run) {
                     const T texel = pSrcRow[pRuns[3 * run]];
+
+                    if (!isOpaque(texel))
+                        continue;
+
                     uint32_t* const pRunBegin = pDstRow + std::max<int64_t>(pRuns[3 * run + 1], x0);
                     uint32_t* const pRunEnd = pDstRow + std::min<int64_t>(pRuns[3 * run + 2], x1);
-
-                    if constexpr (std::is_same_v<T, uint16_t> && ((FLAGS & BCF_ALPHA_TEST) != 0)) {
-                        if (((uint32_t) texel >> 15) == 0)
-                            continue;
-                    }
 
                     if constexpr ((FLAGS & BCF_ALPHA_BLEND) != 0) {
                         for (uint32_t* pOut = pRunBegin; pOut < pRunEnd; ++pOut) {
@@ -541,15 +563,11 @@ namespace Blit {
         bool writesInto(const int64_t winX0, const int64_t winX1, const int64_t dstRow0, const int64_t dstRow1) const noexcept {
             const int64_t x0 = std::max(winX0, dstX0);
             const int64_t x1 = std::min(winX1, dstX1);
-            int64_t firstRow = std::max<int64_t>(dstRow0 - dstYi, 0);
-            int64_t endRow = std::min<int64_t>(dstRow1 - dstYi, dstYCount);
+            int64_t firstRow = dstRow0 - dstYi;
+            int64_t endRow = dstRow1 - dstYi;
+            clipRows(firstRow, endRow);
 
-            if constexpr ((FLAGS & BCF_V_CLIP) != 0) {
-                firstRow = std::max<int64_t>(firstRow, -dstYi);
-                endRow = std::min<int64_t>(endRow, (int64_t) dstPixelsH - dstYi);
-            }
-
-            if ((x1 <= x0) || (endRow <= firstRow))
+            if (x1 <= x0)
                 return false;
 
             uint32_t winFirstRun = 0;
@@ -558,25 +576,17 @@ namespace Blit {
             uint32_t prevV = UINT32_MAX;
 
             for (int64_t r = firstRow; (r < endRow) && (winFirstRun < winEndRun); ++r) {
-                const uint32_t v = (uint32_t) Detail::truncToInt(srcY + (float) r * srcYStep);
+                uint32_t v = 0;
+                uint32_t firstRun = 0;
+                uint32_t endRun = 0;
 
-                if ((v >= srcPixelsH) || (v == prevV))
+                if ((!findRowRuns(r, winFirstRun, winEndRun, v, firstRun, endRun)) || (v == prevV))
                     continue;
 
                 prevV = v;
                 const T* const pSrcRow = pSrcPixels + (size_t) v * srcPixelsW;
-                uint32_t firstRun = winFirstRun;
-                uint32_t endRun = winEndRun;
 
                 if constexpr (MASKED) {
-                    firstRun = std::max(firstRun, pRowRuns[2 * v]);
-                    endRun = std::min(endRun, pRowRuns[2 * v + 1]);
-                }
-
-                if (endRun <= firstRun)
-                    continue;
-
-                if constexpr (std::is_same_v<T, uint16_t> && ((FLAGS & BCF_ALPHA_TEST) != 0)) {
                     // The runs sample source columns between those of the first and the last: when
                     // none of these is opaque (a border's transparent middle), neither is a run
                     const uint32_t uLow = std::min(pRuns[3 * firstRun], pRuns[3 * (endRun - 1)]);
@@ -587,15 +597,13 @@ namespace Blit {
                         opaqueBits |= pSrcRow[u];
                     }
 
-                    if ((opaqueBits >> 15) == 0)
+                    if (!isOpaque((T) opaqueBits))
                         continue;
+                }
 
-                    for (uint32_t run = firstRun; run < endRun; ++run) {
-                        if (((uint32_t) pSrcRow[pRuns[3 * run]] >> 15) != 0)
-                            return true;
-                    }
-                } else {
-                    return true;
+                for (uint32_t run = firstRun; run < endRun; ++run) {
+                    if (isOpaque(pSrcRow[pRuns[3 * run]]))
+                        return true;
                 }
             }
 
@@ -717,11 +725,11 @@ namespace Blit {
                 uint32_t first = 0;
                 uint32_t end = numRuns;
 
-                while ((first < end) && (((uint32_t) pSrcRow[pRuns[3 * first]] >> 15) == 0)) {
+                while ((first < end) && !SpriteBlit<FLAGS, T>::isOpaque(pSrcRow[pRuns[3 * first]])) {
                     ++first;
                 }
 
-                while ((end > first) && (((uint32_t) pSrcRow[pRuns[3 * (end - 1)]] >> 15) == 0)) {
+                while ((end > first) && !SpriteBlit<FLAGS, T>::isOpaque(pSrcRow[pRuns[3 * (end - 1)]])) {
                     --end;
                 }
 
