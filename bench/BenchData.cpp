@@ -1,13 +1,13 @@
 #include "BenchData.h"
 
 #include "demo/DemoDisc.h"
-#include "Game/Config.h"
-#include "Game/Game.h"
-#include "Game/GameDataFS.h"
+#include "Config/Config.h"
+#include "World/Game.h"
+#include "Data/GameDataFS.h"
 #include "Game/PlayScreen.h"
-#include "Game/Resources.h"
+#include "Data/Resources.h"
 #include "GFX/CelImages.h"
-#include "GFX/Renderer.h"
+#include "Renderer/Renderer.h"
 #include "GFX/Textures.h"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "BenchFrame.h"
 
 #include "GFX/DrawThreads.h"
-#include "GFX/Renderer.h"
-#include "Game/Game.h"
-#include "Map/BlockMap.h"
+#include "Renderer/Renderer.h"
+#include "World/Game.h"
+#include "World/BlockMap.h"
 #include "Things/Info.h"
 #include "Things/Player.h"
 #include "Things/States.h"

@@ -4,13 +4,13 @@
 // (lifts that never stop, crushers that never stop) and glowing.
 
 #include "BenchData.h"
-#include "Game/Game.h"
-#include "Game/GameLoop.h"
+#include "World/Game.h"
+#include "UI/GameLoop.h"
 #include "Game/PlayScreen.h"
-#include "Map/Ceiling.h"
-#include "Map/Lights.h"
+#include "World/Ceiling.h"
+#include "World/Lights.h"
 #include "Map/MapData.h"
-#include "Map/Plats.h"
+#include "World/Plats.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
 #include "Things/Player.h"

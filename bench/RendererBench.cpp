@@ -13,7 +13,7 @@
 #include "BenchData.h"
 #include "BenchFrame.h"
 #include "GFX/DrawThreads.h"
-#include "GFX/Renderer_Internal.h"
+#include "Renderer/Renderer_Internal.h"
 #include "GFX/Video.h"
 #include "Map/MapData.h"
 #include "UI/MapViewer.h"

@@ -2,10 +2,10 @@
 // and a message over the view: the median time per drawing, measured one drawing at a time.
 
 #include "BenchData.h"
-#include "Game/Game.h"
-#include "Game/ZorvRez.h"
+#include "World/Game.h"
+#include "Base/ZorvRez.h"
 #include "GFX/CelImages.h"
-#include "GFX/Renderer.h"
+#include "Renderer/Renderer.h"
 #include "GFX/Video.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"

@@ -1,70 +1,50 @@
-# The floors of the game's code: each source file of source/ belongs to exactly one static library, and a
-# library uses only the libraries below it. The rules below place every file by its path (relative to
-# source/); the first rule that matches wins, so the specific rules come before the folder defaults.
-# A header belongs where its source file of the same name belongs; a header alone falls to its folder's
-# default.
-
-# From the bottom up. A floor may include and call only the floors before it in this list.
-set(ZORV_FLOORS base threedo platform config data gfx audio map sim renderer ui game main)
-
-# Pairs of (regular expression on the path, floor).
-set(ZORV_FLOOR_RULES
-    # The platform alone includes SDL: window and framebuffer output, input devices, message boxes,
-    # preferences folder, audio output device.
-    "^Base/(Input|Dialogs|PrefsFolder)\\."                     platform
-    "^GFX/VideoOutput\\."                                       platform
-    "^Audio/AudioOutput"                                        platform
-
-    # config.ini and the action bits it binds
-    "^Game/(Config|ConfigDefaultText|Controls)\\."              config
-
-    # The game's files: game data file system, resource file
-    "^Base/ResourceMgr\\."                                      data
-    "^Game/(GameDataFS|Resources)\\."                           data
-
-    # Level model and loading; every other file of Map/ is world mechanics (simulation)
-    "^Map/(MapData|MapRecords|MapUtil)\\."                      map
-
-    # The simulation: things, world mechanics and the game state they share. A Game/ file that the
-    # simulation calls (thinker ring, game state, level exits) is named here; the rest of Game/ (flow, play
-    # screen, driver) is the top floor. The game-side sound calls stay on the audio floor: the play code
-    # hands them the listener (the player's map object) through S_SetListenerFunc.
-    "^Game/(Game|Thinkers)\\."                                 sim
-    "^Things/"                                                  sim
-
-    # The 3D view draws the level and its things
-    "^GFX/Renderer"                                             renderer
-
-    # Screens and the screen loop they run on
-    "^Game/(GameLoop|TickCounter)\\."                           ui
-    "^UI/"                                                      ui
-
-    # Folder defaults
-    "^Base/"                                                    base
-    "^Game/Zorv(Defines|Rez)\\.h$"                              base
-    "^ThreeDO/"                                                 threedo
-    "^GFX/"                                                     gfx
-    "^Audio/"                                                   audio
-    "^Map/"                                                     sim
-    "^Game/"                                                    game
-    "^Main_StandardCpp/"                                        main
+# The floors of the game's code, from the bottom up: each floor is one static library built from its
+# folders of source/, and a floor may include and call only the floors before it in this list. A folder
+# belongs to exactly one floor.
+#   floor     folders
+set(ZORV_FLOOR_TABLE
+    base      Base          # errors, streams, INI parser, math and tables, random numbers, shared records
+    threedo   ThreeDO       # CD image, Opera file system, CEL decoding
+    platform  Platform      # the only code that includes SDL: window, input devices, dialogs, audio device
+    config    Config        # config.ini and the action bits it binds
+    data      Data          # game data file system, resource file and manager, the resources facade
+    gfx       GFX           # framebuffer, image cache, textures, sprites, blitter, drawing threads
+    audio     Audio         # audio files and data, the mixer, the game's sound front end
+    map       Map           # the level model, its records and geometry helpers
+    sim       World         # world mechanics, level set-up, the game state and the thinker ring
+    sim       Things        # map objects, their tables, the player, monsters, weapons
+    renderer  Renderer      # the 3D view
+    ui        UI            # the screen loop and the screens
+    game      Game          # game flow, play screen, command line, recording, program driver
+    main      Main          # the program entry
 )
 
-# The floor of a file given by its path relative to source/; empty when no rule matches
+set(ZORV_FLOORS "")
+set(ZORV_FLOOR_FOLDERS "")
+list(LENGTH ZORV_FLOOR_TABLE tableLength)
+math(EXPR tableLast "${tableLength} - 1")
+foreach(i RANGE 0 ${tableLast} 2)
+    math(EXPR j "${i} + 1")
+    list(GET ZORV_FLOOR_TABLE ${i} floor)
+    list(GET ZORV_FLOOR_TABLE ${j} folder)
+    list(APPEND ZORV_FLOOR_FOLDERS ${folder})
+    set(ZORV_FLOOR_OF_${folder} ${floor})
+    list(FIND ZORV_FLOORS ${floor} known)
+    if(known EQUAL -1)
+        list(APPEND ZORV_FLOORS ${floor})
+    endif()
+endforeach()
+
+# The floor of a file given by its path relative to source/: the floor of its first folder, empty when that
+# folder is on no floor
 function(zorv_floor_of path outVar)
-    set(rules ${ZORV_FLOOR_RULES})
-    list(LENGTH rules numRules)
-    math(EXPR last "${numRules} - 1")
-    foreach(i RANGE 0 ${last} 2)
-        math(EXPR j "${i} + 1")
-        list(GET rules ${i} pattern)
-        list(GET rules ${j} floor)
-        if(path MATCHES "${pattern}")
-            set(${outVar} "${floor}" PARENT_SCOPE)
-            return()
-        endif()
-    endforeach()
-    set(${outVar} "" PARENT_SCOPE)
+    string(REGEX MATCH "^[^/]+/" folder "${path}")
+    string(REGEX REPLACE "/$" "" folder "${folder}")
+    if(folder AND DEFINED ZORV_FLOOR_OF_${folder})
+        set(${outVar} "${ZORV_FLOOR_OF_${folder}}" PARENT_SCOPE)
+    else()
+        set(${outVar} "" PARENT_SCOPE)
+    endif()
 endfunction()
 
 function(zorv_floor_rank floor outVar)
@@ -81,7 +61,7 @@ function(zorv_check_floors sourceDir)
     foreach(file IN LISTS files)
         zorv_floor_of("${file}" floor)
         if(floor STREQUAL "")
-            string(APPEND offences "  ${file} is on no floor: add a rule for it in cmake/Floors.cmake\n")
+            string(APPEND offences "  ${file} is in a folder on no floor: add the folder to cmake/Floors.cmake\n")
             continue()
         endif()
         zorv_floor_rank(${floor} rank)
@@ -117,6 +97,6 @@ function(zorv_check_floors sourceDir)
     if(offences)
         message(FATAL_ERROR
             "A lower floor may not use a higher one (floors from the bottom: ${ZORV_FLOORS}):\n${offences}"
-            "Move the shared part down, pass the value in at init, or change the rules in cmake/Floors.cmake.")
+            "Move the shared part down, pass the value in at init, or move the file to the floor it belongs to.")
     endif()
 endfunction()

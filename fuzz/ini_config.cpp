@@ -1,7 +1,7 @@
 // config.ini's reader: the INI parser, then every entry through the settings' own reading. The defaults
 // are set again before each input, so inputs do not see each other's settings.
 #include "FuzzAccept.h"
-#include "Game/Config.h"
+#include "Config/Config.h"
 
 #include <cstdio>
 #include <string>

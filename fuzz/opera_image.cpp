@@ -3,7 +3,7 @@
 // sync pattern is used as a raw image; anything else is first laid out as the
 // user data of Mode 1 sectors, so that mutations reach the file system directly.
 #include "FuzzAccept.h"
-#include "Game/GameDataFS.h"
+#include "Data/GameDataFS.h"
 #include "ThreeDO/CDImageFileInputStream.h"
 #include "ThreeDO/OperaFS.h"
 

@@ -1,7 +1,7 @@
 // The resource file's directory block. The table must hold exactly the records the group headers announce,
 // each numbered inside the range the directory reports, and come out sorted by number.
 #include "FuzzAccept.h"
-#include "Base/ResourceMgr.h"
+#include "Data/ResourceMgr.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Audio.h"
+#include "Audio/Audio.h"
 
 #include <algorithm>
 #include <cstdio>

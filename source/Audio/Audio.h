@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AudioDataMgr.h"
-#include "AudioSystem.h"
+#include "Audio/AudioDataMgr.h"
+#include "Audio/AudioSystem.h"
 
 #include <array>
 #include <cstdint>

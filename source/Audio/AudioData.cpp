@@ -1,4 +1,4 @@
-#include "AudioData.h"
+#include "Audio/AudioData.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "AudioDataMgr.h"
+#include "Audio/AudioDataMgr.h"
 
-#include "AudioLoader.h"
-#include "AudioOutputDevice.h"
+#include "Audio/AudioLoader.h"
+#include "Platform/AudioOutputDevice.h"
 #include "Base/FatalErrors.h"
 
 #include <new>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioData.h"
+#include "Audio/AudioData.h"
 
 #include <cstdint>
 #include <map>

@@ -1,8 +1,8 @@
-#include "AudioLoader.h"
+#include "Audio/AudioLoader.h"
 
 #include "Base/Endian.h"
 #include "Base/Finally.h"
-#include "Game/GameDataFS.h"
+#include "Data/GameDataFS.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "AudioSystem.h"
+#include "Audio/AudioSystem.h"
 
-#include "AudioDataMgr.h"
+#include "Audio/AudioDataMgr.h"
 
 #include <cstring>
 

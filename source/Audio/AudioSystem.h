@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioOutputDevice.h"
+#include "Platform/AudioOutputDevice.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "Sound.h"
+#include "Audio/Sound.h"
 
-#include "Audio.h"
+#include "Audio/Audio.h"
 #include "Base/AngleMath.h"
 #include "Base/Tables.h"
 

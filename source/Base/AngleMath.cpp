@@ -1,6 +1,6 @@
-#include "AngleMath.h"
+#include "Base/AngleMath.h"
 
-#include "Tables.h"
+#include "Base/Tables.h"
 
 angle_t SlopeAngle(const uint32_t num, const uint32_t den) noexcept {
     // gIDivTable covers every integer part a 32-bit denominator can have

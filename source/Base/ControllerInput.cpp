@@ -1,4 +1,4 @@
-#include "ControllerInput.h"
+#include "Base/ControllerInput.h"
 
 static constexpr int NUM_MAPPED_BUTTONS = (int) ControllerInput::AXIS_LEFT_X;
 static constexpr int NUM_MAPPED_AXES = NUM_CONTROLLER_INPUTS - NUM_MAPPED_BUTTONS;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Angle.h"
-#include "Fixed.h"
+#include "Base/Angle.h"
+#include "Base/Fixed.h"
 
 #include <cmath>
 

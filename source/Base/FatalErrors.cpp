@@ -1,4 +1,4 @@
-#include "FatalErrors.h"
+#include "Base/FatalErrors.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "FileInputStream.h"
+#include "Base/FileInputStream.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "FileUtils.h"
+#include "Base/FileUtils.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "IniUtils.h"
+#include "Base/IniUtils.h"
 
 #include <cerrno>
 #include <cmath>

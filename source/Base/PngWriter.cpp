@@ -1,4 +1,4 @@
-#include "PngWriter.h"
+#include "Base/PngWriter.h"
 
 #include <cstdio>
 #include <csetjmp>

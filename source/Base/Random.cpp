@@ -1,4 +1,4 @@
-#include "Random.h"
+#include "Base/Random.h"
 
 #include <chrono>
 #include <random>

@@ -1,4 +1,4 @@
-#include "Tables.h"
+#include "Base/Tables.h"
 
 #include <cmath>
 

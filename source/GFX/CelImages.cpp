@@ -1,7 +1,7 @@
-#include "CelImages.h"
+#include "GFX/CelImages.h"
 
 #include "Base/FatalErrors.h"
-#include "Game/Resources.h"
+#include "Data/Resources.h"
 
 #include <new>
 #include <vector>

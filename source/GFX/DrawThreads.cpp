@@ -1,4 +1,4 @@
-#include "DrawThreads.h"
+#include "GFX/DrawThreads.h"
 
 #include <algorithm>
 #include <atomic>

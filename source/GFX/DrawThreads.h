@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Config.h"
+#include "Config/Config.h"
 
 #include <cstdint>
 

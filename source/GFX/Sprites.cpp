@@ -1,8 +1,8 @@
-#include "Sprites.h"
+#include "GFX/Sprites.h"
 
 #include "Base/Endian.h"
 #include "Base/FatalErrors.h"
-#include "Game/Resources.h"
+#include "Data/Resources.h"
 #include "ThreeDO/CelUtils.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "Textures.h"
+#include "GFX/Textures.h"
 
 #include "Base/Endian.h"
 #include "Base/FatalErrors.h"
-#include "Game/Resources.h"
+#include "Data/Resources.h"
 
 #include <cstdlib>
 #include <cstring>

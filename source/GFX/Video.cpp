@@ -1,10 +1,10 @@
-#include "Video.h"
+#include "GFX/Video.h"
 
-#include "DrawThreads.h"
-#include "VideoOutput.h"
+#include "GFX/DrawThreads.h"
+#include "Platform/VideoOutput.h"
 #include "Base/FatalErrors.h"
 #include "Base/PngWriter.h"
-#include "Game/Config.h"
+#include "Config/Config.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "CommandLine.h"
+#include "Game/CommandLine.h"
 
-#include "Config.h"
-#include "Base/PrefsFolder.h"
+#include "Config/Config.h"
+#include "Platform/PrefsFolder.h"
 
 #include <cerrno>
 #include <cstdio>

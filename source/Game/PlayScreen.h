@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Game.h"
-#include "ZorvDefines.h"
+#include "World/Game.h"
+#include "Base/ZorvDefines.h"
 
 #include <cstdint>
 

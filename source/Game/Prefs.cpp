@@ -1,13 +1,13 @@
-#include "Prefs.h"
+#include "Game/Prefs.h"
 
-#include "Game.h"
+#include "World/Game.h"
 #include "Audio/Audio.h"
 #include "Base/FatalErrors.h"
 #include "Base/FileUtils.h"
 #include "Base/Finally.h"
 #include "Base/IniUtils.h"
-#include "Base/PrefsFolder.h"
-#include "GFX/Renderer.h"
+#include "Platform/PrefsFolder.h"
+#include "Renderer/Renderer.h"
 
 #include <cerrno>
 #include <cstdio>

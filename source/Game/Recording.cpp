@@ -1,6 +1,6 @@
-#include "Recording.h"
+#include "Game/Recording.h"
 
-#include "Config.h"
+#include "Config/Config.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls.h"
+#include "Config/Controls.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
-#include "RunGame.h"
+#include "Game/RunGame.h"
 
-#include "Game.h"
-#include "GameLoop.h"
-#include "PlayScreen.h"
-#include "Prefs.h"
-#include "Base/Input.h"
+#include "World/Game.h"
+#include "UI/GameLoop.h"
+#include "Game/PlayScreen.h"
+#include "Game/Prefs.h"
+#include "Platform/Input.h"
 #include "UI/Intermission.h"
 
 LevelEnd G_LevelEnded(const gameaction_e action) noexcept {

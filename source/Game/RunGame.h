@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZorvDefines.h"
+#include "Base/ZorvDefines.h"
 
 // Plays levels from gGameMap until the game ends: a quit, or the finale after the last map
 void G_RunGame() noexcept;

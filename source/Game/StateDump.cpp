@@ -1,7 +1,7 @@
-#include "StateDump.h"
+#include "Game/StateDump.h"
 
-#include "Game.h"
-#include "GameLoop.h"
+#include "World/Game.h"
+#include "UI/GameLoop.h"
 #include "Map/MapData.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"

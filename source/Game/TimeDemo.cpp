@@ -1,10 +1,10 @@
-#include "TimeDemo.h"
+#include "Game/TimeDemo.h"
 
-#include "Config.h"
-#include "Game.h"
-#include "GameLoop.h"
-#include "PlayScreen.h"
-#include "Base/Input.h"
+#include "Config/Config.h"
+#include "World/Game.h"
+#include "UI/GameLoop.h"
+#include "Game/PlayScreen.h"
+#include "Platform/Input.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,13 +1,13 @@
-#include "MapData.h"
+#include "Map/MapData.h"
 
-#include "MapRecords.h"
+#include "Map/MapRecords.h"
 
 #include "Base/Endian.h"
 #include "Base/FatalErrors.h"
 #include "Base/FMath.h"
-#include "Game/Config.h"
-#include "Game/GameDataFS.h"
-#include "Game/Resources.h"
+#include "Config/Config.h"
+#include "Data/GameDataFS.h"
+#include "Data/Resources.h"
 
 #include <algorithm>
 #include <cmath>

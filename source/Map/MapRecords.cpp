@@ -1,6 +1,6 @@
-#include "MapRecords.h"
+#include "Map/MapRecords.h"
 
-#include "MapData.h"
+#include "Map/MapData.h"
 #include "Base/Endian.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "MapUtil.h"
+#include "Map/MapUtil.h"
 
-#include "MapData.h"
+#include "Map/MapData.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "Info.h"
+#include "Things/Info.h"
 
-#include "MapObj.h"
-#include "States.h"
+#include "Things/MapObj.h"
+#include "Things/States.h"
 #include "Audio/Sound.h"
 
 mobjinfo_t gMObjInfo[NUMMOBJTYPES] = {

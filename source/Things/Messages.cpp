@@ -1,7 +1,7 @@
-#include "Messages.h"
+#include "Things/Messages.h"
 
-#include "Player.h"
-#include "Game/Game.h"
+#include "Things/Player.h"
+#include "World/Game.h"
 
 namespace Messages {
     static std::vector<Entry> gList;

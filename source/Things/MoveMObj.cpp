@@ -1,14 +1,14 @@
-#include "MoveMObj.h"
+#include "Things/MoveMObj.h"
 
-#include "Info.h"
-#include "Interactions.h"
-#include "MapObj.h"
-#include "States.h"
+#include "Things/Info.h"
+#include "Things/Interactions.h"
+#include "Things/MapObj.h"
+#include "Things/States.h"
 #include "Base/Random.h"
-#include "Map/BlockMap.h"
+#include "World/BlockMap.h"
 #include "Map/MapData.h"
 #include "Map/MapUtil.h"
-#include "Map/Sight.h"
+#include "World/Sight.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Pickups.h"
+#include "Things/Pickups.h"
 
 const ammotype_e gWeaponAmmos[NUMWEAPONS] = {
     am_noammo,      // Fist

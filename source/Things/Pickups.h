@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Player.h"
+#include "Things/Player.h"
 
 // The ammunition each weapon uses (am_noammo for the fist and the chainsaw)
 extern const ammotype_e gWeaponAmmos[NUMWEAPONS];

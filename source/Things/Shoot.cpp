@@ -1,11 +1,11 @@
-#include "Shoot.h"
+#include "Things/Shoot.h"
 
-#include "Interactions.h"
-#include "MapObj.h"
+#include "Things/Interactions.h"
+#include "Things/MapObj.h"
 #include "Base/Tables.h"
 #include "Map/MapUtil.h"
-#include "Map/Sight.h"
-#include "Map/Specials.h"
+#include "World/Sight.h"
+#include "World/Specials.h"
 
 #include <algorithm>
 #include <vector>

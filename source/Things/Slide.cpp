@@ -1,7 +1,7 @@
-#include "Slide.h"
+#include "Things/Slide.h"
 
-#include "MapObj.h"
-#include "Map/BlockMap.h"
+#include "Things/MapObj.h"
+#include "World/BlockMap.h"
 #include "Map/MapData.h"
 #include "Map/MapUtil.h"
 

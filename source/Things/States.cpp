@@ -1,8 +1,8 @@
-#include "States.h"
+#include "Things/States.h"
 
-#include "Enemy.h"
-#include "Weapons.h"
-#include "Game/ZorvRez.h"
+#include "Things/Enemy.h"
+#include "Things/Weapons.h"
+#include "Base/ZorvRez.h"
 
 static constexpr uint32_t frame(const uint32_t spriteResourceNum, const uint32_t frameNum) noexcept {
     return (spriteResourceNum << FF_SPRITESHIFT) | frameNum;

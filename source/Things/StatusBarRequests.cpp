@@ -1,3 +1,3 @@
-#include "StatusBarRequests.h"
+#include "Things/StatusBarRequests.h"
 
 stbar_t gStBar;

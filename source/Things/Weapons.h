@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Player.h"
+#include "Things/Player.h"
 
 #include <cstdint>
 

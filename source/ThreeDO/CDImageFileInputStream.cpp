@@ -1,4 +1,4 @@
-#include "CDImageFileInputStream.h"
+#include "ThreeDO/CDImageFileInputStream.h"
 
 #include <cstring>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "CelUtils.h"
+#include "ThreeDO/CelUtils.h"
 
 #include "Base/BitInputStream.h"
 #include "Base/Endian.h"

@@ -1,7 +1,7 @@
-#include "OperaFS.h"
+#include "ThreeDO/OperaFS.h"
 
 #include "Base/Endian.h"
-#include "CDImageFileInputStream.h"
+#include "ThreeDO/CDImageFileInputStream.h"
 
 #include <cstring>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "Intermission.h"
+#include "UI/Intermission.h"
 
 #include "GFX/Video.h"
 

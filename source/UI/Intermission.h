@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/ZorvDefines.h"
+#include "Base/ZorvDefines.h"
 
 // The intermission between levels and the finale after the last map, as screens for RunGameLoop
 void IN_Start() noexcept;

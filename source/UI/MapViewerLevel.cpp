@@ -1,8 +1,8 @@
-#include "MapViewer.h"
+#include "UI/MapViewer.h"
 
 #include "Map/MapData.h"
 #include "Map/MapUtil.h"
-#include "Map/Setup.h"
+#include "World/Setup.h"
 #include "Things/MapObj.h"
 
 namespace MapViewer {

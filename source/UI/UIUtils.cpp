@@ -1,10 +1,10 @@
-#include "UIUtils.h"
+#include "UI/UIUtils.h"
 
-#include "Game/GameLoop.h"
-#include "Game/ZorvRez.h"
+#include "UI/GameLoop.h"
+#include "Base/ZorvRez.h"
 #include "GFX/Blit.h"
 #include "GFX/CelImages.h"
-#include "GFX/Renderer.h"
+#include "Renderer/Renderer.h"
 #include "GFX/Video.h"
 
 #include <cinttypes>

@@ -1,8 +1,8 @@
 #include "AiffBytes.h"
 
 #include "Audio/AudioDataMgr.h"
-#include "Game/Config.h"
-#include "Game/GameDataFS.h"
+#include "Config/Config.h"
+#include "Data/GameDataFS.h"
 
 #include "support/DiscBytes.h"
 #include "support/TestSupport.h"

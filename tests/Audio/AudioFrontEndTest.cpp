@@ -2,8 +2,8 @@
 
 #include "Audio/Audio.h"
 #include "Audio/Sound.h"
-#include "Game/Config.h"
-#include "Game/GameDataFS.h"
+#include "Config/Config.h"
+#include "Data/GameDataFS.h"
 
 #include "support/DiscBytes.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
-#include "Base/Input.h"
-#include "Base/PrefsFolder.h"
-#include "GFX/VideoOutput.h"
+#include "Platform/Input.h"
+#include "Platform/PrefsFolder.h"
+#include "Platform/VideoOutput.h"
 
 #include "support/TestInput.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 #include "GFX/CelImages.h"
-#include "Game/Resources.h"
+#include "Data/Resources.h"
 
 #include "support/DiscBytes.h"
 #include "support/GameDataFolder.h"

@@ -2,12 +2,12 @@
 
 #include "discwriter/MapCompiler.h"
 #include "discwriter/RezFileWriter.h"
-#include "GFX/Renderer_Internal.h"
+#include "Renderer/Renderer_Internal.h"
 #include "GFX/Sprites.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
 #include "Map/MapData.h"
-#include "Map/Setup.h"
+#include "World/Setup.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "demo/DemoMaps.h"
 #include "discwriter/PngReader.h"
 #include "GFX/DrawThreads.h"
-#include "GFX/Renderer.h"
+#include "Renderer/Renderer.h"
 #include "GFX/Sprites.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"

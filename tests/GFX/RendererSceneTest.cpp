@@ -2,7 +2,7 @@
 
 #include "Base/Angle.h"
 #include "Base/Fixed.h"
-#include "GFX/Renderer_Internal.h"
+#include "Renderer/Renderer_Internal.h"
 #include "GFX/Video.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "Base/Angle.h"
 #include "Base/Fixed.h"
 #include "discwriter/SpriteWriter.h"
-#include "GFX/Renderer_Internal.h"
+#include "Renderer/Renderer_Internal.h"
 #include "GFX/Video.h"
 #include "Map/MapData.h"
 #include "Map/MapUtil.h"

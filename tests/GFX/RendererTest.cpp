@@ -1,5 +1,5 @@
-#include "GFX/Renderer_Internal.h"
-#include "Game/Config.h"
+#include "Renderer/Renderer_Internal.h"
+#include "Config/Config.h"
 #include "GFX/Blit.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"

@@ -3,7 +3,7 @@
 #include "demo/DemoDisc.h"
 #include "demo/DemoMaps.h"
 #include "GFX/DrawThreads.h"
-#include "GFX/Renderer_Internal.h"
+#include "Renderer/Renderer_Internal.h"
 #include "GFX/Sprites.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"

@@ -1,7 +1,7 @@
 #include "GFX/DrawThreads.h"
 #include "GFX/Video.h"
-#include "GFX/VideoOutput.h"
-#include "Game/Config.h"
+#include "Platform/VideoOutput.h"
+#include "Config/Config.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Game/CommandLine.h"
-#include "Game/Config.h"
-#include "Base/PrefsFolder.h"
+#include "Config/Config.h"
+#include "Platform/PrefsFolder.h"
 
 #include "support/TestSupport.h"
 

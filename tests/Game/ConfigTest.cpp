@@ -1,5 +1,5 @@
-#include "Game/Config.h"
-#include "Base/PrefsFolder.h"
+#include "Config/Config.h"
+#include "Platform/PrefsFolder.h"
 
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "Game/Controls.h"
-#include "Game/Config.h"
-#include "Game/GameLoop.h"
-#include "Base/Input.h"
-#include "Base/PrefsFolder.h"
+#include "Config/Controls.h"
+#include "Config/Config.h"
+#include "UI/GameLoop.h"
+#include "Platform/Input.h"
+#include "Platform/PrefsFolder.h"
 
 #include "support/TestInput.h"
 #include "support/TestSupport.h"

@@ -1,10 +1,10 @@
 // New games, the level sequence and the player between levels
-#include "Game/Game.h"
+#include "World/Game.h"
 #include "Game/PlayScreen.h"
 #include "Game/Prefs.h"
 #include "Game/RunGame.h"
 #include "Map/MapData.h"
-#include "Map/Setup.h"
+#include "World/Setup.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
 #include "Things/States.h"

@@ -1,6 +1,6 @@
-#include "Game/GameLoop.h"
-#include "Game/TickCounter.h"
-#include "Base/Input.h"
+#include "UI/GameLoop.h"
+#include "UI/TickCounter.h"
+#include "Platform/Input.h"
 
 #include <gtest/gtest.h>
 #include <vector>

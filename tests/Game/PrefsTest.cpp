@@ -1,8 +1,8 @@
 #include "Game/Prefs.h"
-#include "Game/Game.h"
+#include "World/Game.h"
 #include "Audio/Audio.h"
-#include "Base/PrefsFolder.h"
-#include "GFX/Renderer.h"
+#include "Platform/PrefsFolder.h"
+#include "Renderer/Renderer.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Game/Controls.h"
+#include "Config/Controls.h"
 #include "Game/Recording.h"
 
 #include <gtest/gtest.h>

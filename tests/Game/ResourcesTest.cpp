@@ -1,6 +1,6 @@
-#include "Game/Config.h"
-#include "Game/GameDataFS.h"
-#include "Game/Resources.h"
+#include "Config/Config.h"
+#include "Data/GameDataFS.h"
+#include "Data/Resources.h"
 
 #include "support/DiscBytes.h"
 #include "support/TestSupport.h"

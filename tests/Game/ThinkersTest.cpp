@@ -1,4 +1,4 @@
-#include "Game/Thinkers.h"
+#include "World/Thinkers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Game/TickCounter.h"
+#include "UI/TickCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Geometry and block map utilities on a compiled level
 #include "discwriter/MapCompiler.h"
-#include "Map/BlockMap.h"
+#include "World/BlockMap.h"
 #include "Map/MapData.h"
 #include "Map/MapUtil.h"
 #include "Things/Info.h"

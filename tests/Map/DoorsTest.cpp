@@ -1,9 +1,9 @@
 // Doors used by hand and started remotely, on small levels
 #include "WorldLevel.h"
 
-#include "Map/Doors.h"
-#include "Map/LineSpecials.h"
-#include "Map/MovePlane.h"
+#include "World/Doors.h"
+#include "World/LineSpecials.h"
+#include "World/MovePlane.h"
 #include "Things/StatusBarRequests.h"
 
 #include <vector>

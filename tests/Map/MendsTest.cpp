@@ -2,13 +2,13 @@
 // overflowed or left a sector busy for good
 #include "WorldLevel.h"
 
-#include "Map/Ceiling.h"
-#include "Map/Doors.h"
-#include "Map/Floor.h"
-#include "Map/LineSpecials.h"
-#include "Map/Plats.h"
-#include "Map/Switch.h"
-#include "Map/Teleport.h"
+#include "World/Ceiling.h"
+#include "World/Doors.h"
+#include "World/Floor.h"
+#include "World/LineSpecials.h"
+#include "World/Plats.h"
+#include "World/Switch.h"
+#include "World/Teleport.h"
 
 using namespace WorldTest;
 

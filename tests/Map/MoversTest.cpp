@@ -1,10 +1,10 @@
 // Lifts, crushers, stairs, the donut and floor changers on small levels
 #include "WorldLevel.h"
 
-#include "Map/Ceiling.h"
-#include "Map/Floor.h"
-#include "Map/LineSpecials.h"
-#include "Map/Plats.h"
+#include "World/Ceiling.h"
+#include "World/Floor.h"
+#include "World/LineSpecials.h"
+#include "World/Plats.h"
 #include "Things/States.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 // The world mechanics met through play: the player's controls use doors and switches and walk over lines,
 // and the sounds the Parts give start on their ticks
 #include "Audio/Sound.h"
-#include "Game/Game.h"
+#include "World/Game.h"
 #include "Map/MapData.h"
-#include "Map/Setup.h"
+#include "World/Setup.h"
 #include "Things/MapObj.h"
 #include "Things/Player.h"
 

@@ -1,6 +1,6 @@
 // Blasts: damage falls with distance from the blast, walls shield, the shooter is not spared
-#include "Game/Game.h"
-#include "Map/RadiusAttack.h"
+#include "World/Game.h"
+#include "World/RadiusAttack.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
 

@@ -1,10 +1,10 @@
 // Lights, switches, exits, teleports and sector specials on small levels
 #include "WorldLevel.h"
 
-#include "Map/LineSpecials.h"
-#include "Map/Lights.h"
-#include "Map/Specials.h"
-#include "Map/Switch.h"
+#include "World/LineSpecials.h"
+#include "World/Lights.h"
+#include "World/Specials.h"
+#include "World/Switch.h"
 #include "GFX/Textures.h"
 #include "Things/Player.h"
 

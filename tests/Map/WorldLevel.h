@@ -2,10 +2,10 @@
 
 // Small levels for the world mechanics: one level compiled from text, started headless, with finders for
 // the sectors and lines its source tags, and things placed by hand.
-#include "Game/Game.h"
-#include "Map/BlockMap.h"
+#include "World/Game.h"
+#include "World/BlockMap.h"
 #include "Map/MapData.h"
-#include "Map/Setup.h"
+#include "World/Setup.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
 

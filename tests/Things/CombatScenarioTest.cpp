@@ -1,6 +1,6 @@
 // Combat through the scenario harness: the player's controls drive the weapons, the figures are the
 // ones of the rules (ammunition cost, the noise's reach, the first shot's aim)
-#include "Game/Game.h"
+#include "World/Game.h"
 #include "Map/MapData.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"

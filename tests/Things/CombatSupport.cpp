@@ -1,6 +1,6 @@
 #include "Base/Random.h"
-#include "Game/Controls.h"
-#include "Game/Config.h"
+#include "Config/Controls.h"
+#include "Config/Config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Small helpers of the combat tests: things placed by kind, the attack control held or let go
-#include "Game/Controls.h"
+#include "Config/Controls.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
 

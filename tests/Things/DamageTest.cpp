@@ -3,7 +3,7 @@
 
 #include "Base/Random.h"
 #include "Base/Tables.h"
-#include "Game/Game.h"
+#include "World/Game.h"
 #include "Things/Interactions.h"
 #include "Things/Player.h"
 #include "Things/States.h"

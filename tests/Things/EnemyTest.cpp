@@ -1,8 +1,8 @@
 // Monsters: waking, chasing, attacking, dying; barrels; the boss death of map 8
 #include "CombatSupport.h"
 
-#include "Game/Game.h"
-#include "Map/BlockMap.h"
+#include "World/Game.h"
+#include "World/BlockMap.h"
 #include "Map/MapData.h"
 #include "Things/Enemy.h"
 #include "Things/Interactions.h"

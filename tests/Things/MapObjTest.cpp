@@ -1,8 +1,8 @@
 // Map objects on small levels started through the game's own level start
 #include "Base/Random.h"
 #include "Base/Tables.h"
-#include "Game/Game.h"
-#include "Map/BlockMap.h"
+#include "World/Game.h"
+#include "World/BlockMap.h"
 #include "Map/MapData.h"
 #include "Map/MapUtil.h"
 #include "Things/Info.h"

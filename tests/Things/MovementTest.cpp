@@ -2,10 +2,10 @@
 
 #include "support/Scenario.h"
 #include "Audio/Sound.h"
-#include "Game/Game.h"
-#include "Map/BlockMap.h"
+#include "World/Game.h"
+#include "World/BlockMap.h"
 #include "Map/MapData.h"
-#include "Map/Sight.h"
+#include "World/Sight.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
 #include "Things/Player.h"

@@ -1,7 +1,7 @@
 // Every pickup: what it gives, its message, the item counter, and when it stays on the floor
 #include "CombatSupport.h"
 
-#include "Game/Game.h"
+#include "World/Game.h"
 #include "Things/Interactions.h"
 #include "Things/Messages.h"
 #include "Things/Player.h"

@@ -1,7 +1,7 @@
 // Hitscan shots: what they hit, where puffs and blood appear, and what stops them
 #include "CombatSupport.h"
 
-#include "Game/Game.h"
+#include "World/Game.h"
 #include "Things/Interactions.h"
 #include "Things/Shoot.h"
 

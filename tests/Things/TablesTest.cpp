@@ -1,5 +1,5 @@
 // The thing and state tables: links, sprites and the rules the rest of the game relies on
-#include "Game/ZorvRez.h"
+#include "Base/ZorvRez.h"
 #include "Things/Enemy.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"

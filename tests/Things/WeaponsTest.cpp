@@ -1,8 +1,8 @@
 // The weapon overlays: raising, firing, ammunition, automatic switching and the noise of shots
 #include "CombatSupport.h"
 
-#include "Game/Game.h"
-#include "Map/BlockMap.h"
+#include "World/Game.h"
+#include "World/BlockMap.h"
 #include "Map/MapData.h"
 #include "Things/Interactions.h"
 #include "Things/Player.h"

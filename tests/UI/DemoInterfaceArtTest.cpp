@@ -1,6 +1,6 @@
 #include "DemoInterfaceData.h"
 
-#include "Game/ZorvRez.h"
+#include "Base/ZorvRez.h"
 #include "GFX/CelImages.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"

@@ -1,7 +1,7 @@
 #include "DemoInterfaceData.h"
 
 #include "demo/DemoDisc.h"
-#include "Game/ZorvRez.h"
+#include "Base/ZorvRez.h"
 #include "GFX/CelImages.h"
 #include "UI/UIUtils.h"
 

@@ -2,8 +2,8 @@
 
 #include "discwriter/CelEncoder.h"
 #include "discwriter/RezFileWriter.h"
-#include "Game/GameLoop.h"
-#include "Game/ZorvRez.h"
+#include "UI/GameLoop.h"
+#include "Base/ZorvRez.h"
 #include "GFX/CelImages.h"
 #include "GFX/Video.h"
 #include "UI/UIUtils.h"

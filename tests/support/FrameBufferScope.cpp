@@ -1,6 +1,6 @@
 #include "FrameBufferScope.h"
 
-#include "GFX/Renderer.h"
+#include "Renderer/Renderer.h"
 #include "GFX/Video.h"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 #include "GameDataFolder.h"
 
 #include "DiscBytes.h"
-#include "Game/Config.h"
-#include "Game/GameDataFS.h"
-#include "Game/Resources.h"
+#include "Config/Config.h"
+#include "Data/GameDataFS.h"
+#include "Data/Resources.h"
 #include "GFX/CelImages.h"
 
 namespace TestSupport {

@@ -2,10 +2,10 @@
 
 #include "Audio/Sound.h"
 #include "Base/Random.h"
-#include "Game/Game.h"
+#include "World/Game.h"
 #include "Game/Recording.h"
 #include "Game/StateDump.h"
-#include "Map/BlockMap.h"
+#include "World/BlockMap.h"
 #include "Map/MapUtil.h"
 #include "Things/MapObj.h"
 #include "Things/Player.h"

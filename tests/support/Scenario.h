@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LevelFolder.h"
-#include "Game/ZorvDefines.h"
+#include "Base/ZorvDefines.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,8 +4,8 @@
 #include "DemoArt.h"
 #include "DemoDisc.h"
 
-#include "GFX/Renderer.h"
-#include "Game/ZorvRez.h"
+#include "Renderer/Renderer.h"
+#include "Base/ZorvRez.h"
 
 #include <algorithm>
 #include <cstdlib>

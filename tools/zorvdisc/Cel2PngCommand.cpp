@@ -5,7 +5,7 @@
 #include "Base/Endian.h"
 #include "Base/FileUtils.h"
 #include "Base/PngWriter.h"
-#include "Game/Resources.h"
+#include "Data/Resources.h"
 #include "ThreeDO/CelUtils.h"
 
 #include <algorithm>

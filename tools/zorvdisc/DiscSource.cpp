@@ -1,7 +1,7 @@
 #include "DiscSource.h"
 
-#include "Game/Config.h"
-#include "Game/GameDataFS.h"
+#include "Config/Config.h"
+#include "Data/GameDataFS.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,7 +2,7 @@
 #include "Command.h"
 #include "DiscSource.h"
 
-#include "Game/Resources.h"
+#include "Data/Resources.h"
 
 #include <cctype>
 #include <cinttypes>

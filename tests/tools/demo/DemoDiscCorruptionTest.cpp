@@ -1,7 +1,7 @@
 #include "demo/DemoDisc.h"
 #include "discwriter/ByteBuffer.h"
 #include "Base/Resource.h"
-#include "Base/ResourceMgr.h"
+#include "Data/ResourceMgr.h"
 #include "Map/MapData.h"
 #include "ThreeDO/OperaFS.h"
 

@@ -3,9 +3,9 @@
 #include "discwriter/CdSectorWriter.h"
 #include "Audio/AudioLoader.h"
 #include "Audio/Sound.h"
-#include "Base/ResourceMgr.h"
-#include "Game/Config.h"
-#include "Game/GameDataFS.h"
+#include "Data/ResourceMgr.h"
+#include "Config/Config.h"
+#include "Data/GameDataFS.h"
 #include "ThreeDO/CelUtils.h"
 #include "ThreeDO/OperaFS.h"
 

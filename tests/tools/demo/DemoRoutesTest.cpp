@@ -3,13 +3,13 @@
 // through two-sided lines into sectors with room to stand, up steps of at most 24 units.
 #include "demo/DemoDisc.h"
 
-#include "Game/Game.h"
+#include "World/Game.h"
 #include "Game/PlayScreen.h"
 #include "GFX/Textures.h"
-#include "Map/BlockMap.h"
-#include "Map/LineSpecials.h"
+#include "World/BlockMap.h"
+#include "World/LineSpecials.h"
 #include "Map/MapData.h"
-#include "Map/Setup.h"
+#include "World/Setup.h"
 #include "Things/Info.h"
 #include "Things/Interactions.h"
 #include "Things/MapObj.h"

@@ -3,9 +3,9 @@
 // the muzzle, borders that leave the view open
 #include "demo/DemoDisc.h"
 
-#include "Game/ZorvRez.h"
+#include "Base/ZorvRez.h"
 #include "GFX/CelImages.h"
-#include "GFX/Renderer.h"
+#include "Renderer/Renderer.h"
 #include "Things/States.h"
 #include "Things/Weapons.h"
 #include "support/GameDataFolder.h"

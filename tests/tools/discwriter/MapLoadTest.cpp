@@ -1,9 +1,9 @@
 // The level loader, fed with maps from the map compiler
 #include "discwriter/MapCompiler.h"
 
-#include "Game/Config.h"
+#include "Config/Config.h"
 #include "Map/MapData.h"
-#include "Map/Setup.h"
+#include "World/Setup.h"
 
 #include "support/DiscBytes.h"
 

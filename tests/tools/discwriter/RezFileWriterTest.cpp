@@ -1,9 +1,9 @@
 #include "discwriter/CdSectorWriter.h"
 #include "discwriter/OperaFsWriter.h"
 #include "discwriter/RezFileWriter.h"
-#include "Base/ResourceMgr.h"
-#include "Game/Config.h"
-#include "Game/GameDataFS.h"
+#include "Data/ResourceMgr.h"
+#include "Config/Config.h"
+#include "Data/GameDataFS.h"
 
 #include "support/DiscBytes.h"
 #include "support/TestSupport.h"

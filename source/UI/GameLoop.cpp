@@ -1,0 +1,155 @@
+#include "UI/GameLoop.h"
+
+#include "Config/Config.h"
+#include "Config/Controls.h"
+#include "UI/TickCounter.h"
+#include "Platform/Input.h"
+
+#include <cerrno>
+#include <sched.h>
+#include <time.h>
+
+bool            gbDoWipe;
+PerfCounterMode gPerfCounterMode = PerfCounterMode::NONE;
+uint64_t        gPerfCounterAverageUSec;
+uint64_t        gPerfCounterRunningTotal;
+uint64_t        gPerfCounterTicksDone;
+uint64_t        gPerfProfileStartClockCount;
+uint64_t        gRunTicksElapsed;
+uint64_t        gQuitAfterRunTicks;
+
+void sleepNanosecondsForReal(const int64_t numNanoseconds) noexcept {
+    timespec duration = { (time_t)(numNanoseconds / 1000000000), (long)(numNanoseconds % 1000000000) };
+    while ((nanosleep(&duration, &duration) != 0) && (errno == EINTR)) {}
+}
+
+void (*gpSleepFunc)(int64_t numNanoseconds) noexcept = &sleepNanosecondsForReal;
+
+static void stepPerfCounterMode() noexcept {
+    switch (gPerfCounterMode) {
+        case PerfCounterMode::NONE:     gPerfCounterMode = PerfCounterMode::FPS;    break;
+        case PerfCounterMode::FPS:      gPerfCounterMode = PerfCounterMode::USEC;   break;
+        case PerfCounterMode::USEC:     gPerfCounterMode = PerfCounterMode::NONE;   break;
+    }
+}
+
+static void updatePerfCounter() noexcept {
+    const uint64_t now = (uint64_t) TickCounter::monotonicClockNanoseconds();
+    gPerfCounterRunningTotal += now - gPerfProfileStartClockCount;
+    gPerfCounterTicksDone += 1;
+
+    const uint64_t numFramesToAverage = (Config::gPerfCounterNumFramesToAverage >= 1) ? Config::gPerfCounterNumFramesToAverage : 1;
+
+    if (gPerfCounterTicksDone >= numFramesToAverage) {
+        const uint64_t averageCount = gPerfCounterRunningTotal / numFramesToAverage;
+        const double averageSeconds = (double) averageCount / 1000000000.0;
+        gPerfCounterAverageUSec = (uint64_t)(averageSeconds * 1000000.0);
+        gPerfCounterRunningTotal = 0;
+        gPerfCounterTicksDone = 0;
+    }
+}
+
+// Sleeps while the next tick is further away than the sleep's own lateness, then yields: an idle screen
+// costs next to no processor time, and ticks still start as punctually as with yielding alone.
+static void waitForNextTick() noexcept {
+    const int64_t remaining = TickCounter::nanosecondsUntilNextTick();
+
+    if (remaining > SLEEP_MARGIN_NS) {
+        gpSleepFunc(remaining - SLEEP_MARGIN_NS);
+    } else {
+        sched_yield();
+    }
+}
+
+static void countRunTicks(const uint32_t numTicks) noexcept {
+    gRunTicksElapsed += numTicks;
+
+    if ((gQuitAfterRunTicks != 0) && (gRunTicksElapsed >= gQuitAfterRunTicks)) {
+        Input::requestQuit();
+    }
+}
+
+gameaction_e RunGameLoop(
+    const GameLoopStartFunc start,
+    const GameLoopStopFunc stop,
+    const GameLoopTickFunc ticker,
+    const GameLoopDrawFunc drawer
+) noexcept {
+    gbDoWipe = true;
+    gTotalGameTicks = 0;
+    TickCounter::init();
+
+    if (start) {
+        start();
+    }
+
+    const bool bDoWipe = gbDoWipe;
+    gGameAction = ga_nothing;
+
+    // The wipe from the previous screen's saved frame joins here once screens exist
+    (void) bDoWipe;
+
+    gameaction_e result = ga_nothing;
+
+    while (true) {
+        uint32_t numTicks = TickCounter::update();
+
+        if (numTicks == 0) {
+            waitForNextTick();
+            continue;
+        }
+
+        gPerfProfileStartClockCount = (uint64_t) TickCounter::monotonicClockNanoseconds();
+        Input::update();
+        Controls::update();
+
+        if (Controls::GameActions::areJustEnded(Controls::GameActions::TOGGLE_PERFORMANCE_COUNTERS)) {
+            stepPerfCounterMode();
+        }
+
+        if (Input::isQuitRequested()) {
+            result = ga_quit;
+            break;
+        }
+
+        countRunTicks(numTicks);
+        result = ga_nothing;
+
+        if (ticker) {
+            while (true) {
+                gTotalGameTicks += 1;
+                numTicks -= 1;
+                result = ticker();
+
+                if (numTicks == 0)
+                    break;
+
+                Input::consumeEvents();
+                Controls::update();
+
+                if (result != ga_nothing)
+                    break;
+            }
+        }
+
+        if (gGameAction == ga_warped) {
+            result = ga_warped;
+        }
+
+        if (drawer) {
+            drawer(true, (result != ga_nothing));
+        }
+
+        updatePerfCounter();
+
+        if (result != ga_nothing)
+            break;
+    }
+
+    if (stop) {
+        stop();
+    }
+
+    TickCounter::shutdown();
+    return result;
+}
