@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mixing a full sound-effect system (32 voices busy) and the music voice at 48000 Hz, through the output
 // device's callback as its thread runs it, in buffers of 2048 frames. One iteration mixes one second of
 // audio; reported: the processor time that takes (this thread's, so that other programs on a busy machine

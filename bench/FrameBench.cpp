@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole frame of play as a player at a high resolution gets it: the player's view of the benchmark
 // map with a crowd of things (the 3D view, the chaingun firing, the view border and tints), the status bar, and the frame presented through the real video output
 // (SDL's software renderer, a hidden window), at render scales 1, 4, 8 and 12 on 1 and 2 drawing

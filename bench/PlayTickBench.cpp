@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One tick of play on the busiest demo map (map 4: a hundred things in the aisles of the colonnade),
 // and in the arena (map 15) with every monster awake and fighting, timed tick by tick: the median and
 // the slowest tick of many. A second run on map 4 has every sector but the hall moving for the whole run

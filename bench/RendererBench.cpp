@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 3D view on the demo benchmark map from a fixed set of camera positions, at render scales 1, 4,
 // 8 and 12 on 1 and 2 drawing threads: wall-heavy (the map's things hidden) and sprite-heavy (a
 // crowd of things, many partly hidden by the hall's pillars). Reported per case: the median wall

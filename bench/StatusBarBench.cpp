@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The status bar drawn over a frame at render scales 1 to 4, with every number, key and weapon shown
 // and a message over the view: the median time per drawing, measured one drawing at a time.
 

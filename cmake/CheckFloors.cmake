@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # cmake -DSOURCE_DIR=<folder> -P CheckFloors.cmake: fails when a file includes one of a higher floor
 include("${CMAKE_CURRENT_LIST_DIR}/Floors.cmake")
 if(NOT SOURCE_DIR)

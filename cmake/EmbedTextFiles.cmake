@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # cmake -DOUTPUT=<file.cpp> -DBASE_DIR=<folder> -DFILES="a;b/c" -P EmbedTextFiles.cmake
 # Writes a C++ source that holds each file's text as DemoSources::ALL (name relative to BASE_DIR, text).
 set(out "// Generated from the demo disc's text sources: do not edit\n#include \"demo/DemoSources.h\"\n\n")

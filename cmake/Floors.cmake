@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The floors of the game's code, from the bottom up: each floor is one static library built from its
 # folders of source/, and a floor may include and call only the floors before it in this list. A folder
 # belongs to exactly one floor.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What 'cmake --install' puts in place, and the .deb that 'cpack -G DEB' makes of it: the game and the disc
 # tool in bin/, and in share/ a desktop entry, the icon, the AppStream metainfo and a man page for each
 # program, written from its --help.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # cmake -DPROGRAM=<exe> -DNAME=<name> -DSECTION=<n> -DSUMMARY=<text> -DVERSION=<v> -DOUTPUT=<file> -P MakeManPage.cmake
 # A man page whose description is the program's --help, kept as it is printed
 execute_process(COMMAND "${PROGRAM}" --help OUTPUT_VARIABLE help RESULT_VARIABLE status)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # cmake -DEXPECT_STATUS=<n> -DEXPECT_OUTPUT=<regex> -P RunExpecting.cmake -- COMMAND [ARGS...]
 # Runs the command and fails unless it ends with that exit status and its output matches the expression.
 set(command "")

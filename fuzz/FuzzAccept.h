@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Set by a fuzz target when its reader accepted the input. The corpus replay checks it: every seed must be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a fuzz target once over every file of the folders (or files) given on
 // the command line, so the seed corpus can be checked without libFuzzer. A seed
 // must be accepted by the target's reader unless its name starts with "reject_",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An AIFF or AIFF-C sound file ("NONE" or "SDX2" compression)
 #include "FuzzAccept.h"
 #include "Audio/AudioLoader.h"

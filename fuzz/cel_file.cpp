@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A standalone CEL file (chunks "CCB ", "PDAT", "PLUT")
 #include "FuzzAccept.h"
 #include "ThreeDO/CelUtils.h"

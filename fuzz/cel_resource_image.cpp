@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One CEL image resource. The first byte picks the load flags; the rest is the resource.
 #include "FuzzAccept.h"
 #include "ThreeDO/CelUtils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // config.ini's reader: the INI parser, then every entry through the settings' own reading. The defaults
 // are set again before each input, so inputs do not see each other's settings.
 #include "FuzzAccept.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A map's ten level resources through the loader's checks. The input starts with ten big-endian sizes,
 // one per resource in the game's order (things, lines, sides, vertexes, segs, subsectors, sectors, nodes,
 // reject, block map); the resources follow one after the other. Sizes past the end are cut to what is left.

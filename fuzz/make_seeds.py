@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the small seed corpora of the fuzz targets (fuzz/corpus/<target>/).
 
 Every seed is built here from the format's byte layout; run again after a

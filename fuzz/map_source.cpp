@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The map source compiler: a user's text file through the parser, geometry, BSP builder, block map and
 // reject, and the resource writer
 #include "FuzzAccept.h"

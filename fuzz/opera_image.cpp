@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The CD image sector reader and the Opera file-system walk, then a read of
 // every file found and a path lookup of each. Input that starts with a sector
 // sync pattern is used as a raw image; anything else is first laid out as the

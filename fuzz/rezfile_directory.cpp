@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The resource file's directory block. The table must hold exactly the records the group headers announce,
 // each numbered inside the range the directory reports, and come out sorted by number.
 #include "FuzzAccept.h"

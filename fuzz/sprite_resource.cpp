@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One sprite resource, decoded as the renderer would on first sight of its thing.
 #include "FuzzAccept.h"
 #include "GFX/Sprites.h"

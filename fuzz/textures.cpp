@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The texture information resource, then wall textures and flats decoded by it. The input starts with the
 // information resource's size (big-endian) and the resource itself; each wall texture the information
 // lists and one flat are decoded from the bytes after it.

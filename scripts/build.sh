@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Configures and builds one build folder: build.sh DIR [cmake options...] [-- targets...]
 # The folder is configured again whenever the options differ from those it was configured with.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the game and the disc tool (nothing else) and runs the game; any arguments go to the game.
 #
 # The game finds its data itself: --cdimage or --datadir; else what config.ini names, when it exists;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds everything and runs every test: once in an optimised build, once more
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the .deb from a configured and built build folder, unpacks it into a scratch root and runs both
 # programs from there: test-package.sh BUILD-DIR SOURCE-DIR
 set -euo pipefail

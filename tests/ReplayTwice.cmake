@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What the replay checks share: a recording played back twice by the game, each state dump compared
 # with the one kept beside the recording (or, with REGENERATE, the kept dump rewritten from the first).
 # Needs PROGRAM, IMAGE, WORK_DIR and DATA_DIR set by the caller.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs the game on the demo disc for a few seconds on a chosen map, skill and seed, then checks the state
 # dump it wrote: the map and skill asked for, the player, and the things placed for that skill.
 #   cmake -DPROGRAM=... -DIMAGE=... -DWORK_DIR=... -P program_check_dump.cmake

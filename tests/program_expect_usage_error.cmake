@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs the game with bad arguments: it must exit with status 2 and print the usage text.
 #   cmake -DPROGRAM=... "-DARGS=--warp;25" -P program_expect_usage_error.cmake
 execute_process(COMMAND "${PROGRAM}" ${ARGS} RESULT_VARIABLE result ERROR_VARIABLE err OUTPUT_VARIABLE out)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Recorded play replays exactly: the walk through demo map 1 to its exit is played back twice (as fast
 # as possible, every tick drawn) and both state dumps must equal the one kept beside the recording, in
 # every build. A hand-written recording also plays headless with --playdemo and --quit-after-ticks.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A fight recorded in the arena (demo map 15) replays exactly: played back twice, both state dumps
 # (monsters, pickups, messages with their ticks) must equal the one kept beside the recording, in every
 # build. When the arena or the simulation changes on purpose, regenerate the kept dump with

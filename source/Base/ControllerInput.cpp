@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "Base/ControllerInput.h"
 
 static constexpr int NUM_MAPPED_BUTTONS = (int) ControllerInput::AXIS_LEFT_X;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "Config/ConfigDefaultText.h"
 
 // The default config.ini, written when the file is missing. The text is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Brings every subsystem up in a fixed order, runs the program's screens and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "Things/Pickups.h"
 
 const ammotype_e gWeaponAmmos[NUMWEAPONS] = {

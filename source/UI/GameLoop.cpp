@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "UI/GameLoop.h"
 
 #include "Config/Config.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Tiny hand-built AIFF and AIFF-C files for the audio tests: chunks assembled byte by byte, so that a test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "Base/BitInputStream.h"
 #include "Base/ByteInputStream.h"
 #include "Base/Endian.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "Renderer/Renderer_Internal.h"
 #include "Config/Config.h"
 #include "GFX/Blit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The weapon over the view: where it is drawn for each screen size, hidden when lowered, its flash on
 // top, the shadowy weapon, the screen tints; golden pictures of each kind of frame
 #include "RenderScene.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // New games, the level sequence and the player between levels
 #include "World/Game.h"
 #include "Game/PlayScreen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "Game/Prefs.h"
 #include "World/Game.h"
 #include "Audio/Audio.h"

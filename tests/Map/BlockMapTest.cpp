@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Geometry and block map utilities on a compiled level
 #include "discwriter/MapCompiler.h"
 #include "World/BlockMap.h"

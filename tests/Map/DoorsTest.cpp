@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Doors used by hand and started remotely, on small levels
 #include "WorldLevel.h"
 

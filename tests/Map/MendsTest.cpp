@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Data on which the world mechanics as first written went wrong: each case here once hung, crashed,
 // overflowed or left a sector busy for good
 #include "WorldLevel.h"

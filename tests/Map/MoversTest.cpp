@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lifts, crushers, stairs, the donut and floor changers on small levels
 #include "WorldLevel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The world mechanics met through play: the player's controls use doors and switches and walk over lines,
 // and the sounds the Parts give start on their ticks
 #include "Audio/Sound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Blasts: damage falls with distance from the blast, walls shield, the shooter is not spared
 #include "World/Game.h"
 #include "World/RadiusAttack.h"

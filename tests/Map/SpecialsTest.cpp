@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lights, switches, exits, teleports and sector specials on small levels
 #include "WorldLevel.h"
 

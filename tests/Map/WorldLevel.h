@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Small levels for the world mechanics: one level compiled from text, started headless, with finders for

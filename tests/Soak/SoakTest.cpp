@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The soak: random input (seeded) on every demo map, with the world's invariants checked after every
 // tick. A failure names the map, the tick and the seed, and replays with that seed.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Combat through the scenario harness: the player's controls drive the weapons, the figures are the
 // ones of the rules (ammunition cost, the noise's reach, the first shot's aim)
 #include "World/Game.h"

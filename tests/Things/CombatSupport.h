@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Small helpers of the combat tests: things placed by kind, the attack control held or let go

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Damage: push, armour, invulnerability, pain and retaliation, kills, drops, and removal of the dead
 #include "CombatSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Monsters: waking, chasing, attacking, dying; barrels; the boss death of map 8
 #include "CombatSupport.h"
 

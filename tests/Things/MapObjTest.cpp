@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Map objects on small levels started through the game's own level start
 #include "Base/Random.h"
 #include "Base/Tables.h"

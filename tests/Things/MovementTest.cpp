@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's movement, use and sight on small maps, with the figures taken from each map's geometry
 
 #include "support/Scenario.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every pickup: what it gives, its message, the item counter, and when it stays on the floor
 #include "CombatSupport.h"
 

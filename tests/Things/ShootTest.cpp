@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hitscan shots: what they hit, where puffs and blood appear, and what stops them
 #include "CombatSupport.h"
 

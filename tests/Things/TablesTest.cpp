@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The thing and state tables: links, sprites and the rules the rest of the game relies on
 #include "Base/ZorvRez.h"
 #include "Things/Enemy.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The weapon overlays: raising, firing, ammunition, automatic switching and the noise of shots
 #include "CombatSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Tiny hand-built disc bytes for reader tests: raw sectors around user data,

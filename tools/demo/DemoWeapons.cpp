@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's weapons as seen in his hands (image arrays 385 to 392, one image per frame the weapon
 // states name, muzzle flashes as images of their own) and the view borders of the six screen sizes
 // (resources 119 to 124).

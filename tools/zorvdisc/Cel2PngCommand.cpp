@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // zorvdisc cel2png: a CEL file, or a CEL image resource of the disc, to PNG
 #include "Command.h"
 #include "DiscSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The disc tool's commands, one line each: ZORVDISC_COMMAND(object defined in the command's source file)
 ZORVDISC_COMMAND(gLsCommand)
 ZORVDISC_COMMAND(gExtractCommand)

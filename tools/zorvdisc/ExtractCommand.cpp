@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // zorvdisc extract IMAGE DIR: every file of the disc into a host directory
 #include "Command.h"
 #include "DiscSource.h"

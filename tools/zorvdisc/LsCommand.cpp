@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // zorvdisc ls IMAGE: the Opera tree, one line per entry in list order
 #include "Command.h"
 #include "DiscSource.h"

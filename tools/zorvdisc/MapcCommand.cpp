@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // zorvdisc mapc SOURCE OUT-DIR: compiles a text map source into the ten level resources
 #include "Command.h"
 

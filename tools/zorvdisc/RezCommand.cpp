@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // zorvdisc rez IMAGE-or-DIR: the directory of the disc's resource file
 #include "Command.h"
 #include "DiscSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // zorvdisc: inspects and builds the game's disc. Each command lives in its own source file.
 #include "Command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo disc's fighting maps as played: the arena (map 15) holds every monster kind, weapon,
 // ammunition and power-up and barrels in groups; in the barons' keep (map 8) the way to the exit opens
 // when the last baron dies, and a player can walk through it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "demo/DemoDisc.h"
 #include "discwriter/ByteBuffer.h"
 #include "Base/Resource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every demo map, compiled from its source, loaded through the resource file and checked
 // against its source with an independent walk of the BSP
 #include "demo/DemoDisc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Recordings that play demo maps from their start to their exit (tests/data/playthrough/): each replays
 // through the play ticker, must reach its exit on its last tick and end in the state kept beside it, in
 // every build. The recordings are made by a pilot that steers the player along the legs below (walk to a

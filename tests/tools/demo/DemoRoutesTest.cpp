@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every demo map that ends with an exit is played from its start to its exit along a route of line uses,
 // crossings, key pickups, kills and waits. Between the steps the route may only go where the player could walk:
 // through two-sided lines into sectors with room to stand, up steps of at most 24 units.

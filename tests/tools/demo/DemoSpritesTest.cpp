@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo disc's sprites against the game's state and thing tables: every frame a state names
 // exists, turning frames carry their direction and mirror as the format says, feet stand on the floor
 #include "demo/DemoSprites.h"

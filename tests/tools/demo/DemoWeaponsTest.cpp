@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo disc's weapons in the player's hands and its view borders, read back by the game's image cache:
 // every frame the weapon states name, a weapon that bobs and lowers without showing an edge, flashes over
 // the muzzle, borders that leave the view open

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "discwriter/CelEncoder.h"
 #include "discwriter/PngReader.h"
 #include "ThreeDO/CelUtils.h"

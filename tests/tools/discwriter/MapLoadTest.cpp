@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The level loader, fed with maps from the map compiler
 #include "discwriter/MapCompiler.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "discwriter/CdSectorWriter.h"
 #include "discwriter/OperaFsWriter.h"
 #include "discwriter/RezFileWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // zorvdisc mapc through the real binary
 #include "support/TestSupport.h"
 

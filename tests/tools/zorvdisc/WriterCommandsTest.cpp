@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "../discwriter/ExternalTools.h"
 #include "discwriter/ByteBuffer.h"
 #include "Base/PngWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The disc tool through its real binary, on the conformance fixtures and small hand-built discs
 #include "discwriter/PngReader.h"
 
