@@ -28,7 +28,8 @@ namespace {
         data.allocBuffer(numFrames * 2);
 
         for (uint32_t i = 0; i < numFrames; ++i) {
-            const int16_t sample = (int16_t)(std::sin(i * hz * 6.2831853 / rate) * 20000.0 + (int32_t)((i * 7919u) % 2001u) - 1000);
+            const int16_t sample =
+                (int16_t) (std::sin(i * hz * 6.2831853 / rate) * 20000.0 + (int32_t) ((i * 7919u) % 2001u) - 1000);
             std::memcpy(data.pBuffer + 2 * i, &sample, 2);
         }
 
@@ -41,7 +42,7 @@ namespace {
 }
 
 static void BM_MixEffectsAndMusic(benchmark::State& state) {
-    AudioOutputDevice device;       // Never opened: mixes at the requested 48000 Hz when asked
+    AudioOutputDevice device;    // Never opened: mixes at the requested 48000 Hz when asked
     AudioDataMgr dataMgr;
     AudioSystem sounds;
     AudioSystem music;
@@ -51,7 +52,7 @@ static void BM_MixEffectsAndMusic(benchmark::State& state) {
     // Effects as on the disc (11025 Hz mono), looped so that all 32 voices stay busy, each placed differently
     for (uint32_t i = 0; i < 32; ++i) {
         const uint32_t sound = addSound(dataMgr, 11025, 2000 + 300 * i, 200.0 + 40.0 * i);
-        sounds.play(sound, true, (float)(i % 8) / 8.0f, 1.0f - (float)(i % 8) / 8.0f, false);
+        sounds.play(sound, true, (float) (i % 8) / 8.0f, 1.0f - (float) (i % 8) / 8.0f, false);
     }
 
     music.play(addSound(dataMgr, 22050, 22050 * 10, 110.0), true, 1.0f, 1.0f, false);
@@ -66,7 +67,8 @@ static void BM_MixEffectsAndMusic(benchmark::State& state) {
     for (auto _ : state) {
         for (uint32_t done = 0; done < FRAMES_PER_SECOND; done += BUFFER_FRAMES) {
             const uint32_t numFrames = std::min(BUFFER_FRAMES, FRAMES_PER_SECOND - done);
-            AudioOutputDevice::audioCallback(&device, reinterpret_cast<uint8_t*>(buffer.data()), (int32_t)(numFrames * 8));
+            AudioOutputDevice::
+                audioCallback(&device, reinterpret_cast<uint8_t*>(buffer.data()), (int32_t) (numFrames * 8));
             benchmark::DoNotOptimize(buffer.data());
             benchmark::ClobberMemory();
         }

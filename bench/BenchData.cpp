@@ -23,7 +23,8 @@ namespace BenchData {
             mDir = std::filesystem::temp_directory_path() / ("zorvbench-" + std::to_string(::getpid()));
             std::filesystem::create_directories(mDir);
             const DiscWriter::Bytes rez = DemoDisc::buildContent().rez.build();
-            std::ofstream((mDir / "REZFILE").string(), std::ios::binary).write((const char*) rez.data(), (std::streamsize) rez.size());
+            std::ofstream((mDir / "REZFILE").string(), std::ios::binary)
+                .write((const char*) rez.data(), (std::streamsize) rez.size());
 
             Config::gbUseGameDataDirectory = true;
             Config::gGameDataDirectoryPath = mDir.string();

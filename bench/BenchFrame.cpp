@@ -16,8 +16,9 @@
 
 namespace BenchFrame {
     void drawView(const CameraView& view) noexcept {
-        const angle_t angle = (angle_t)(int64_t)(view.degrees / 360.0 * 4294967296.0);
-        Renderer::drawView(floatToFixed16(view.x), floatToFixed16(view.y), MapViewer::getEyeZ(view.x, view.y), angle, 0);
+        const angle_t angle = (angle_t) (int64_t) (view.degrees / 360.0 * 4294967296.0);
+        Renderer::
+            drawView(floatToFixed16(view.x), floatToFixed16(view.y), MapViewer::getEyeZ(view.x, view.y), angle, 0);
     }
 
     void placePlayer(const CameraView& view) noexcept {
@@ -25,7 +26,7 @@ namespace BenchFrame {
         UnsetThingPosition(body);
         body.x = floatToFixed16(view.x);
         body.y = floatToFixed16(view.y);
-        body.angle = (angle_t)(int64_t)(view.degrees / 360.0 * 4294967296.0);
+        body.angle = (angle_t) (int64_t) (view.degrees / 360.0 * 4294967296.0);
         SetThingPosition(body);
         gPlayer.viewz = MapViewer::getEyeZ(view.x, view.y);
         gPlayer.extralight = 1;
@@ -34,18 +35,18 @@ namespace BenchFrame {
     }
 
     std::vector<mobj_t*> spawnCrowd() {
-        constexpr mobjtype_t TYPES[] = {
-            MT_POSSESSED, MT_SHOTGUY, MT_TROOP, MT_SERGEANT, MT_SHADOWS, MT_HEAD, MT_BRUISER, MT_SKULL,
-            MT_BARREL, MT_MISC2, MT_MISC11, MT_CLIP, MT_MISC33, MT_MISC34, MT_MISC29, MT_DEADIMP
-        };
+        constexpr mobjtype_t TYPES[] = { MT_POSSESSED, MT_SHOTGUY, MT_TROOP,  MT_SERGEANT, MT_SHADOWS, MT_HEAD,
+                                         MT_BRUISER,   MT_SKULL,   MT_BARREL, MT_MISC2,    MT_MISC11,  MT_CLIP,
+                                         MT_MISC33,    MT_MISC34,  MT_MISC29, MT_DEADIMP };
         std::vector<mobj_t*> crowd;
         uint32_t i = 0;
 
         for (int32_t gy = 0; gy < 9; ++gy) {
             for (int32_t gx = 0; gx < 9; ++gx, ++i) {
-                const float x = 160.0f + (float) gx * 216.0f + (float)((gy * 37) % 50);
-                const float y = 140.0f + (float) gy * 216.0f + (float)((gx * 53) % 60);
-                mobj_t& mobj = SpawnMObj(floatToFixed16(x), floatToFixed16(y), ONFLOORZ, gMObjInfo[TYPES[i % std::size(TYPES)]]);
+                const float x = 160.0f + (float) gx * 216.0f + (float) ((gy * 37) % 50);
+                const float y = 140.0f + (float) gy * 216.0f + (float) ((gx * 53) % 60);
+                mobj_t& mobj =
+                    SpawnMObj(floatToFixed16(x), floatToFixed16(y), ONFLOORZ, gMObjInfo[TYPES[i % std::size(TYPES)]]);
                 mobj.angle = i * 0x1F000000u;
                 crowd.push_back(&mobj);
             }
@@ -61,7 +62,9 @@ namespace BenchFrame {
     }
 
     double wallNs() noexcept {
-        return (double) std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        return (double) std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     }
 
     double threadCpuNs() noexcept {

@@ -12,20 +12,14 @@ namespace BenchFrame {
     constexpr uint32_t BENCHMARK_MAP = 4;
 
     struct CameraView {
-        float       x, y;
-        float       degrees;
+        float x, y;
+        float degrees;
     };
 
     // Inside the colonnade hall (about 2048 units square), looking along and across the pillar grid
     constexpr CameraView VIEWS[] = {
-        { 128, 128, 45 },
-        { 1024, 96, 90 },
-        { 96, 1024, 0 },
-        { 1960, 1960, 225 },
-        { 1024, 1024, 10 },
-        { 600, 1500, 300 },
-        { 1500, 600, 135 },
-        { 1960, 300, 170 },
+        { 128, 128, 45 },   { 1024, 96, 90 },   { 96, 1024, 0 },    { 1960, 1960, 225 },
+        { 1024, 1024, 10 }, { 600, 1500, 300 }, { 1500, 600, 135 }, { 1960, 300, 170 },
     };
 
     // The 3D view from a camera position, eye height over the floor there
@@ -41,7 +35,7 @@ namespace BenchFrame {
 
     double wallNs() noexcept;
     double threadCpuNs() noexcept;
-    double processCpuNs() noexcept;          // All threads of the process
+    double processCpuNs() noexcept;    // All threads of the process
     double median(std::vector<double> values);
 
     // The time a piece of work would take with a core free for each drawing thread: the calling
@@ -52,14 +46,14 @@ namespace BenchFrame {
     class CriticalPath {
     public:
         CriticalPath() noexcept;
-        double elapsedNs() noexcept;            // Since construction
-        double balancedNs() const noexcept;     // As of the last elapsedNs
+        double elapsedNs() noexcept;           // Since construction
+        double balancedNs() const noexcept;    // As of the last elapsedNs
 
     private:
-        double  mStartNs;
-        double  mOwnNs = 0.0;                   // The calling thread outside the jobs
-        double  mCallerJobNs = 0.0;
-        double  mBusiestJobNs = 0.0;
-        double  mAllThreadsJobNs = 0.0;
+        double mStartNs;
+        double mOwnNs = 0.0;    // The calling thread outside the jobs
+        double mCallerJobNs = 0.0;
+        double mBusiestJobNs = 0.0;
+        double mAllThreadsJobNs = 0.0;
     };
 }

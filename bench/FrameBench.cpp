@@ -62,8 +62,12 @@ namespace {
         gPlayer.armorpoints = 200;
         gPlayer.readyweapon = wp_pistol;
         gPlayer.ammo[am_clip] = 400;
-        for (bool& bCard : gPlayer.cards) { bCard = true; }
-        for (bool& bOwned : gPlayer.weaponowned) { bOwned = true; }
+        for (bool& bCard : gPlayer.cards) {
+            bCard = true;
+        }
+        for (bool& bOwned : gPlayer.weaponowned) {
+            bOwned = true;
+        }
         ST_Ticker();
     }
 }
@@ -199,7 +203,7 @@ static void BM_PresentFrame(benchmark::State& state) {
 
     for (auto _ : state) {
         for (uint32_t i = 0; i < NUM_PRESENTS; ++i) {
-            Video::clearScreen((uint8_t)(i * 40), 128, (uint8_t)(255 - i));
+            Video::clearScreen((uint8_t) (i * 40), 128, (uint8_t) (255 - i));
             const double start = BenchFrame::wallNs();
             BenchFrame::CriticalPath criticalPath;
             Video::endFrame(true, false);
@@ -211,7 +215,8 @@ static void BM_PresentFrame(benchmark::State& state) {
     state.counters["threads"] = (double) DrawThreads::getNumThreads();
     state.counters["present_ms"] = BenchFrame::median(presentNs) / 1e6;
     state.counters["critical_present_ms"] = BenchFrame::median(criticalNs) / 1e6;
-    state.counters["ns_per_frame_pixel"] = BenchFrame::median(presentNs) / ((double) Video::gScreenWidth * Video::gScreenHeight);
+    state.counters["ns_per_frame_pixel"] = BenchFrame::median(presentNs) /
+        ((double) Video::gScreenWidth * Video::gScreenHeight);
 }
 
 static void scalesAndThreads(benchmark::internal::Benchmark* const pBenchmark) {
@@ -237,5 +242,11 @@ static void presentScales(benchmark::internal::Benchmark* const pBenchmark) {
 }
 
 BENCHMARK(BM_WholeFrame)->Apply(scalesAndThreads)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_WholeFrameSpeedUp)->ArgName("scale")->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_WholeFrameSpeedUp)
+    ->ArgName("scale")
+    ->Arg(4)
+    ->Arg(12)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8)
+    ->UseRealTime();
 BENCHMARK(BM_PresentFrame)->Apply(presentScales)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -25,7 +25,7 @@
 namespace {
     constexpr uint32_t BUSIEST_MAP = 4;
     constexpr uint32_t ARENA_MAP = 15;
-    constexpr uint32_t TICKS_PER_ITERATION = 600;      // Ten seconds of play
+    constexpr uint32_t TICKS_PER_ITERATION = 600;    // Ten seconds of play
 
     double threadCpuNs() {
         timespec ts;
@@ -51,9 +51,15 @@ static uint32_t startEveryMover() {
         line.frontsector = &sector;
 
         switch (i % 3) {
-            case 0:     numMovers += EV_DoPlat(line, perpetualRaise, 0);     break;
-            case 1:     numMovers += EV_DoCeiling(line, crushAndRaise);      break;
-            default:    numMovers += EV_DoCeiling(line, fastCrushAndRaise);  break;
+            case 0:
+                numMovers += EV_DoPlat(line, perpetualRaise, 0);
+                break;
+            case 1:
+                numMovers += EV_DoCeiling(line, crushAndRaise);
+                break;
+            default:
+                numMovers += EV_DoCeiling(line, fastCrushAndRaise);
+                break;
         }
 
         P_SpawnGlowingLight(sector);

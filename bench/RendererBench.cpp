@@ -40,8 +40,12 @@ void* operator new(const std::size_t size) {
 // The replacement new above allocates with malloc, which GCC cannot see when it inlines these
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* const p) noexcept { std::free(p); }
-void operator delete(void* const p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* const p) noexcept {
+    std::free(p);
+}
+void operator delete(void* const p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -62,9 +66,9 @@ namespace {
     // renderer's own lighting of four texels at once. The rows are shared out in bands over the
     // drawing threads, as the view's columns are.
     struct IdealFrame {
-        const uint16_t*     pTexels;
-        float               lightMul;
-        uint32_t            rowsPerBand;
+        const uint16_t* pTexels;
+        float lightMul;
+        uint32_t rowsPerBand;
 
         __attribute__((noinline)) void drawRows(const uint32_t firstRow, const uint32_t endRow) const noexcept {
             uint32_t* const pFrameBuffer = Video::gpFrameBuffer;
@@ -75,8 +79,9 @@ namespace {
             float texY = (float) firstRow * 0.37f;
 
             for (uint32_t y = firstRow; y < endRow; ++y, texY += 0.37f) {
-                const uint16_t* const pRow = pTexels + ((uint32_t)(int32_t) texY & 63) * 64;
-                uint32_t* const pDst = pFrameBuffer + (size_t)(Renderer::g3dViewYOffset + y) * pitch + Renderer::g3dViewXOffset;
+                const uint16_t* const pRow = pTexels + ((uint32_t) (int32_t) texY & 63) * 64;
+                uint32_t* const pDst = pFrameBuffer + (size_t) (Renderer::g3dViewYOffset + y) * pitch +
+                    Renderer::g3dViewXOffset;
                 __m128 texX = _mm_setr_ps(0.0f, 0.61f, 1.22f, 1.83f);
 
                 for (uint32_t x = 0; x + 4 <= Renderer::g3dViewWidth; x += 4, texX = _mm_add_ps(texX, texXStep)) {
@@ -85,9 +90,8 @@ namespace {
                         pRow[_mm_extract_epi16(idx, 0)],
                         pRow[_mm_extract_epi16(idx, 2)],
                         pRow[_mm_extract_epi16(idx, 4)],
-                        pRow[_mm_extract_epi16(idx, 6)]
-                    );
-                    _mm_storeu_si128((__m128i*)(pDst + x), Renderer::litTexels4(texels, mul));
+                        pRow[_mm_extract_epi16(idx, 6)]);
+                    _mm_storeu_si128((__m128i*) (pDst + x), Renderer::litTexels4(texels, mul));
                 }
             }
         }
@@ -108,7 +112,7 @@ namespace {
     std::vector<uint16_t> makeIdealTexels() {
         std::vector<uint16_t> texels(64 * 64);
         for (uint32_t i = 0; i < texels.size(); ++i) {
-            texels[i] = (uint16_t)(i * 2654435761u >> 16);
+            texels[i] = (uint16_t) (i * 2654435761u >> 16);
         }
         return texels;
     }
@@ -180,9 +184,11 @@ namespace {
         state.counters["ratio_to_ideal"] = medianFrame / medianIdeal;
         state.counters["critical_frame_ms"] = BenchFrame::median(frameCriticalNs) / 1e6;
         state.counters["critical_ideal_ms"] = BenchFrame::median(idealCriticalNs) / 1e6;
-        state.counters["critical_ratio_to_ideal"] = BenchFrame::median(frameCriticalNs) / BenchFrame::median(idealCriticalNs);
+        state.counters["critical_ratio_to_ideal"] = BenchFrame::median(frameCriticalNs) /
+            BenchFrame::median(idealCriticalNs);
         state.counters["balanced_frame_ms"] = BenchFrame::median(frameBalancedNs) / 1e6;
-        state.counters["balanced_ratio_to_ideal"] = BenchFrame::median(frameBalancedNs) / BenchFrame::median(idealBalancedNs);
+        state.counters["balanced_ratio_to_ideal"] = BenchFrame::median(frameBalancedNs) /
+            BenchFrame::median(idealBalancedNs);
         state.counters["allocs_per_frame"] = (double) numAllocations / (double) numFrames;
         state.counters["sprites_per_frame"] = (double) numSprites / (double) numFrames;
         DrawThreads::init(1);
@@ -224,4 +230,8 @@ static void scalesAndThreads(benchmark::internal::Benchmark* const pBenchmark) {
 }
 
 BENCHMARK(BM_RenderDemoView)->Apply(scalesAndThreads)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_RenderDemoViewWithSprites)->Apply(scalesAndThreads)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RenderDemoViewWithSprites)
+    ->Apply(scalesAndThreads)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();

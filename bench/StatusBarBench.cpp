@@ -32,7 +32,8 @@ static void BM_StatusBarDraw(benchmark::State& state) {
     gpBigNumFont = &CelImages::loadImages(rBIGNUMB, CelLoadFlagBits::MASKED);
 
     const uint32_t scale = (uint32_t) state.range(0);
-    std::vector<uint32_t> pixels((size_t) Video::REFERENCE_SCREEN_WIDTH * Video::REFERENCE_SCREEN_HEIGHT * scale * scale);
+    std::vector<uint32_t> pixels(
+        (size_t) Video::REFERENCE_SCREEN_WIDTH * Video::REFERENCE_SCREEN_HEIGHT * scale * scale);
     uint32_t* const pOldFrameBuffer = Video::gpFrameBuffer;
     const uint32_t oldW = Video::gScreenWidth;
     const uint32_t oldH = Video::gScreenHeight;
@@ -45,8 +46,12 @@ static void BM_StatusBarDraw(benchmark::State& state) {
     gPlayer.armorpoints = 200;
     gPlayer.readyweapon = wp_pistol;
     gPlayer.ammo[am_clip] = 400;
-    for (bool& bCard : gPlayer.cards) { bCard = true; }
-    for (bool& bOwned : gPlayer.weaponowned) { bOwned = true; }
+    for (bool& bCard : gPlayer.cards) {
+        bCard = true;
+    }
+    for (bool& bOwned : gPlayer.weaponowned) {
+        bOwned = true;
+    }
     gPlayer.message = "You pick up a medikit that you REALLY need!";
     ST_Ticker();
 

@@ -9,6 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
 
     AudioData data;
     std::string error;
-    gFuzzInputAccepted = AudioLoader::loadFromBuffer(reinterpret_cast<const std::byte*>(pData), (uint32_t) size, data, &error);
+    gFuzzInputAccepted =
+        AudioLoader::loadFromBuffer(reinterpret_cast<const std::byte*>(pData), (uint32_t) size, data, &error);
     return 0;
 }

@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
         return 0;
 
     CelImage image;
-    gFuzzInputAccepted = CelUtils::loadCelFileCelImage(reinterpret_cast<const std::byte*>(pData), (uint32_t) size, image);
+    gFuzzInputAccepted =
+        CelUtils::loadCelFileCelImage(reinterpret_cast<const std::byte*>(pData), (uint32_t) size, image);
     image.free();
     return 0;
 }

@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
         return 0;
 
     CelImage image;
-    gFuzzInputAccepted = CelUtils::loadRezFileCelImage(reinterpret_cast<const std::byte*>(pData + 1), (uint32_t)(size - 1), pData[0] & 3, image);
+    gFuzzInputAccepted = CelUtils::
+        loadRezFileCelImage(reinterpret_cast<const std::byte*>(pData + 1), (uint32_t) (size - 1), pData[0] & 3, image);
     image.free();
     return 0;
 }

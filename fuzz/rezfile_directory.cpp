@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
     std::vector<Resource> resources;
     uint32_t endResourceNum = 0;
 
-    if (ResourceMgr::readDirectory(reinterpret_cast<const std::byte*>(pData), (uint32_t) size, resources, endResourceNum)) {
+    if (ResourceMgr::
+            readDirectory(reinterpret_cast<const std::byte*>(pData), (uint32_t) size, resources, endResourceNum)) {
         gFuzzInputAccepted = true;
 
         // Group headers are 12 bytes (type, first number, count), each followed by 12 bytes per resource

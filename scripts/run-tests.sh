@@ -14,6 +14,9 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 jobs="$(nproc)"
 
+echo "== format"
+"$root/scripts/check-format.sh"
+
 echo "== optimised build"
 "$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 (cd "$root/build/release" && ctest --output-on-failure -j "$jobs")

@@ -7,13 +7,13 @@
 
 namespace Audio {
     // The device is defined first so that it is destroyed last
-    AudioOutputDevice                                   gAudioOutputDevice;
-    AudioDataMgr                                        gAudioDataMgr;
-    AudioSystem                                         gSoundAudioSystem;
-    AudioSystem                                         gMusicAudioSystem;
-    std::array<AudioDataMgr::Handle, NUM_SOUNDS>        gSoundAudioDataHandles = makeInvalidSoundHandles();
-    AudioDataMgr::Handle                                gMusicAudioDataHandle = AudioDataMgr::INVALID_HANDLE;
-    uint32_t                                            gPlayingMusicTrackNum = NO_MUSIC_TRACK;
+    AudioOutputDevice gAudioOutputDevice;
+    AudioDataMgr gAudioDataMgr;
+    AudioSystem gSoundAudioSystem;
+    AudioSystem gMusicAudioSystem;
+    std::array<AudioDataMgr::Handle, NUM_SOUNDS> gSoundAudioDataHandles = makeInvalidSoundHandles();
+    AudioDataMgr::Handle gMusicAudioDataHandle = AudioDataMgr::INVALID_HANDLE;
+    uint32_t gPlayingMusicTrackNum = NO_MUSIC_TRACK;
 
     static uint32_t gSoundVolume = 12;
     static uint32_t gMusicVolume = MAX_VOLUME;
@@ -36,7 +36,8 @@ namespace Audio {
 
     void init() noexcept {
         if (!gAudioOutputDevice.init()) {
-            std::printf("No audio output device could be opened (%s): the game plays without sound.\n",
+            std::printf(
+                "No audio output device could be opened (%s): the game plays without sound.\n",
                 gAudioOutputDevice.getInitError().c_str());
             std::fflush(stdout);
 
@@ -76,7 +77,11 @@ namespace Audio {
         return (num < NUM_SOUNDS) ? gSoundAudioDataHandles[num] : AudioDataMgr::INVALID_HANDLE;
     }
 
-    uint32_t playSound(const uint32_t num, const float lVolume, const float rVolume, const bool bStopOtherInstances) noexcept {
+    uint32_t playSound(
+        const uint32_t num,
+        const float lVolume,
+        const float rVolume,
+        const bool bStopOtherInstances) noexcept {
         const AudioDataMgr::Handle handle = getSoundHandle(num);
 
         if (handle == AudioDataMgr::INVALID_HANDLE)

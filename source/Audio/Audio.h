@@ -13,7 +13,7 @@
 namespace Audio {
     constexpr uint32_t MAX_VOLUME = 15;
     constexpr uint32_t MAX_SOUND_VOICES = 32;
-    constexpr uint32_t NUM_SOUNDS = 65;                     // Sound numbers 1 to 64; 0 is never a sound
+    constexpr uint32_t NUM_SOUNDS = 65;    // Sound numbers 1 to 64; 0 is never a sound
     constexpr uint32_t NO_MUSIC_TRACK = 0xFFFFFFFF;
 
     constexpr std::array<AudioDataMgr::Handle, NUM_SOUNDS> makeInvalidSoundHandles() noexcept {
@@ -22,13 +22,14 @@ namespace Audio {
         return handles;
     }
 
-    extern AudioOutputDevice        gAudioOutputDevice;
-    extern AudioDataMgr             gAudioDataMgr;
-    extern AudioSystem              gSoundAudioSystem;              // MAX_SOUND_VOICES voices
-    extern AudioSystem              gMusicAudioSystem;              // 1 voice
-    extern std::array<AudioDataMgr::Handle, NUM_SOUNDS> gSoundAudioDataHandles;     // By sound number; entry 0 is always INVALID_HANDLE
-    extern AudioDataMgr::Handle     gMusicAudioDataHandle;          // The current music track's data
-    extern uint32_t                 gPlayingMusicTrackNum;          // NO_MUSIC_TRACK when none
+    extern AudioOutputDevice gAudioOutputDevice;
+    extern AudioDataMgr gAudioDataMgr;
+    extern AudioSystem gSoundAudioSystem;    // MAX_SOUND_VOICES voices
+    extern AudioSystem gMusicAudioSystem;    // 1 voice
+    extern std::array<AudioDataMgr::Handle, NUM_SOUNDS>
+        gSoundAudioDataHandles;                           // By sound number; entry 0 is always INVALID_HANDLE
+    extern AudioDataMgr::Handle gMusicAudioDataHandle;    // The current music track's data
+    extern uint32_t gPlayingMusicTrackNum;                // NO_MUSIC_TRACK when none
 
     // Opens the audio output. Without a usable device it prints a notice and runs silently: sounds and music
     // then advance as usual and are heard nowhere.

@@ -9,9 +9,7 @@ AudioData::AudioData(AudioData&& other) noexcept
     , numSamples(std::exchange(other.numSamples, 0))
     , sampleRate(std::exchange(other.sampleRate, 0))
     , numChannels(std::exchange(other.numChannels, 0))
-    , bitDepth(std::exchange(other.bitDepth, 0))
-{
-}
+    , bitDepth(std::exchange(other.bitDepth, 0)) {}
 
 AudioData& AudioData::operator=(AudioData&& other) noexcept {
     if (this != &other) {

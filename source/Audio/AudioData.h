@@ -7,12 +7,12 @@
 // Decoded PCM: interleaved by channel (left then right), 8-bit samples signed, 16-bit samples signed in host
 // byte order. Owns its buffer; moved, never copied.
 struct AudioData {
-    std::byte*  pBuffer = nullptr;
-    uint32_t    bufferSize = 0;         // Bytes in pBuffer
-    uint32_t    numSamples = 0;         // Sample frames: one sample per channel each
-    uint32_t    sampleRate = 0;         // Frames per second
-    uint16_t    numChannels = 0;        // 1 or 2
-    uint16_t    bitDepth = 0;           // 8 or 16
+    std::byte* pBuffer = nullptr;
+    uint32_t bufferSize = 0;     // Bytes in pBuffer
+    uint32_t numSamples = 0;     // Sample frames: one sample per channel each
+    uint32_t sampleRate = 0;     // Frames per second
+    uint16_t numChannels = 0;    // 1 or 2
+    uint16_t bitDepth = 0;       // 8 or 16
 
     AudioData() noexcept = default;
     AudioData(const AudioData&) = delete;

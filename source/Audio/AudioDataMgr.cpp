@@ -53,7 +53,7 @@ AudioDataMgr::Handle AudioDataMgr::allocHandle() {
     // Room on the free list for every handle, so that unloading never allocates
     mFreeHandles.reserve(mAudioEntries.size() + 1);
     mAudioEntries.push_back(AudioEntry{ AudioData(), mPathToHandle.end() });
-    return (Handle)(mAudioEntries.size() - 1);
+    return (Handle) (mAudioEntries.size() - 1);
 }
 
 AudioDataMgr::Handle AudioDataMgr::insertData(AudioData& data, const char* const pPath) noexcept {
@@ -65,8 +65,7 @@ AudioDataMgr::Handle AudioDataMgr::insertData(AudioData& data, const char* const
         AudioEntry& entry = mAudioEntries[handle];
         entry.pathToHandleIter = pPath ? mPathToHandle.emplace(pPath, handle).first : mPathToHandle.end();
         entry.data = std::move(data);
-    }
-    catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc&) {
         FatalErrors::outOfMemory();
     }
 
@@ -97,7 +96,7 @@ AudioDataMgr::Handle AudioDataMgr::addAudioDataWithOwnership(AudioData& data) no
     const bool bUsable = (data.pBuffer != nullptr) && (data.bufferSize != 0) && (data.numSamples != 0) &&
         (data.sampleRate != 0) && ((data.numChannels == 1) || (data.numChannels == 2)) &&
         ((data.bitDepth == 8) || (data.bitDepth == 16)) &&
-        (data.getSampleBytesNeeded() <= data.bufferSize);   // The mixer reads every frame it is told of
+        (data.getSampleBytesNeeded() <= data.bufferSize);    // The mixer reads every frame it is told of
 
     if (!bUsable) {
         data.clear();
@@ -122,7 +121,7 @@ void AudioDataMgr::unloadHandle(const Handle handle) noexcept {
         entry.pathToHandleIter = mPathToHandle.end();
     }
 
-    mFreeHandles.push_back(handle);     // Never allocates: reserved for every handle
+    mFreeHandles.push_back(handle);    // Never allocates: reserved for every handle
     unlockTables();
 }
 

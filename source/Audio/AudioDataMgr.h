@@ -31,7 +31,9 @@ public:
 
     Handle getFileHandle(const char* path) const noexcept;
     const AudioData* getHandleData(Handle handle) const noexcept;
-    bool isHandleLoaded(Handle handle) const noexcept { return (getHandleData(handle) != nullptr); }
+    bool isHandleLoaded(Handle handle) const noexcept {
+        return (getHandleData(handle) != nullptr);
+    }
 
     // The handle of the game file 'path', loading it if needed; INVALID_HANDLE if it cannot be read or
     // decoded (nothing is recorded, so a later call tries again). 'pErrorOut' as for AudioLoader::loadFromFile.
@@ -52,10 +54,12 @@ private:
     using HandleLut = std::map<std::string, Handle, std::less<>>;
 
     struct AudioEntry {
-        AudioData           data;               // Its buffer is null when the slot is empty
-        HandleLut::iterator pathToHandleIter;   // mPathToHandle.end() for a sound added without a path
+        AudioData data;                          // Its buffer is null when the slot is empty
+        HandleLut::iterator pathToHandleIter;    // mPathToHandle.end() for a sound added without a path
 
-        bool isLoaded() const noexcept { return (data.pBuffer != nullptr); }
+        bool isLoaded() const noexcept {
+            return (data.pBuffer != nullptr);
+        }
     };
 
     // A slot for new data; call with the device lock held
@@ -65,8 +69,8 @@ private:
     void lockTables() const noexcept;
     void unlockTables() const noexcept;
 
-    std::vector<AudioEntry>     mAudioEntries;
-    std::vector<Handle>         mFreeHandles;
-    HandleLut                   mPathToHandle;
-    AudioOutputDevice*          mpMixingDevice = nullptr;
+    std::vector<AudioEntry> mAudioEntries;
+    std::vector<Handle> mFreeHandles;
+    HandleLut mPathToHandle;
+    AudioOutputDevice* mpMixingDevice = nullptr;
 };

@@ -17,7 +17,9 @@ namespace AudioLoader {
         class LoadError {
         public:
             explicit LoadError(std::string reason) noexcept : mReason(std::move(reason)) {}
-            const std::string& reason() const noexcept { return mReason; }
+            const std::string& reason() const noexcept {
+                return mReason;
+            }
 
         private:
             std::string mReason;
@@ -47,7 +49,8 @@ namespace AudioLoader {
                 header.convertBigToHostEndian();
 
                 if (!stream.hasBytesLeft(header.dataSize)) {
-                    throw LoadError("chunk " + idText(header.id) + " claims " + std::to_string(header.dataSize) +
+                    throw LoadError(
+                        "chunk " + idText(header.id) + " claims " + std::to_string(header.dataSize) +
                         " bytes but only " + std::to_string(stream.getNumBytesLeft()) + " remain");
                 }
 
@@ -91,7 +94,8 @@ namespace AudioLoader {
             const uint64_t numBytes = format.getSampleBytesNeeded();
 
             if (numBytes > soundData.getNumBytesLeft()) {
-                throw LoadError("the sound data holds " + std::to_string(soundData.getNumBytesLeft()) + " bytes where " +
+                throw LoadError(
+                    "the sound data holds " + std::to_string(soundData.getNumBytesLeft()) + " bytes where " +
                     std::to_string(format.numSamples) + " frames need " + std::to_string(numBytes));
             }
 
@@ -112,13 +116,15 @@ namespace AudioLoader {
         // output when x is odd; the sum wraps to 16 bits and becomes the channel's previous output.
         void readSdx2CompressedSoundData(const AudioData& format, ByteInputStream& soundData, AudioData& audioData) {
             if (format.bitDepth != 16)
-                throw LoadError("SDX2 compression needs 16 bits per sample, the file says " + std::to_string(format.bitDepth));
+                throw LoadError(
+                    "SDX2 compression needs 16 bits per sample, the file says " + std::to_string(format.bitDepth));
 
             const uint64_t numOutputSamples = (uint64_t) format.numSamples * format.numChannels;
             const uint64_t numOutputBytes = numOutputSamples * 2;
 
             if (numOutputSamples > soundData.getNumBytesLeft()) {
-                throw LoadError("the SDX2 sound data holds " + std::to_string(soundData.getNumBytesLeft()) + " bytes where " +
+                throw LoadError(
+                    "the SDX2 sound data holds " + std::to_string(soundData.getNumBytesLeft()) + " bytes where " +
                     std::to_string(format.numSamples) + " frames need " + std::to_string(numOutputSamples));
             }
 
@@ -130,7 +136,7 @@ namespace AudioLoader {
             int16_t previous[2] = { 0, 0 };
 
             for (uint64_t i = 0; i < numOutputSamples; ++i) {
-                const uint32_t channel = (uint32_t)(i % format.numChannels);
+                const uint32_t channel = (uint32_t) (i % format.numChannels);
                 const int32_t x = (int8_t) pInput[i];
                 const int32_t sum = 2 * x * std::abs(x) + ((x & 1) ? previous[channel] : 0);
                 const int16_t sample = (int16_t) sum;
@@ -173,7 +179,8 @@ namespace AudioLoader {
             const uint32_t commSizeNeeded = bAifc ? 22 : 18;
 
             if (pComm->dataSize < commSizeNeeded) {
-                throw LoadError("the common chunk holds " + std::to_string(pComm->dataSize) + " bytes, fewer than the " +
+                throw LoadError(
+                    "the common chunk holds " + std::to_string(pComm->dataSize) + " bytes, fewer than the " +
                     std::to_string(commSizeNeeded) + " it needs");
             }
 
@@ -197,7 +204,8 @@ namespace AudioLoader {
             if ((!std::isfinite(rate)) || (rate < 1.0) || (rate > (double) MAX_SAMPLE_RATE)) {
                 char rateText[64];
                 std::snprintf(rateText, sizeof(rateText), "%g", rate);
-                throw LoadError(std::string("the sample rate ") + rateText + " Hz is not a usable rate (1 to " +
+                throw LoadError(
+                    std::string("the sample rate ") + rateText + " Hz is not a usable rate (1 to " +
                     std::to_string(MAX_SAMPLE_RATE) + " Hz)");
             }
 
@@ -260,25 +268,31 @@ namespace AudioLoader {
         return value;
     }
 
-    bool loadFromBuffer(const std::byte* const pBuffer, const uint32_t bufferSize, AudioData& audioData, std::string* const pErrorOut) noexcept {
+    bool loadFromBuffer(
+        const std::byte* const pBuffer,
+        const uint32_t bufferSize,
+        AudioData& audioData,
+        std::string* const pErrorOut) noexcept {
         audioData.clear();
 
         try {
             try {
                 decode(pBuffer, bufferSize, audioData);
                 return true;
+            } catch (const LoadError& error) {
+                if (pErrorOut) {
+                    *pErrorOut = error.reason();
+                }
+            } catch (const ByteInputStream::StreamException&) {
+                if (pErrorOut) {
+                    *pErrorOut = "a chunk ends before the fields it must hold";
+                }
+            } catch (const std::bad_alloc&) {
+                if (pErrorOut) {
+                    *pErrorOut = "not enough memory for the sound";
+                }
             }
-            catch (const LoadError& error) {
-                if (pErrorOut) { *pErrorOut = error.reason(); }
-            }
-            catch (const ByteInputStream::StreamException&) {
-                if (pErrorOut) { *pErrorOut = "a chunk ends before the fields it must hold"; }
-            }
-            catch (const std::bad_alloc&) {
-                if (pErrorOut) { *pErrorOut = "not enough memory for the sound"; }
-            }
-        }
-        catch (...) {
+        } catch (...) {
             // Building the message itself failed: the result still says what happened
         }
 
@@ -308,8 +322,7 @@ namespace AudioLoader {
         if (pErrorOut) {
             try {
                 *pErrorOut = std::string(filePath) + ": " + reason;
-            }
-            catch (...) {
+            } catch (...) {
                 pErrorOut->clear();
             }
         }

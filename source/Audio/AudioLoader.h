@@ -28,8 +28,8 @@ namespace AudioLoader {
 
     // Chunk header (8 bytes). The data follow, then one pad byte when 'dataSize' is odd.
     struct IffChunkHeader {
-        IffId       id;
-        uint32_t    dataSize;
+        IffId id;
+        uint32_t dataSize;
 
         void convertBigToHostEndian() noexcept;
     };
@@ -38,19 +38,21 @@ namespace AudioLoader {
 
     // A chunk in memory: its data inside the file's buffer
     struct IffChunk {
-        IffId               id;
-        uint32_t            dataSize;
-        const std::byte*    pData;
+        IffId id;
+        uint32_t dataSize;
+        const std::byte* pData;
 
-        ByteInputStream toStream() const noexcept { return ByteInputStream(pData, dataSize); }
+        ByteInputStream toStream() const noexcept {
+            return ByteInputStream(pData, dataSize);
+        }
     };
 
     // Common chunk "COMM" (18 bytes; AIFF-C adds a 4-byte compression type and a name that is ignored)
     struct __attribute__((packed)) AiffCommonChunk {
-        uint16_t    numChannels;
-        uint32_t    numSampleFrames;
-        uint16_t    bitsPerSample;
-        uint8_t     sampleRate[10];     // IEEE 754 80-bit extended precision, big-endian
+        uint16_t numChannels;
+        uint32_t numSampleFrames;
+        uint16_t bitsPerSample;
+        uint8_t sampleRate[10];    // IEEE 754 80-bit extended precision, big-endian
 
         void convertBigToHostEndian() noexcept;
     };
@@ -68,5 +70,9 @@ namespace AudioLoader {
 
     // Decodes a file held in memory. On success 'audioData' holds a new buffer; on failure it is cleared
     // and 'pErrorOut' (if given) says what is wrong.
-    bool loadFromBuffer(const std::byte* pBuffer, uint32_t bufferSize, AudioData& audioData, std::string* pErrorOut = nullptr) noexcept;
+    bool loadFromBuffer(
+        const std::byte* pBuffer,
+        uint32_t bufferSize,
+        AudioData& audioData,
+        std::string* pErrorOut = nullptr) noexcept;
 }

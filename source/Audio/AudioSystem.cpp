@@ -27,8 +27,7 @@ namespace {
         const float masterVolume,
         uint64_t& pos,
         float* pOut,
-        const uint32_t numOutFrames
-    ) noexcept {
+        const uint32_t numOutFrames) noexcept {
         for (uint32_t i = 0; i < numOutFrames; ++i, pOut += 2) {
             uint64_t whole = pos >> 16;
             const uint64_t frac = pos & 0xFFFF;
@@ -189,15 +188,15 @@ AudioSystem::VoiceIdx AudioSystem::play(
     const bool bLooped,
     const float lVolume,
     const float rVolume,
-    const bool bStopOtherInstances
-) noexcept {
+    const bool bStopOtherInstances) noexcept {
     VoiceIdx voiceIdx = INVALID_VOICE_IDX;
     lock();
 
     if (mpAudioDataMgr && mpAudioDataMgr->getHandleData(audioDataHandle)) {
         if (bStopOtherInstances) {
             for (VoiceIdx i = 0; i < mVoices.size(); ++i) {
-                if ((mVoices[i].state != AudioVoice::State::STOPPED) && (mVoices[i].audioDataHandle == audioDataHandle)) {
+                if ((mVoices[i].state != AudioVoice::State::STOPPED) &&
+                    (mVoices[i].audioDataHandle == audioDataHandle)) {
                     stopVoiceLocked(i);
                 }
             }
@@ -290,7 +289,7 @@ void AudioSystem::mixAudio(float* const pSamples, const uint32_t numSamples) noe
         mixVoiceAudio(voice, pSamples, numSamples);
 
         if (voice.state == AudioVoice::State::STOPPED) {
-            mFreeVoices.push_back(i);   // Never allocates: room for every voice was reserved
+            mFreeVoices.push_back(i);    // Never allocates: room for every voice was reserved
         }
     }
 }
@@ -300,7 +299,8 @@ void AudioSystem::mixVoiceAudio(AudioVoice& voice, float* const pSamples, const 
     const uint32_t deviceRate = mpAudioOutputDevice->getSampleRate();
 
     // A sound that was unloaded (or could not be played) stops its voice
-    if ((!pData) || (pData->numSamples == 0) || (pData->getSampleBytesNeeded() > pData->bufferSize) || (deviceRate == 0)) {
+    if ((!pData) || (pData->numSamples == 0) || (pData->getSampleBytesNeeded() > pData->bufferSize) ||
+        (deviceRate == 0)) {
         voice.state = AudioVoice::State::STOPPED;
         return;
     }
@@ -314,15 +314,53 @@ void AudioSystem::mixVoiceAudio(AudioVoice& voice, float* const pSamples, const 
     if (pData->bitDepth == 16) {
         const int16_t* const pPcm = reinterpret_cast<const int16_t*>(pData->pBuffer);
 
-        bPlaying = (pData->numChannels == 2) ?
-            mixFrames<2>(pPcm, numFrames, voice.bIsLooped, step, voice.lVolume, voice.rVolume, mMasterVolume, pos, pSamples, numSamples) :
-            mixFrames<1>(pPcm, numFrames, voice.bIsLooped, step, voice.lVolume, voice.rVolume, mMasterVolume, pos, pSamples, numSamples);
+        bPlaying = (pData->numChannels == 2) ? mixFrames<2>(
+                                                   pPcm,
+                                                   numFrames,
+                                                   voice.bIsLooped,
+                                                   step,
+                                                   voice.lVolume,
+                                                   voice.rVolume,
+                                                   mMasterVolume,
+                                                   pos,
+                                                   pSamples,
+                                                   numSamples)
+                                             : mixFrames<1>(
+                                                   pPcm,
+                                                   numFrames,
+                                                   voice.bIsLooped,
+                                                   step,
+                                                   voice.lVolume,
+                                                   voice.rVolume,
+                                                   mMasterVolume,
+                                                   pos,
+                                                   pSamples,
+                                                   numSamples);
     } else {
         const int8_t* const pPcm = reinterpret_cast<const int8_t*>(pData->pBuffer);
 
-        bPlaying = (pData->numChannels == 2) ?
-            mixFrames<2>(pPcm, numFrames, voice.bIsLooped, step, voice.lVolume, voice.rVolume, mMasterVolume, pos, pSamples, numSamples) :
-            mixFrames<1>(pPcm, numFrames, voice.bIsLooped, step, voice.lVolume, voice.rVolume, mMasterVolume, pos, pSamples, numSamples);
+        bPlaying = (pData->numChannels == 2) ? mixFrames<2>(
+                                                   pPcm,
+                                                   numFrames,
+                                                   voice.bIsLooped,
+                                                   step,
+                                                   voice.lVolume,
+                                                   voice.rVolume,
+                                                   mMasterVolume,
+                                                   pos,
+                                                   pSamples,
+                                                   numSamples)
+                                             : mixFrames<1>(
+                                                   pPcm,
+                                                   numFrames,
+                                                   voice.bIsLooped,
+                                                   step,
+                                                   voice.lVolume,
+                                                   voice.rVolume,
+                                                   mMasterVolume,
+                                                   pos,
+                                                   pSamples,
+                                                   numSamples);
     }
 
     uint64_t whole = pos >> 16;
@@ -333,7 +371,7 @@ void AudioSystem::mixVoiceAudio(AudioVoice& voice, float* const pSamples, const 
 
     if (bPlaying && (whole < numFrames)) {
         voice.curSample = (uint32_t) whole;
-        voice.curSampleFrac = (uint16_t)(pos & 0xFFFF);
+        voice.curSampleFrac = (uint16_t) (pos & 0xFFFF);
     } else {
         voice.state = AudioVoice::State::STOPPED;
         voice.curSample = pData->numSamples;

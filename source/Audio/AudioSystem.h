@@ -16,13 +16,13 @@ struct AudioVoice {
         PAUSED = 2,
     };
 
-    State       state = State::STOPPED;
-    bool        bIsLooped = false;          // Restarts at the first frame after the last
-    uint16_t    curSampleFrac = 0;          // Fraction of the play position, in 1/65536 of a frame
-    uint32_t    curSample = 0;              // Whole frames of the play position
-    uint32_t    audioDataHandle = 0;
-    float       lVolume = 0.0f;
-    float       rVolume = 0.0f;
+    State state = State::STOPPED;
+    bool bIsLooped = false;        // Restarts at the first frame after the last
+    uint16_t curSampleFrac = 0;    // Fraction of the play position, in 1/65536 of a frame
+    uint32_t curSample = 0;        // Whole frames of the play position
+    uint32_t audioDataHandle = 0;
+    float lVolume = 0.0f;
+    float rVolume = 0.0f;
 };
 
 // A fixed pool of voices mixed into an output device: each voice resampled to the device rate by linear
@@ -44,10 +44,18 @@ public:
     void init(AudioOutputDevice& device, AudioDataMgr& dataMgr, uint32_t maxVoices) noexcept;
     void shutdown() noexcept;
 
-    bool isInitialized() const noexcept { return mbIsInitialized; }
-    AudioOutputDevice* getAudioOutputDevice() const noexcept { return mpAudioOutputDevice; }
-    AudioDataMgr* getAudioDataMgr() const noexcept { return mpAudioDataMgr; }
-    uint32_t getNumVoices() const noexcept { return (uint32_t) mVoices.size(); }
+    bool isInitialized() const noexcept {
+        return mbIsInitialized;
+    }
+    AudioOutputDevice* getAudioOutputDevice() const noexcept {
+        return mpAudioOutputDevice;
+    }
+    AudioDataMgr* getAudioDataMgr() const noexcept {
+        return mpAudioDataMgr;
+    }
+    uint32_t getNumVoices() const noexcept {
+        return (uint32_t) mVoices.size();
+    }
 
     // A copy of the voice; a stopped voice for an index out of range
     AudioVoice getVoiceState(VoiceIdx voiceIdx) const noexcept;
@@ -64,7 +72,8 @@ public:
 
     // Starts a voice, after stopping the others that play the same sound if asked. INVALID_VOICE_IDX when
     // the sound has no data or every voice is busy (no voice is stolen).
-    VoiceIdx play(uint32_t audioDataHandle, bool bLooped, float lVolume, float rVolume, bool bStopOtherInstances) noexcept;
+    VoiceIdx
+        play(uint32_t audioDataHandle, bool bLooped, float lVolume, float rVolume, bool bStopOtherInstances) noexcept;
 
     // Voices not stopped that play the sound
     uint32_t getNumVoicesWithAudioData(uint32_t audioDataHandle) const noexcept;
@@ -88,11 +97,11 @@ private:
     void removeFromFreeVoiceList(VoiceIdx voiceIdx) noexcept;
     void mixVoiceAudio(AudioVoice& voice, float* pSamples, uint32_t numSamples) noexcept;
 
-    bool                    mbIsInitialized = false;
-    bool                    mbIsPaused = false;
-    AudioOutputDevice*      mpAudioOutputDevice = nullptr;
-    AudioDataMgr*           mpAudioDataMgr = nullptr;
-    float                   mMasterVolume = DEFAULT_MASTER_VOLUME;
+    bool mbIsInitialized = false;
+    bool mbIsPaused = false;
+    AudioOutputDevice* mpAudioOutputDevice = nullptr;
+    AudioDataMgr* mpAudioDataMgr = nullptr;
+    float mMasterVolume = DEFAULT_MASTER_VOLUME;
     std::vector<AudioVoice> mVoices;
-    std::vector<VoiceIdx>   mFreeVoices;
+    std::vector<VoiceIdx> mFreeVoices;
 };

@@ -43,5 +43,5 @@ Fixed GetApproxDistance(const Fixed dx, const Fixed dy) noexcept {
     // Unsigned magnitudes so that FRACMIN does not overflow
     const uint32_t adx = (dx < 0) ? 0u - (uint32_t) dx : (uint32_t) dx;
     const uint32_t ady = (dy < 0) ? 0u - (uint32_t) dy : (uint32_t) dy;
-    return (Fixed)((adx < ady) ? ady + (adx >> 1) : adx + (ady >> 1));
+    return (Fixed) ((adx < ady) ? ady + (adx >> 1) : adx + (ady >> 1));
 }

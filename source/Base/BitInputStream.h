@@ -15,11 +15,11 @@ public:
         : mpData(pData)
         , mSize(size)
         , mCurByteIdx(0)
-        , mCurBitIdx(7)
-    {
-    }
+        , mCurBitIdx(7) {}
 
-    uint32_t getCurByteIndex() const noexcept { return mCurByteIdx; }
+    uint32_t getCurByteIndex() const noexcept {
+        return mCurByteIdx;
+    }
 
     // An index beyond the end is allowed here; the next read throws
     void seekToByteIndex(const uint32_t byteIdx) noexcept {
@@ -70,7 +70,7 @@ public:
                 ++mCurByteIdx;
                 mCurBitIdx = 7;
             } else {
-                mCurBitIdx = (uint8_t)(mCurBitIdx - numTaken);
+                mCurBitIdx = (uint8_t) (mCurBitIdx - numTaken);
             }
         }
 
@@ -78,8 +78,8 @@ public:
     }
 
 private:
-    const std::byte*    mpData;
-    uint32_t            mSize;
-    uint32_t            mCurByteIdx;
-    uint8_t             mCurBitIdx;
+    const std::byte* mpData;
+    uint32_t mSize;
+    uint32_t mCurByteIdx;
+    uint8_t mCurBitIdx;
 };

@@ -15,14 +15,20 @@ public:
     ByteInputStream(const std::byte* const pData, const uint32_t size) noexcept
         : mpData(pData)
         , mSize(size)
-        , mCurByteIdx(0)
-    {
-    }
+        , mCurByteIdx(0) {}
 
-    uint32_t tell() const noexcept { return mCurByteIdx; }
-    const std::byte* getCurData() const noexcept { return mpData + mCurByteIdx; }
-    uint32_t getNumBytesLeft() const noexcept { return mSize - mCurByteIdx; }
-    bool hasBytesLeft(const uint32_t numBytes = 1) const noexcept { return (getNumBytesLeft() >= numBytes); }
+    uint32_t tell() const noexcept {
+        return mCurByteIdx;
+    }
+    const std::byte* getCurData() const noexcept {
+        return mpData + mCurByteIdx;
+    }
+    uint32_t getNumBytesLeft() const noexcept {
+        return mSize - mCurByteIdx;
+    }
+    bool hasBytesLeft(const uint32_t numBytes = 1) const noexcept {
+        return (getNumBytesLeft() >= numBytes);
+    }
 
     void ensureBytesLeft(const uint32_t numBytes) const {
         if (!hasBytesLeft(numBytes))
@@ -69,7 +75,7 @@ public:
     }
 
 private:
-    const std::byte*    mpData;
-    const uint32_t      mSize;
-    uint32_t            mCurByteIdx;
+    const std::byte* mpData;
+    const uint32_t mSize;
+    uint32_t mCurByteIdx;
 };

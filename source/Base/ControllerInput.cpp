@@ -13,7 +13,7 @@ ControllerInput sdlControllerButtonToInput(const int button) noexcept {
 
 ControllerInput sdlControllerAxisToInput(const int axis) noexcept {
     if ((axis >= 0) && (axis < NUM_MAPPED_AXES))
-        return (ControllerInput)(NUM_MAPPED_BUTTONS + axis);
+        return (ControllerInput) (NUM_MAPPED_BUTTONS + axis);
 
     return ControllerInput::INVALID;
 }

@@ -30,10 +30,18 @@ namespace Endian {
         }
     }
 
-    constexpr uint16_t bigToHost(uint16_t value) noexcept { return bigToHost<uint16_t>(value); }
-    constexpr int16_t  bigToHost(int16_t value)  noexcept { return bigToHost<int16_t>(value); }
-    constexpr uint32_t bigToHost(uint32_t value) noexcept { return bigToHost<uint32_t>(value); }
-    constexpr int32_t  bigToHost(int32_t value)  noexcept { return bigToHost<int32_t>(value); }
+    constexpr uint16_t bigToHost(uint16_t value) noexcept {
+        return bigToHost<uint16_t>(value);
+    }
+    constexpr int16_t bigToHost(int16_t value) noexcept {
+        return bigToHost<int16_t>(value);
+    }
+    constexpr uint32_t bigToHost(uint32_t value) noexcept {
+        return bigToHost<uint32_t>(value);
+    }
+    constexpr int32_t bigToHost(int32_t value) noexcept {
+        return bigToHost<int32_t>(value);
+    }
 
     template <class T>
     constexpr void convertBigToHost(T& value) noexcept {

@@ -65,8 +65,7 @@ namespace FatalErrors {
             va_end(argsCopy);
             out.resize((size_t) count);
             return true;
-        }
-        catch (...) {
+        } catch (...) {
             return false;
         }
     }

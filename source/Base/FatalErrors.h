@@ -19,8 +19,7 @@ namespace FatalErrors {
     void setMessageBoxFunc(MessageBoxFunc pFunc) noexcept;
 
     [[noreturn]] void error(const char* pStr) noexcept;
-    [[noreturn]] void errorWithFormat(const char* pFormatStr, ...) noexcept
-        __attribute__((format(printf, 1, 2)));
+    [[noreturn]] void errorWithFormat(const char* pFormatStr, ...) noexcept __attribute__((format(printf, 1, 2)));
     [[noreturn]] void outOfMemory() noexcept;
 
     // Formats like errorWithFormat does: starts with a buffer of twice the

@@ -3,9 +3,7 @@
 
 #include <utility>
 
-FileInputStream::FileInputStream(FileInputStream&& other) noexcept
-    : mpFile(other.mpFile)
-{
+FileInputStream::FileInputStream(FileInputStream&& other) noexcept : mpFile(other.mpFile) {
     other.mpFile = nullptr;
 }
 
@@ -77,12 +75,12 @@ uint32_t FileInputStream::tell() const {
 }
 
 void FileInputStream::seek(const uint32_t offset) {
-    if ((!mpFile) || (fseeko(mpFile, (off_t)(uint64_t) offset, SEEK_SET) != 0))
+    if ((!mpFile) || (fseeko(mpFile, (off_t) (uint64_t) offset, SEEK_SET) != 0))
         throw StreamException();
 }
 
 void FileInputStream::skip(const uint32_t numBytes) {
-    if ((!mpFile) || (fseeko(mpFile, (off_t)(uint64_t) numBytes, SEEK_CUR) != 0))
+    if ((!mpFile) || (fseeko(mpFile, (off_t) (uint64_t) numBytes, SEEK_CUR) != 0))
         throw StreamException();
 }
 

@@ -19,7 +19,9 @@ public:
     FileInputStream& operator=(FileInputStream&& other) noexcept;
     ~FileInputStream() noexcept;
 
-    bool isOpen() const noexcept { return (mpFile != nullptr); }
+    bool isOpen() const noexcept {
+        return (mpFile != nullptr);
+    }
     void open(const char* pFilePath);
     void close() noexcept;
     uint32_t size() const;

@@ -11,8 +11,7 @@ bool FileUtils::getContentsOfFile(
     std::byte*& pOutputMem,
     size_t& outputSize,
     const size_t numExtraBytes,
-    const std::byte extraBytesValue
-) noexcept {
+    const std::byte extraBytesValue) noexcept {
     pOutputMem = nullptr;
     outputSize = 0;
 
@@ -45,7 +44,7 @@ bool FileUtils::getContentsOfFile(
         if (numExtraBytes > SIZE_MAX - size)
             break;
 
-        pMem = new(std::nothrow) std::byte[size + numExtraBytes];
+        pMem = new (std::nothrow) std::byte[size + numExtraBytes];
 
         if (!pMem)
             break;
@@ -77,8 +76,7 @@ bool FileUtils::writeDataToFile(
     const char* const pFilePath,
     const std::byte* const pData,
     const size_t dataSize,
-    const bool bAppend
-) noexcept {
+    const bool bAppend) noexcept {
     if (!pFilePath)
         return false;
 

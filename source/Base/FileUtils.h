@@ -14,15 +14,9 @@ namespace FileUtils {
         std::byte*& pOutputMem,
         size_t& outputSize,
         size_t numExtraBytes = 0,
-        std::byte extraBytesValue = std::byte(0)
-    ) noexcept;
+        std::byte extraBytesValue = std::byte(0)) noexcept;
 
     // Writes a block as one item (create/truncate, or append). Writing 0 bytes
     // creates or truncates the file but gives false.
-    bool writeDataToFile(
-        const char* pFilePath,
-        const std::byte* pData,
-        size_t dataSize,
-        bool bAppend = false
-    ) noexcept;
+    bool writeDataToFile(const char* pFilePath, const std::byte* pData, size_t dataSize, bool bAppend = false) noexcept;
 }

@@ -24,8 +24,8 @@ public:
     }
 
 private:
-    FuncT   mFunc;
-    bool    mbActive;
+    FuncT mFunc;
+    bool mbActive;
 };
 
 template <class FuncT>

@@ -5,8 +5,8 @@
 
 // A four-character code as stored in the file: compared byte for byte, never byte swapped
 union FourCID {
-    char        idChars[4];
-    uint32_t    idBits;
+    char idChars[4];
+    uint32_t idBits;
 
     static constexpr FourCID make(const char c1, const char c2, const char c3, const char c4) noexcept {
         FourCID id = {};
@@ -22,8 +22,12 @@ union FourCID {
         return make(str[0], str[1], str[2], str[3]);
     }
 
-    bool operator==(const FourCID& other) const noexcept { return (idBits == other.idBits); }
-    bool operator!=(const FourCID& other) const noexcept { return (idBits != other.idBits); }
+    bool operator==(const FourCID& other) const noexcept {
+        return (idBits == other.idBits);
+    }
+    bool operator!=(const FourCID& other) const noexcept {
+        return (idBits != other.idBits);
+    }
 };
 
 static_assert(sizeof(FourCID) == 4);

@@ -8,10 +8,10 @@
 
 namespace IniUtils {
     struct ParserState {
-        const char*     pCurChar;
-        const char*     pEndChar;
-        Entry           curEntry;
-        EntryHandler    entryHandler;
+        const char* pCurChar;
+        const char* pEndChar;
+        Entry curEntry;
+        EntryHandler entryHandler;
     };
 
     static bool isNewline(const char c) noexcept {
@@ -75,16 +75,13 @@ namespace IniUtils {
 
             if (isEscape(state.pCurChar, state.pEndChar)) {
                 state.pCurChar += 2;
-            }
-            else if (c == ']') {
+            } else if (c == ']') {
                 trimUnescapeAndAssignStr(pNameStart, state.pCurChar, state.curEntry.section);
                 skipToNewlineOrEnd(state);
                 return;
-            }
-            else if (isNewline(c)) {
-                return;     // No closing bracket on this line: the header is dropped
-            }
-            else {
+            } else if (isNewline(c)) {
+                return;    // No closing bracket on this line: the header is dropped
+            } else {
                 ++state.pCurChar;
             }
         }
@@ -98,11 +95,9 @@ namespace IniUtils {
 
             if (isEscape(state.pCurChar, state.pEndChar)) {
                 state.pCurChar += 2;
-            }
-            else if (isNewline(c)) {
-                return;     // No '=' on this line: dropped
-            }
-            else if (c == '=') {
+            } else if (isNewline(c)) {
+                return;    // No '=' on this line: dropped
+            } else if (c == '=') {
                 trimUnescapeAndAssignStr(pKeyStart, state.pCurChar, state.curEntry.key);
                 ++state.pCurChar;
 
@@ -116,8 +111,7 @@ namespace IniUtils {
                 trimUnescapeAndAssignStr(pValueStart, state.pCurChar, state.curEntry.value);
                 state.entryHandler(state.curEntry);
                 return;
-            }
-            else {
+            } else {
                 ++state.pCurChar;
             }
         }
@@ -144,14 +138,11 @@ namespace IniUtils {
                 while ((state.pCurChar < state.pEndChar) && isSpaceOrNewline(*state.pCurChar)) {
                     ++state.pCurChar;
                 }
-            }
-            else if (isCommentStart(c)) {
+            } else if (isCommentStart(c)) {
                 skipToNewlineOrEnd(state);
-            }
-            else if (c == '[') {
+            } else if (c == '[') {
                 parseSectionHeader(state);
-            }
-            else {
+            } else {
                 parseKeyValuePair(state);
             }
         }
@@ -167,7 +158,7 @@ namespace IniUtils {
             char c = str[i];
 
             if ((c >= 'A') && (c <= 'Z')) {
-                c = (char)(c - 'A' + 'a');
+                c = (char) (c - 'A' + 'a');
             }
 
             if (c != pLowerPrefix[i])

@@ -10,9 +10,9 @@
 // dropped; the parser never fails.
 namespace IniUtils {
     struct Entry {
-        std::string     section;    // Last well-formed section header; empty before the first one
-        std::string     key;        // Never empty when a handler sees it
-        std::string     value;      // May be empty
+        std::string section;    // Last well-formed section header; empty before the first one
+        std::string key;        // Never empty when a handler sees it
+        std::string value;      // May be empty
 
         // Each getter reads 'value' and returns the default when it cannot be read. An unsigned value
         // is a decimal number from 0 to 4294967295 (a minus sign makes it unreadable); a float value is

@@ -13,8 +13,7 @@ namespace PngWriter {
         const uint32_t height,
         const uint32_t* const pPixels,
         const uint32_t stride,
-        const bool bWithAlpha
-    ) noexcept {
+        const bool bWithAlpha) noexcept {
         if ((!pFilePath) || (!pPixels) || (width == 0) || (height == 0) || (stride < width))
             return false;
 
@@ -33,10 +32,15 @@ namespace PngWriter {
         if (pPng && pInfo && (setjmp(png_jmpbuf(pPng)) == 0)) {
             png_init_io(pPng, pFile);
             png_set_IHDR(
-                pPng, pInfo, width, height, 8,
+                pPng,
+                pInfo,
+                width,
+                height,
+                8,
                 bWithAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT
-            );
+                PNG_INTERLACE_NONE,
+                PNG_COMPRESSION_TYPE_DEFAULT,
+                PNG_FILTER_TYPE_DEFAULT);
             png_write_info(pPng, pInfo);
 
             for (uint32_t y = 0; y < height; ++y) {
@@ -45,12 +49,12 @@ namespace PngWriter {
 
                 for (uint32_t x = 0; x < width; ++x) {
                     const uint32_t color = pSrcRow[x];
-                    *pDst++ = (png_byte)(color >> 16);
-                    *pDst++ = (png_byte)(color >> 8);
-                    *pDst++ = (png_byte)(color);
+                    *pDst++ = (png_byte) (color >> 16);
+                    *pDst++ = (png_byte) (color >> 8);
+                    *pDst++ = (png_byte) (color);
 
                     if (bWithAlpha) {
-                        *pDst++ = (png_byte)(color >> 24);
+                        *pDst++ = (png_byte) (color >> 24);
                     }
                 }
 
@@ -66,11 +70,21 @@ namespace PngWriter {
         return bOk;
     }
 
-    bool writeRgb(const char* pFilePath, uint32_t width, uint32_t height, const uint32_t* pPixels, uint32_t stride) noexcept {
+    bool writeRgb(
+        const char* pFilePath,
+        uint32_t width,
+        uint32_t height,
+        const uint32_t* pPixels,
+        uint32_t stride) noexcept {
         return writePng(pFilePath, width, height, pPixels, stride, false);
     }
 
-    bool writeRgba(const char* pFilePath, uint32_t width, uint32_t height, const uint32_t* pPixels, uint32_t stride) noexcept {
+    bool writeRgba(
+        const char* pFilePath,
+        uint32_t width,
+        uint32_t height,
+        const uint32_t* pPixels,
+        uint32_t stride) noexcept {
         return writePng(pFilePath, width, height, pPixels, stride, true);
     }
 }

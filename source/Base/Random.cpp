@@ -5,9 +5,9 @@
 #include <random>
 
 namespace Random {
-    static std::mt19937     gRandom;                // Default-constructed: seed 5489
-    static bool             gbRunSeedForced = false;
-    static std::mt19937     gRunSeedSequence;       // Source of seeds while a run seed is forced
+    static std::mt19937 gRandom;    // Default-constructed: seed 5489
+    static bool gbRunSeedForced = false;
+    static std::mt19937 gRunSeedSequence;    // Source of seeds while a run seed is forced
 
     void init() noexcept {
         if (gbRunSeedForced) {

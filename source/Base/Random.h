@@ -23,5 +23,5 @@ namespace Random {
     uint16_t nextU16() noexcept;
     uint8_t nextU8() noexcept;
     bool nextBool() noexcept;
-    float nextFloat() noexcept;                 // [0, 1)
+    float nextFloat() noexcept;    // [0, 1)
 }

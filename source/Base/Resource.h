@@ -6,9 +6,9 @@
 
 // One numbered resource of the resource file
 struct Resource {
-    uint32_t    number;
-    uint32_t    type;       // Type code of its group
-    uint32_t    offset;     // Data offset in the file
-    uint32_t    size;       // Data size in bytes
-    std::byte*  pData;      // Loaded data owned by the resource manager; null while not loaded
+    uint32_t number;
+    uint32_t type;       // Type code of its group
+    uint32_t offset;     // Data offset in the file
+    uint32_t size;       // Data size in bytes
+    std::byte* pData;    // Loaded data owned by the resource manager; null while not loaded
 };

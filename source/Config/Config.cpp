@@ -17,41 +17,41 @@
 #include <system_error>
 
 namespace Config {
-    std::string     gGameDataCDImagePath;
-    bool            gbUseGameDataDirectory;
-    std::string     gGameDataDirectoryPath;
+    std::string gGameDataCDImagePath;
+    bool gbUseGameDataDirectory;
+    std::string gGameDataDirectoryPath;
 
-    bool            gbFullscreen;
-    uint32_t        gRenderScale;
-    int32_t         gOutputResolutionW;
-    int32_t         gOutputResolutionH;
-    bool            gbIntegerOutputScaling;
-    bool            gbAspectCorrectOutputScaling;
+    bool gbFullscreen;
+    uint32_t gRenderScale;
+    int32_t gOutputResolutionW;
+    int32_t gOutputResolutionH;
+    bool gbIntegerOutputScaling;
+    bool gbAspectCorrectOutputScaling;
 
-    bool            gbSimulate16BitFramebuffer;
-    bool            gbDoFakeContrast;
-    uint32_t        gNumDrawThreads;
+    bool gbSimulate16BitFramebuffer;
+    bool gbDoFakeContrast;
+    uint32_t gNumDrawThreads;
 
-    float           gInputAnalogToDigitalThreshold;
-    bool            gbDefaultAlwaysRun;
+    float gInputAnalogToDigitalThreshold;
+    bool gbDefaultAlwaysRun;
 
-    Controls::GameActionBits    gKeyboardGameActions[Input::NUM_KEYBOARD_KEYS];
-    Controls::MenuActionBits    gKeyboardMenuActions[Input::NUM_KEYBOARD_KEYS];
+    Controls::GameActionBits gKeyboardGameActions[Input::NUM_KEYBOARD_KEYS];
+    Controls::MenuActionBits gKeyboardMenuActions[Input::NUM_KEYBOARD_KEYS];
 
-    float                       gMouseTurnSensitivity;
-    bool                        gbInvertMouseWheelAxis[Input::NUM_MOUSE_WHEEL_AXES];
-    Controls::GameActionBits    gMouseGameActions[NUM_MOUSE_BUTTONS];
-    Controls::MenuActionBits    gMouseMenuActions[NUM_MOUSE_BUTTONS];
-    Controls::AxisBits          gMouseWheelAxisBindings[Input::NUM_MOUSE_WHEEL_AXES];
+    float gMouseTurnSensitivity;
+    bool gbInvertMouseWheelAxis[Input::NUM_MOUSE_WHEEL_AXES];
+    Controls::GameActionBits gMouseGameActions[NUM_MOUSE_BUTTONS];
+    Controls::MenuActionBits gMouseMenuActions[NUM_MOUSE_BUTTONS];
+    Controls::AxisBits gMouseWheelAxisBindings[Input::NUM_MOUSE_WHEEL_AXES];
 
-    float                       gGamepadDeadZone;
-    float                       gGamepadTurnSensitivity;
-    Controls::GameActionBits    gGamepadGameActions[NUM_CONTROLLER_INPUTS];
-    Controls::MenuActionBits    gGamepadMenuActions[NUM_CONTROLLER_INPUTS];
-    Controls::AxisBits          gGamepadAxisBindings[NUM_CONTROLLER_INPUTS];
+    float gGamepadDeadZone;
+    float gGamepadTurnSensitivity;
+    Controls::GameActionBits gGamepadGameActions[NUM_CONTROLLER_INPUTS];
+    Controls::MenuActionBits gGamepadMenuActions[NUM_CONTROLLER_INPUTS];
+    Controls::AxisBits gGamepadAxisBindings[NUM_CONTROLLER_INPUTS];
 
-    bool            gbAllowDebugCameraUpDownMovement;
-    uint32_t        gPerfCounterNumFramesToAverage;
+    bool gbAllowDebugCameraUpDownMovement;
+    uint32_t gPerfCounterNumFramesToAverage;
 
     CheatKeySequence gCheatKeys_GodMode;
     CheatKeySequence gCheatKeys_NoClip;
@@ -65,19 +65,26 @@ namespace Config {
     CheatKeySequence gCheatKeys_GrantBeserk;
     CheatKeySequence gCheatKeys_GrantInvulnerability;
 
-    static std::string gTmpActionStr;       // Scratch for each token of a binding value
-    static std::string gIniFilePath;        // For the notices about unreadable values
+    static std::string gTmpActionStr;    // Scratch for each token of a binding value
+    static std::string gIniFilePath;     // For the notices about unreadable values
 
     // A value that is not a number, or out of its range, keeps the setting as it is, with a notice
     static void printBadValueNotice(const IniUtils::Entry& entry, const char* const pExpected) noexcept {
         std::printf(
             "%s: [%s] %s = '%s' is not %s: the setting keeps its default\n",
-            gIniFilePath.c_str(), entry.section.c_str(), entry.key.c_str(), entry.value.c_str(), pExpected
-        );
+            gIniFilePath.c_str(),
+            entry.section.c_str(),
+            entry.key.c_str(),
+            entry.value.c_str(),
+            pExpected);
     }
 
     // An unsigned setting; below 'minValue' becomes 'minValue', above 'maxValue' becomes 'maxValue'
-    static void readClampedUint(const IniUtils::Entry& entry, uint32_t& setting, const uint32_t minValue, const uint32_t maxValue) noexcept {
+    static void readClampedUint(
+        const IniUtils::Entry& entry,
+        uint32_t& setting,
+        const uint32_t minValue,
+        const uint32_t maxValue) noexcept {
         uint32_t value = 0;
 
         if (!entry.tryGetUintValue(value)) {
@@ -89,7 +96,12 @@ namespace Config {
     }
 
     // A float setting of 'minValue' to 'maxValue'
-    static void readFloatInRange(const IniUtils::Entry& entry, float& setting, const float minValue, const float maxValue, const char* const pExpected) noexcept {
+    static void readFloatInRange(
+        const IniUtils::Entry& entry,
+        float& setting,
+        const float minValue,
+        const float maxValue,
+        const char* const pExpected) noexcept {
         float value = 0.0f;
 
         if ((!entry.tryGetFloatValue(value)) || (value < minValue) || (value > maxValue)) {
@@ -105,81 +117,81 @@ namespace Config {
     static constexpr uint32_t MAX_RENDER_SCALE = 1000;
 
     static const char* const DEFAULT_CONFIG_INI_SECTIONS[] = {
-        DEFAULT_CONFIG_INI_SECTION_1, DEFAULT_CONFIG_INI_SECTION_2, DEFAULT_CONFIG_INI_SECTION_3,
-        DEFAULT_CONFIG_INI_SECTION_4, DEFAULT_CONFIG_INI_SECTION_5, DEFAULT_CONFIG_INI_SECTION_6,
-        DEFAULT_CONFIG_INI_SECTION_7, DEFAULT_CONFIG_INI_SECTION_8, DEFAULT_CONFIG_INI_SECTION_9,
+        DEFAULT_CONFIG_INI_SECTION_1,  DEFAULT_CONFIG_INI_SECTION_2, DEFAULT_CONFIG_INI_SECTION_3,
+        DEFAULT_CONFIG_INI_SECTION_4,  DEFAULT_CONFIG_INI_SECTION_5, DEFAULT_CONFIG_INI_SECTION_6,
+        DEFAULT_CONFIG_INI_SECTION_7,  DEFAULT_CONFIG_INI_SECTION_8, DEFAULT_CONFIG_INI_SECTION_9,
         DEFAULT_CONFIG_INI_SECTION_10,
     };
 
     struct ActionOrAxisName {
-        const char*                 pName;
-        Controls::GameActionBits    gameAction;
-        Controls::MenuActionBits    menuAction;
-        Controls::AxisBits          axis;
+        const char* pName;
+        Controls::GameActionBits gameAction;
+        Controls::MenuActionBits menuAction;
+        Controls::AxisBits axis;
     };
 
     static const ActionOrAxisName ACTION_AND_AXIS_NAMES[] = {
-        { "move_forward",                   Controls::GameActions::MOVE_FORWARD,                0, 0 },
-        { "move_backward",                  Controls::GameActions::MOVE_BACKWARD,               0, 0 },
-        { "turn_left",                      Controls::GameActions::TURN_LEFT,                   0, 0 },
-        { "turn_right",                     Controls::GameActions::TURN_RIGHT,                  0, 0 },
-        { "strafe_left",                    Controls::GameActions::STRAFE_LEFT,                 0, 0 },
-        { "strafe_right",                   Controls::GameActions::STRAFE_RIGHT,                0, 0 },
-        { "attack",                         Controls::GameActions::ATTACK,                      0, 0 },
-        { "use",                            Controls::GameActions::USE,                         0, 0 },
-        { "options",                        Controls::GameActions::OPTIONS,                     0, 0 },
-        { "run",                            Controls::GameActions::RUN,                         0, 0 },
-        { "prev_weapon",                    Controls::GameActions::PREV_WEAPON,                 0, 0 },
-        { "next_weapon",                    Controls::GameActions::NEXT_WEAPON,                 0, 0 },
-        { "pause",                          Controls::GameActions::PAUSE,                       0, 0 },
-        { "weapon_1",                       Controls::GameActions::WEAPON_1,                    0, 0 },
-        { "weapon_2",                       Controls::GameActions::WEAPON_2,                    0, 0 },
-        { "weapon_3",                       Controls::GameActions::WEAPON_3,                    0, 0 },
-        { "weapon_4",                       Controls::GameActions::WEAPON_4,                    0, 0 },
-        { "weapon_5",                       Controls::GameActions::WEAPON_5,                    0, 0 },
-        { "weapon_6",                       Controls::GameActions::WEAPON_6,                    0, 0 },
-        { "weapon_7",                       Controls::GameActions::WEAPON_7,                    0, 0 },
-        { "automap_toggle",                 Controls::GameActions::AUTOMAP_TOGGLE,              0, 0 },
-        { "automap_free_cam_toggle",        Controls::GameActions::AUTOMAP_FREE_CAM_TOGGLE,     0, 0 },
-        { "automap_zoom_out",               Controls::GameActions::AUTOMAP_ZOOM_OUT,            0, 0 },
-        { "automap_zoom_in",                Controls::GameActions::AUTOMAP_ZOOM_IN,             0, 0 },
-        { "debug_move_camera_up",           Controls::GameActions::DEBUG_MOVE_CAMERA_UP,        0, 0 },
-        { "debug_move_camera_down",         Controls::GameActions::DEBUG_MOVE_CAMERA_DOWN,      0, 0 },
-        { "toggle_always_run",              Controls::GameActions::TOGGLE_ALWAYS_RUN,           0, 0 },
-        { "toggle_performance_counters",    Controls::GameActions::TOGGLE_PERFORMANCE_COUNTERS, 0, 0 },
-        { "menu_up",                        0, Controls::MenuActions::UP,       0 },
-        { "menu_down",                      0, Controls::MenuActions::DOWN,     0 },
-        { "menu_left",                      0, Controls::MenuActions::LEFT,     0 },
-        { "menu_right",                     0, Controls::MenuActions::RIGHT,    0 },
-        { "menu_ok",                        0, Controls::MenuActions::OK,       0 },
-        { "menu_back",                      0, Controls::MenuActions::BACK,     0 },
-        { "turn_left_right",                0, 0, Controls::Axis::TURN_LEFT_RIGHT       },
-        { "move_forward_backward",          0, 0, Controls::Axis::MOVE_FORWARD_BACK     },
-        { "strafe_left_right",              0, 0, Controls::Axis::STRAFE_LEFT_RIGHT     },
-        { "automap_zoom_in_out",            0, 0, Controls::Axis::AUTOMAP_ZOOM_IN_OUT   },
-        { "menu_up_down",                   0, 0, Controls::Axis::MENU_UP_DOWN          },
-        { "menu_left_right",                0, 0, Controls::Axis::MENU_LEFT_RIGHT       },
-        { "weapon_next_prev",               0, 0, Controls::Axis::WEAPON_NEXT_PREV      },
+        { "move_forward", Controls::GameActions::MOVE_FORWARD, 0, 0 },
+        { "move_backward", Controls::GameActions::MOVE_BACKWARD, 0, 0 },
+        { "turn_left", Controls::GameActions::TURN_LEFT, 0, 0 },
+        { "turn_right", Controls::GameActions::TURN_RIGHT, 0, 0 },
+        { "strafe_left", Controls::GameActions::STRAFE_LEFT, 0, 0 },
+        { "strafe_right", Controls::GameActions::STRAFE_RIGHT, 0, 0 },
+        { "attack", Controls::GameActions::ATTACK, 0, 0 },
+        { "use", Controls::GameActions::USE, 0, 0 },
+        { "options", Controls::GameActions::OPTIONS, 0, 0 },
+        { "run", Controls::GameActions::RUN, 0, 0 },
+        { "prev_weapon", Controls::GameActions::PREV_WEAPON, 0, 0 },
+        { "next_weapon", Controls::GameActions::NEXT_WEAPON, 0, 0 },
+        { "pause", Controls::GameActions::PAUSE, 0, 0 },
+        { "weapon_1", Controls::GameActions::WEAPON_1, 0, 0 },
+        { "weapon_2", Controls::GameActions::WEAPON_2, 0, 0 },
+        { "weapon_3", Controls::GameActions::WEAPON_3, 0, 0 },
+        { "weapon_4", Controls::GameActions::WEAPON_4, 0, 0 },
+        { "weapon_5", Controls::GameActions::WEAPON_5, 0, 0 },
+        { "weapon_6", Controls::GameActions::WEAPON_6, 0, 0 },
+        { "weapon_7", Controls::GameActions::WEAPON_7, 0, 0 },
+        { "automap_toggle", Controls::GameActions::AUTOMAP_TOGGLE, 0, 0 },
+        { "automap_free_cam_toggle", Controls::GameActions::AUTOMAP_FREE_CAM_TOGGLE, 0, 0 },
+        { "automap_zoom_out", Controls::GameActions::AUTOMAP_ZOOM_OUT, 0, 0 },
+        { "automap_zoom_in", Controls::GameActions::AUTOMAP_ZOOM_IN, 0, 0 },
+        { "debug_move_camera_up", Controls::GameActions::DEBUG_MOVE_CAMERA_UP, 0, 0 },
+        { "debug_move_camera_down", Controls::GameActions::DEBUG_MOVE_CAMERA_DOWN, 0, 0 },
+        { "toggle_always_run", Controls::GameActions::TOGGLE_ALWAYS_RUN, 0, 0 },
+        { "toggle_performance_counters", Controls::GameActions::TOGGLE_PERFORMANCE_COUNTERS, 0, 0 },
+        { "menu_up", 0, Controls::MenuActions::UP, 0 },
+        { "menu_down", 0, Controls::MenuActions::DOWN, 0 },
+        { "menu_left", 0, Controls::MenuActions::LEFT, 0 },
+        { "menu_right", 0, Controls::MenuActions::RIGHT, 0 },
+        { "menu_ok", 0, Controls::MenuActions::OK, 0 },
+        { "menu_back", 0, Controls::MenuActions::BACK, 0 },
+        { "turn_left_right", 0, 0, Controls::Axis::TURN_LEFT_RIGHT },
+        { "move_forward_backward", 0, 0, Controls::Axis::MOVE_FORWARD_BACK },
+        { "strafe_left_right", 0, 0, Controls::Axis::STRAFE_LEFT_RIGHT },
+        { "automap_zoom_in_out", 0, 0, Controls::Axis::AUTOMAP_ZOOM_IN_OUT },
+        { "menu_up_down", 0, 0, Controls::Axis::MENU_UP_DOWN },
+        { "menu_left_right", 0, 0, Controls::Axis::MENU_LEFT_RIGHT },
+        { "weapon_next_prev", 0, 0, Controls::Axis::WEAPON_NEXT_PREV },
     };
 
     struct CheatConfigKey {
-        const char*         pKey;
-        CheatKeySequence*   pSequence;
-        const char*         pDefaultKeys;
+        const char* pKey;
+        CheatKeySequence* pSequence;
+        const char* pDefaultKeys;
     };
 
     static const CheatConfigKey CHEAT_CONFIG_KEYS[] = {
-        { "GodMode",                    &gCheatKeys_GodMode,                    "KRWVP"     },
-        { "NoClip",                     &gCheatKeys_NoClip,                     "MOTBAZ"    },
-        { "MapAndThingsRevealToggle",   &gCheatKeys_MapAndThingsRevealToggle,   "HUGN"      },
-        { "AllWeaponsAndAmmo",          &gCheatKeys_AllWeaponsAndAmmo,          "YEPS"      },
-        { "AllWeaponsAmmoAndKeys",      &gCheatKeys_AllWeaponsAmmoAndKeys,      "ZELOT"     },
-        { "WarpToMap",                  &gCheatKeys_WarpToMap,                  "BRAVUN"    },
-        { "ChangeMusic",                &gCheatKeys_ChangeMusic,                "TONQE"     },
-        { "GrantInvisibility",          &gCheatKeys_GrantInvisibility,          "SEEKWARDI" },
-        { "GrantRadSuit",               &gCheatKeys_GrantRadSuit,               "SEEKWARDR" },
-        { "GrantBeserk",                &gCheatKeys_GrantBeserk,                "SEEKWARDS" },
-        { "GrantInvulnerability",       &gCheatKeys_GrantInvulnerability,       "SEEKWARDV" },
+        { "GodMode", &gCheatKeys_GodMode, "KRWVP" },
+        { "NoClip", &gCheatKeys_NoClip, "MOTBAZ" },
+        { "MapAndThingsRevealToggle", &gCheatKeys_MapAndThingsRevealToggle, "HUGN" },
+        { "AllWeaponsAndAmmo", &gCheatKeys_AllWeaponsAndAmmo, "YEPS" },
+        { "AllWeaponsAmmoAndKeys", &gCheatKeys_AllWeaponsAmmoAndKeys, "ZELOT" },
+        { "WarpToMap", &gCheatKeys_WarpToMap, "BRAVUN" },
+        { "ChangeMusic", &gCheatKeys_ChangeMusic, "TONQE" },
+        { "GrantInvisibility", &gCheatKeys_GrantInvisibility, "SEEKWARDI" },
+        { "GrantRadSuit", &gCheatKeys_GrantRadSuit, "SEEKWARDR" },
+        { "GrantBeserk", &gCheatKeys_GrantBeserk, "SEEKWARDS" },
+        { "GrantInvulnerability", &gCheatKeys_GrantInvulnerability, "SEEKWARDV" },
     };
 
     // SDL keyboard scancodes of the letter and number-row keys
@@ -188,7 +200,7 @@ namespace Config {
     static constexpr uint8_t SCANCODE_0 = 39;
 
     static char toUpperAscii(const char c) noexcept {
-        return ((c >= 'a') && (c <= 'z')) ? (char)(c - 'a' + 'A') : c;
+        return ((c >= 'a') && (c <= 'z')) ? (char) (c - 'a' + 'A') : c;
     }
 
     static bool strsMatchCaseInsensitive(const char* pStr1, const char* pStr2) noexcept {
@@ -223,12 +235,10 @@ namespace Config {
             const char c = toUpperAscii(*pKeysStr);
 
             if ((c >= 'A') && (c <= 'Z')) {
-                sequence.keys[numKeys++] = (uint8_t)(SCANCODE_A + (c - 'A'));
-            }
-            else if ((c >= '1') && (c <= '9')) {
-                sequence.keys[numKeys++] = (uint8_t)(SCANCODE_1 + (c - '1'));
-            }
-            else if (c == '0') {
+                sequence.keys[numKeys++] = (uint8_t) (SCANCODE_A + (c - 'A'));
+            } else if ((c >= '1') && (c <= '9')) {
+                sequence.keys[numKeys++] = (uint8_t) (SCANCODE_1 + (c - '1'));
+            } else if (c == '0') {
                 sequence.keys[numKeys++] = SCANCODE_0;
             }
         }
@@ -305,26 +315,21 @@ namespace Config {
             FatalErrors::outOfMemory();
         }
 
-        const bool bWritten = FileUtils::writeDataToFile(
-            iniFilePath.c_str(),
-            reinterpret_cast<const std::byte*>(iniText.data()),
-            iniText.size()
-        );
+        const bool bWritten = FileUtils::
+            writeDataToFile(iniFilePath.c_str(), reinterpret_cast<const std::byte*>(iniText.data()), iniText.size());
 
         if (!bWritten) {
             FatalErrors::errorWithFormat(
                 "Failed to generate/write the default config file for the game to path '%s'! "
                 "Is there write access to this location, or is the disk full?",
-                iniFilePath.c_str()
-            );
+                iniFilePath.c_str());
         }
 
         try {
             const std::string message =
                 std::string("No config.ini file found on disk! (probably because this is your first time launching)\n"
-                "The game has generated a new one at the following location:\n\n") +
-                iniFilePath +
-                "\n\nEdit this file before proceeding to change controls, screen resolution etc.";
+                            "The game has generated a new one at the following location:\n\n") +
+                iniFilePath + "\n\nEdit this file before proceeding to change controls, screen resolution etc.";
 
             Dialogs::showInformation("How to configure Ostrel Zorv", message.c_str());
         } catch (...) {
@@ -337,8 +342,7 @@ namespace Config {
         const std::string& actionStr,
         Controls::GameActionBits& gameActionsOut,
         Controls::MenuActionBits& menuActionsOut,
-        Controls::AxisBits& axisBindingsOut
-    ) noexcept {
+        Controls::AxisBits& axisBindingsOut) noexcept {
         for (const ActionOrAxisName& name : ACTION_AND_AXIS_NAMES) {
             if (actionStr == name.pName) {
                 gameActionsOut |= name.gameAction;
@@ -357,8 +361,7 @@ namespace Config {
         const std::string& actionsStr,
         Controls::GameActionBits& gameActionsOut,
         Controls::MenuActionBits& menuActionsOut,
-        Controls::AxisBits& axisBindingsOut
-    ) noexcept {
+        Controls::AxisBits& axisBindingsOut) noexcept {
         gameActionsOut = 0;
         menuActionsOut = 0;
         axisBindingsOut = 0;
@@ -381,7 +384,7 @@ namespace Config {
             try {
                 gTmpActionStr.assign(actionsStr, tokenStart, pos - tokenStart);
             } catch (...) {
-                continue;   // A token that cannot be held matches nothing
+                continue;    // A token that cannot be held matches nothing
             }
 
             parseSingleActionOrAxisString(gTmpActionStr, gameActionsOut, menuActionsOut, axisBindingsOut);
@@ -395,7 +398,8 @@ namespace Config {
             return;
 
         Controls::AxisBits ignoredAxes = 0;
-        parseActionsAndAxesString(entry.value, gKeyboardGameActions[scancode], gKeyboardMenuActions[scancode], ignoredAxes);
+        parseActionsAndAxesString(
+            entry.value, gKeyboardGameActions[scancode], gKeyboardMenuActions[scancode], ignoredAxes);
     }
 
     static void parseMouseButtonOrWheelActions(const IniUtils::Entry& entry) noexcept {
@@ -409,12 +413,12 @@ namespace Config {
             for (uint8_t buttonIdx = 0; buttonIdx < NUM_MOUSE_BUTTONS; ++buttonIdx) {
                 if (strsMatchCaseInsensitive(pKey, BUTTON_NAMES[buttonIdx])) {
                     Controls::AxisBits ignoredAxes = 0;
-                    parseActionsAndAxesString(entry.value, gMouseGameActions[buttonIdx], gMouseMenuActions[buttonIdx], ignoredAxes);
+                    parseActionsAndAxesString(
+                        entry.value, gMouseGameActions[buttonIdx], gMouseMenuActions[buttonIdx], ignoredAxes);
                     return;
                 }
             }
-        }
-        else if (strHasPrefixCaseInsensitive(pKey, "Axis_")) {
+        } else if (strHasPrefixCaseInsensitive(pKey, "Axis_")) {
             int32_t axisIdx = -1;
 
             if (strsMatchCaseInsensitive(pKey, "Axis_X")) {
@@ -426,7 +430,8 @@ namespace Config {
             if (axisIdx >= 0) {
                 Controls::GameActionBits ignoredGameActions = 0;
                 Controls::MenuActionBits ignoredMenuActions = 0;
-                parseActionsAndAxesString(entry.value, ignoredGameActions, ignoredMenuActions, gMouseWheelAxisBindings[axisIdx]);
+                parseActionsAndAxesString(
+                    entry.value, ignoredGameActions, ignoredMenuActions, gMouseWheelAxisBindings[axisIdx]);
             }
         }
     }
@@ -448,7 +453,8 @@ namespace Config {
             return;
 
         const uint8_t inputIdx = (uint8_t) input;
-        parseActionsAndAxesString(entry.value, gGamepadGameActions[inputIdx], gGamepadMenuActions[inputIdx], gGamepadAxisBindings[inputIdx]);
+        parseActionsAndAxesString(
+            entry.value, gGamepadGameActions[inputIdx], gGamepadMenuActions[inputIdx], gGamepadAxisBindings[inputIdx]);
     }
 
     static void parseCheatKeySequence(const IniUtils::Entry& entry) noexcept {
@@ -477,20 +483,15 @@ namespace Config {
     static void handleVideoEntry(const IniUtils::Entry& entry) noexcept {
         if (entry.key == "Fullscreen") {
             gbFullscreen = entry.getBoolValue(gbFullscreen);
-        }
-        else if (entry.key == "RenderScale") {
+        } else if (entry.key == "RenderScale") {
             readClampedUint(entry, gRenderScale, 1, MAX_RENDER_SCALE);
-        }
-        else if (entry.key == "OutputResolutionW") {
+        } else if (entry.key == "OutputResolutionW") {
             gOutputResolutionW = entry.getIntValue(gOutputResolutionW);
-        }
-        else if (entry.key == "OutputResolutionH") {
+        } else if (entry.key == "OutputResolutionH") {
             gOutputResolutionH = entry.getIntValue(gOutputResolutionH);
-        }
-        else if (entry.key == "IntegerOutputScaling") {
+        } else if (entry.key == "IntegerOutputScaling") {
             gbIntegerOutputScaling = entry.getBoolValue(gbIntegerOutputScaling);
-        }
-        else if (entry.key == "AspectCorrectOutputScaling") {
+        } else if (entry.key == "AspectCorrectOutputScaling") {
             gbAspectCorrectOutputScaling = entry.getBoolValue(gbAspectCorrectOutputScaling);
         }
     }
@@ -501,11 +502,9 @@ namespace Config {
 
         if (section == "GameData") {
             handleGameDataEntry(entry);
-        }
-        else if (section == "Video") {
+        } else if (section == "Video") {
             handleVideoEntry(entry);
-        }
-        else if (section == "Graphics") {
+        } else if (section == "Graphics") {
             if (key == "Simulate16BitFramebuffer") {
                 gbSimulate16BitFramebuffer = entry.getBoolValue(gbSimulate16BitFramebuffer);
             } else if (key == "DoFakeContrast") {
@@ -513,18 +512,15 @@ namespace Config {
             } else if (key == "DrawThreads") {
                 readClampedUint(entry, gNumDrawThreads, 0, MAX_DRAW_THREADS);
             }
-        }
-        else if (section == "InputGeneral") {
+        } else if (section == "InputGeneral") {
             if (key == "AnalogToDigitalThreshold") {
                 readFloatInRange(entry, gInputAnalogToDigitalThreshold, 0.0f, 1.0f, "a number from 0 to 1");
             } else if (key == "DefaultAlwaysRun") {
                 gbDefaultAlwaysRun = entry.getBoolValue(gbDefaultAlwaysRun);
             }
-        }
-        else if (section == "KeyboardControls") {
+        } else if (section == "KeyboardControls") {
             parseKeyboardKeyActions(entry);
-        }
-        else if (section == "MouseControls") {
+        } else if (section == "MouseControls") {
             if (key == "TurnSensitivity") {
                 readFloatInRange(entry, gMouseTurnSensitivity, 0.0f, FLT_MAX, "a number of 0 or more");
             } else if (key == "InvertMWheelXAxis") {
@@ -534,8 +530,7 @@ namespace Config {
             } else {
                 parseMouseButtonOrWheelActions(entry);
             }
-        }
-        else if (section == "GameControllerControls") {
+        } else if (section == "GameControllerControls") {
             if (key == "DeadZone") {
                 readFloatInRange(entry, gGamepadDeadZone, 0.0f, 1.0f, "a number from 0 to 1");
             } else if (key == "TurnSensitivity") {
@@ -543,15 +538,13 @@ namespace Config {
             } else {
                 parseControllerInputActions(entry);
             }
-        }
-        else if (section == "Debug") {
+        } else if (section == "Debug") {
             if (key == "AllowCameraUpDownMovement") {
                 gbAllowDebugCameraUpDownMovement = entry.getBoolValue(gbAllowDebugCameraUpDownMovement);
             } else if (key == "PerfCounterNumFramesToAverage") {
                 readClampedUint(entry, gPerfCounterNumFramesToAverage, 1, UINT32_MAX);
             }
-        }
-        else if (section == "CheatKeySequences") {
+        } else if (section == "CheatKeySequences") {
             parseCheatKeySequence(entry);
         }
     }

@@ -21,45 +21,45 @@ namespace Config {
 
     constexpr const char* CONFIG_FILE_NAME = "config.ini";
 
-    extern std::string  gGameDataCDImagePath;
-    extern bool         gbUseGameDataDirectory;
-    extern std::string  gGameDataDirectoryPath;
+    extern std::string gGameDataCDImagePath;
+    extern bool gbUseGameDataDirectory;
+    extern std::string gGameDataDirectoryPath;
 
-    extern bool         gbFullscreen;
-    extern uint32_t     gRenderScale;
-    extern int32_t      gOutputResolutionW;
-    extern int32_t      gOutputResolutionH;
-    extern bool         gbIntegerOutputScaling;
-    extern bool         gbAspectCorrectOutputScaling;
+    extern bool gbFullscreen;
+    extern uint32_t gRenderScale;
+    extern int32_t gOutputResolutionW;
+    extern int32_t gOutputResolutionH;
+    extern bool gbIntegerOutputScaling;
+    extern bool gbAspectCorrectOutputScaling;
 
-    extern bool         gbSimulate16BitFramebuffer;
-    extern bool         gbDoFakeContrast;
+    extern bool gbSimulate16BitFramebuffer;
+    extern bool gbDoFakeContrast;
 
     // Threads that draw the 3D view: 0 = one per processor core, 1 = the main thread alone
-    constexpr uint32_t  MAX_DRAW_THREADS = 64;
-    extern uint32_t     gNumDrawThreads;
+    constexpr uint32_t MAX_DRAW_THREADS = 64;
+    extern uint32_t gNumDrawThreads;
 
-    extern float        gInputAnalogToDigitalThreshold;
-    extern bool         gbDefaultAlwaysRun;
+    extern float gInputAnalogToDigitalThreshold;
+    extern bool gbDefaultAlwaysRun;
 
     // Indexed by SDL scancode
-    extern Controls::GameActionBits     gKeyboardGameActions[Input::NUM_KEYBOARD_KEYS];
-    extern Controls::MenuActionBits     gKeyboardMenuActions[Input::NUM_KEYBOARD_KEYS];
+    extern Controls::GameActionBits gKeyboardGameActions[Input::NUM_KEYBOARD_KEYS];
+    extern Controls::MenuActionBits gKeyboardMenuActions[Input::NUM_KEYBOARD_KEYS];
 
-    extern float                        gMouseTurnSensitivity;
-    extern bool                         gbInvertMouseWheelAxis[Input::NUM_MOUSE_WHEEL_AXES];
-    extern Controls::GameActionBits     gMouseGameActions[NUM_MOUSE_BUTTONS];       // Indexed by MouseButton
-    extern Controls::MenuActionBits     gMouseMenuActions[NUM_MOUSE_BUTTONS];
-    extern Controls::AxisBits           gMouseWheelAxisBindings[Input::NUM_MOUSE_WHEEL_AXES];
+    extern float gMouseTurnSensitivity;
+    extern bool gbInvertMouseWheelAxis[Input::NUM_MOUSE_WHEEL_AXES];
+    extern Controls::GameActionBits gMouseGameActions[NUM_MOUSE_BUTTONS];    // Indexed by MouseButton
+    extern Controls::MenuActionBits gMouseMenuActions[NUM_MOUSE_BUTTONS];
+    extern Controls::AxisBits gMouseWheelAxisBindings[Input::NUM_MOUSE_WHEEL_AXES];
 
-    extern float                        gGamepadDeadZone;
-    extern float                        gGamepadTurnSensitivity;
-    extern Controls::GameActionBits     gGamepadGameActions[NUM_CONTROLLER_INPUTS];    // Indexed by ControllerInput
-    extern Controls::MenuActionBits     gGamepadMenuActions[NUM_CONTROLLER_INPUTS];
-    extern Controls::AxisBits           gGamepadAxisBindings[NUM_CONTROLLER_INPUTS];
+    extern float gGamepadDeadZone;
+    extern float gGamepadTurnSensitivity;
+    extern Controls::GameActionBits gGamepadGameActions[NUM_CONTROLLER_INPUTS];    // Indexed by ControllerInput
+    extern Controls::MenuActionBits gGamepadMenuActions[NUM_CONTROLLER_INPUTS];
+    extern Controls::AxisBits gGamepadAxisBindings[NUM_CONTROLLER_INPUTS];
 
-    extern bool         gbAllowDebugCameraUpDownMovement;
-    extern uint32_t     gPerfCounterNumFramesToAverage;
+    extern bool gbAllowDebugCameraUpDownMovement;
+    extern uint32_t gPerfCounterNumFramesToAverage;
 
     extern CheatKeySequence gCheatKeys_GodMode;
     extern CheatKeySequence gCheatKeys_NoClip;

@@ -7,21 +7,21 @@
 bool gbAlwaysRun;
 
 namespace Controls {
-    static GameActionBits   gGameActionsActive;
-    static GameActionBits   gGameActionsJustStarted;
-    static GameActionBits   gGameActionsJustEnded;
-    static MenuActionBits   gMenuActionsActive;
-    static MenuActionBits   gMenuActionsJustStarted;
-    static MenuActionBits   gMenuActionsJustEnded;
+    static GameActionBits gGameActionsActive;
+    static GameActionBits gGameActionsJustStarted;
+    static GameActionBits gGameActionsJustEnded;
+    static MenuActionBits gMenuActionsActive;
+    static MenuActionBits gMenuActionsJustStarted;
+    static MenuActionBits gMenuActionsJustEnded;
 
-    static float    gAxis_TurnLeftRight;
-    static float    gAxis_MoveForwardBack;
-    static float    gAxis_StrafeLeftRight;
-    static float    gAxis_AutomapZoomInOut;
-    static float    gAxis_MenuUpDown;
-    static float    gAxis_MenuLeftRight;
-    static float    gAxis_WeaponNextPrev;
-    static float    gMouseXMovement;
+    static float gAxis_TurnLeftRight;
+    static float gAxis_MoveForwardBack;
+    static float gAxis_StrafeLeftRight;
+    static float gAxis_AutomapZoomInOut;
+    static float gAxis_MenuUpDown;
+    static float gAxis_MenuLeftRight;
+    static float gAxis_WeaponNextPrev;
+    static float gMouseXMovement;
 
     bool GameActions::areActive(const GameActionBits gameActions) noexcept {
         return ((gGameActionsActive & gameActions) == gameActions);
@@ -49,14 +49,22 @@ namespace Controls {
 
     float Axis::getValue(const AxisBits axis) noexcept {
         switch (axis) {
-            case TURN_LEFT_RIGHT:       return gAxis_TurnLeftRight;
-            case MOVE_FORWARD_BACK:     return gAxis_MoveForwardBack;
-            case STRAFE_LEFT_RIGHT:     return gAxis_StrafeLeftRight;
-            case AUTOMAP_ZOOM_IN_OUT:   return gAxis_AutomapZoomInOut;
-            case MENU_UP_DOWN:          return gAxis_MenuUpDown;
-            case MENU_LEFT_RIGHT:       return gAxis_MenuLeftRight;
-            case WEAPON_NEXT_PREV:      return gAxis_WeaponNextPrev;
-            default:                    return 0.0f;
+            case TURN_LEFT_RIGHT:
+                return gAxis_TurnLeftRight;
+            case MOVE_FORWARD_BACK:
+                return gAxis_MoveForwardBack;
+            case STRAFE_LEFT_RIGHT:
+                return gAxis_StrafeLeftRight;
+            case AUTOMAP_ZOOM_IN_OUT:
+                return gAxis_AutomapZoomInOut;
+            case MENU_UP_DOWN:
+                return gAxis_MenuUpDown;
+            case MENU_LEFT_RIGHT:
+                return gAxis_MenuLeftRight;
+            case WEAPON_NEXT_PREV:
+                return gAxis_WeaponNextPrev;
+            default:
+                return 0.0f;
         }
     }
 
@@ -93,8 +101,7 @@ namespace Controls {
         const GameActionBits* const pGameBindings,
         const MenuActionBits* const pMenuBindings,
         GameActionBits& gameActions,
-        MenuActionBits& menuActions
-    ) noexcept {
+        MenuActionBits& menuActions) noexcept {
         for (const InputT input : inputs) {
             const uint32_t inputIdx = (uint32_t) input;
 
@@ -112,11 +119,12 @@ namespace Controls {
         const std::vector<InputT>& justReleased,
         const uint32_t numInputs,
         const GameActionBits* const pGameBindings,
-        const MenuActionBits* const pMenuBindings
-    ) noexcept {
+        const MenuActionBits* const pMenuBindings) noexcept {
         addActionsForInputs(pressed, numInputs, pGameBindings, pMenuBindings, gGameActionsActive, gMenuActionsActive);
-        addActionsForInputs(justPressed, numInputs, pGameBindings, pMenuBindings, gGameActionsJustStarted, gMenuActionsJustStarted);
-        addActionsForInputs(justReleased, numInputs, pGameBindings, pMenuBindings, gGameActionsJustEnded, gMenuActionsJustEnded);
+        addActionsForInputs(
+            justPressed, numInputs, pGameBindings, pMenuBindings, gGameActionsJustStarted, gMenuActionsJustStarted);
+        addActionsForInputs(
+            justReleased, numInputs, pGameBindings, pMenuBindings, gGameActionsJustEnded, gMenuActionsJustEnded);
     }
 
     static void updateActionsFromKeyboardInput() noexcept {
@@ -126,8 +134,7 @@ namespace Controls {
             Input::getKeyboardKeysJustReleased(),
             Input::NUM_KEYBOARD_KEYS,
             Config::gKeyboardGameActions,
-            Config::gKeyboardMenuActions
-        );
+            Config::gKeyboardMenuActions);
     }
 
     static void updateActionsFromMouseInput() noexcept {
@@ -137,8 +144,7 @@ namespace Controls {
             Input::getMouseButtonsJustReleased(),
             NUM_MOUSE_BUTTONS,
             Config::gMouseGameActions,
-            Config::gMouseMenuActions
-        );
+            Config::gMouseMenuActions);
     }
 
     static void updateActionsFromControllerInput() noexcept {
@@ -148,18 +154,31 @@ namespace Controls {
             Input::getControllerInputsJustReleased(),
             NUM_CONTROLLER_INPUTS,
             Config::gGamepadGameActions,
-            Config::gGamepadMenuActions
-        );
+            Config::gGamepadMenuActions);
     }
 
     static void handleAnalogInput(const float inputValue, const AxisBits bindings) noexcept {
-        if (bindings & Axis::TURN_LEFT_RIGHT)       { gAxis_TurnLeftRight += inputValue * Config::gGamepadTurnSensitivity; }
-        if (bindings & Axis::MOVE_FORWARD_BACK)     { gAxis_MoveForwardBack += inputValue; }
-        if (bindings & Axis::STRAFE_LEFT_RIGHT)     { gAxis_StrafeLeftRight += inputValue; }
-        if (bindings & Axis::AUTOMAP_ZOOM_IN_OUT)   { gAxis_AutomapZoomInOut += inputValue; }
-        if (bindings & Axis::MENU_UP_DOWN)          { gAxis_MenuUpDown += inputValue; }
-        if (bindings & Axis::MENU_LEFT_RIGHT)       { gAxis_MenuLeftRight += inputValue; }
-        if (bindings & Axis::WEAPON_NEXT_PREV)      { gAxis_WeaponNextPrev += inputValue; }
+        if (bindings & Axis::TURN_LEFT_RIGHT) {
+            gAxis_TurnLeftRight += inputValue * Config::gGamepadTurnSensitivity;
+        }
+        if (bindings & Axis::MOVE_FORWARD_BACK) {
+            gAxis_MoveForwardBack += inputValue;
+        }
+        if (bindings & Axis::STRAFE_LEFT_RIGHT) {
+            gAxis_StrafeLeftRight += inputValue;
+        }
+        if (bindings & Axis::AUTOMAP_ZOOM_IN_OUT) {
+            gAxis_AutomapZoomInOut += inputValue;
+        }
+        if (bindings & Axis::MENU_UP_DOWN) {
+            gAxis_MenuUpDown += inputValue;
+        }
+        if (bindings & Axis::MENU_LEFT_RIGHT) {
+            gAxis_MenuLeftRight += inputValue;
+        }
+        if (bindings & Axis::WEAPON_NEXT_PREV) {
+            gAxis_WeaponNextPrev += inputValue;
+        }
     }
 
     static void updateAxesFromMouseInput() noexcept {
@@ -175,7 +194,9 @@ namespace Controls {
     }
 
     static void updateAxesFromControllerInput() noexcept {
-        for (uint8_t inputIdx = (uint8_t) ControllerInput::AXIS_LEFT_X; inputIdx <= (uint8_t) ControllerInput::AXIS_TRIG_RIGHT; ++inputIdx) {
+        for (uint8_t inputIdx = (uint8_t) ControllerInput::AXIS_LEFT_X;
+             inputIdx <= (uint8_t) ControllerInput::AXIS_TRIG_RIGHT;
+             ++inputIdx) {
             const float value = Input::getControllerInputValue((ControllerInput) inputIdx);
             handleAnalogInput(value, Config::gGamepadAxisBindings[inputIdx]);
         }
@@ -247,10 +268,18 @@ namespace Controls {
         float x = gAxis_MenuLeftRight;
         float y = gAxis_MenuUpDown;
 
-        if (MenuActions::areActive(MenuActions::UP))    { y -= 1.0f; }
-        if (MenuActions::areActive(MenuActions::DOWN))  { y += 1.0f; }
-        if (MenuActions::areActive(MenuActions::LEFT))  { x -= 1.0f; }
-        if (MenuActions::areActive(MenuActions::RIGHT)) { x += 1.0f; }
+        if (MenuActions::areActive(MenuActions::UP)) {
+            y -= 1.0f;
+        }
+        if (MenuActions::areActive(MenuActions::DOWN)) {
+            y += 1.0f;
+        }
+        if (MenuActions::areActive(MenuActions::LEFT)) {
+            x -= 1.0f;
+        }
+        if (MenuActions::areActive(MenuActions::RIGHT)) {
+            x += 1.0f;
+        }
 
         const float threshold = Config::gInputAnalogToDigitalThreshold;
         menuMoveX = analogToDigital(x, threshold);

@@ -12,35 +12,35 @@ namespace Controls {
     typedef uint32_t AxisBits;
 
     namespace GameActions {
-        constexpr GameActionBits NONE                           = 0x0;
-        constexpr GameActionBits MOVE_FORWARD                   = 0x1;
-        constexpr GameActionBits MOVE_BACKWARD                  = 0x2;
-        constexpr GameActionBits TURN_LEFT                      = 0x4;
-        constexpr GameActionBits TURN_RIGHT                     = 0x8;
-        constexpr GameActionBits STRAFE_LEFT                    = 0x10;
-        constexpr GameActionBits STRAFE_RIGHT                   = 0x20;
-        constexpr GameActionBits ATTACK                         = 0x40;
-        constexpr GameActionBits USE                            = 0x80;
-        constexpr GameActionBits RUN                            = 0x100;
-        constexpr GameActionBits NEXT_WEAPON                    = 0x200;
-        constexpr GameActionBits PREV_WEAPON                    = 0x400;
-        constexpr GameActionBits PAUSE                          = 0x800;
-        constexpr GameActionBits WEAPON_1                       = 0x1000;
-        constexpr GameActionBits WEAPON_2                       = 0x2000;
-        constexpr GameActionBits WEAPON_3                       = 0x4000;
-        constexpr GameActionBits WEAPON_4                       = 0x8000;
-        constexpr GameActionBits WEAPON_5                       = 0x10000;
-        constexpr GameActionBits WEAPON_6                       = 0x20000;
-        constexpr GameActionBits WEAPON_7                       = 0x40000;
-        constexpr GameActionBits AUTOMAP_TOGGLE                 = 0x80000;
-        constexpr GameActionBits AUTOMAP_FREE_CAM_TOGGLE        = 0x100000;
-        constexpr GameActionBits AUTOMAP_ZOOM_IN                = 0x200000;
-        constexpr GameActionBits AUTOMAP_ZOOM_OUT               = 0x400000;
-        constexpr GameActionBits OPTIONS                        = 0x800000;
-        constexpr GameActionBits DEBUG_MOVE_CAMERA_UP           = 0x1000000;
-        constexpr GameActionBits DEBUG_MOVE_CAMERA_DOWN         = 0x2000000;
-        constexpr GameActionBits TOGGLE_ALWAYS_RUN              = 0x4000000;
-        constexpr GameActionBits TOGGLE_PERFORMANCE_COUNTERS    = 0x8000000;
+        constexpr GameActionBits NONE = 0x0;
+        constexpr GameActionBits MOVE_FORWARD = 0x1;
+        constexpr GameActionBits MOVE_BACKWARD = 0x2;
+        constexpr GameActionBits TURN_LEFT = 0x4;
+        constexpr GameActionBits TURN_RIGHT = 0x8;
+        constexpr GameActionBits STRAFE_LEFT = 0x10;
+        constexpr GameActionBits STRAFE_RIGHT = 0x20;
+        constexpr GameActionBits ATTACK = 0x40;
+        constexpr GameActionBits USE = 0x80;
+        constexpr GameActionBits RUN = 0x100;
+        constexpr GameActionBits NEXT_WEAPON = 0x200;
+        constexpr GameActionBits PREV_WEAPON = 0x400;
+        constexpr GameActionBits PAUSE = 0x800;
+        constexpr GameActionBits WEAPON_1 = 0x1000;
+        constexpr GameActionBits WEAPON_2 = 0x2000;
+        constexpr GameActionBits WEAPON_3 = 0x4000;
+        constexpr GameActionBits WEAPON_4 = 0x8000;
+        constexpr GameActionBits WEAPON_5 = 0x10000;
+        constexpr GameActionBits WEAPON_6 = 0x20000;
+        constexpr GameActionBits WEAPON_7 = 0x40000;
+        constexpr GameActionBits AUTOMAP_TOGGLE = 0x80000;
+        constexpr GameActionBits AUTOMAP_FREE_CAM_TOGGLE = 0x100000;
+        constexpr GameActionBits AUTOMAP_ZOOM_IN = 0x200000;
+        constexpr GameActionBits AUTOMAP_ZOOM_OUT = 0x400000;
+        constexpr GameActionBits OPTIONS = 0x800000;
+        constexpr GameActionBits DEBUG_MOVE_CAMERA_UP = 0x1000000;
+        constexpr GameActionBits DEBUG_MOVE_CAMERA_DOWN = 0x2000000;
+        constexpr GameActionBits TOGGLE_ALWAYS_RUN = 0x4000000;
+        constexpr GameActionBits TOGGLE_PERFORMANCE_COUNTERS = 0x8000000;
 
         // True when every bit of the argument is set (so NONE is always true)
         bool areActive(GameActionBits gameActions) noexcept;
@@ -49,13 +49,13 @@ namespace Controls {
     }
 
     namespace MenuActions {
-        constexpr MenuActionBits NONE   = 0x0;
-        constexpr MenuActionBits UP     = 0x1;
-        constexpr MenuActionBits DOWN   = 0x2;
-        constexpr MenuActionBits LEFT   = 0x4;
-        constexpr MenuActionBits RIGHT  = 0x8;
-        constexpr MenuActionBits OK     = 0x10;
-        constexpr MenuActionBits BACK   = 0x20;
+        constexpr MenuActionBits NONE = 0x0;
+        constexpr MenuActionBits UP = 0x1;
+        constexpr MenuActionBits DOWN = 0x2;
+        constexpr MenuActionBits LEFT = 0x4;
+        constexpr MenuActionBits RIGHT = 0x8;
+        constexpr MenuActionBits OK = 0x10;
+        constexpr MenuActionBits BACK = 0x20;
 
         bool areActive(MenuActionBits menuActions) noexcept;
         bool areJustStarted(MenuActionBits menuActions) noexcept;
@@ -63,14 +63,14 @@ namespace Controls {
     }
 
     namespace Axis {
-        constexpr AxisBits NONE                 = 0x0;
-        constexpr AxisBits TURN_LEFT_RIGHT      = 0x1;
-        constexpr AxisBits MOVE_FORWARD_BACK    = 0x2;
-        constexpr AxisBits STRAFE_LEFT_RIGHT    = 0x4;
-        constexpr AxisBits AUTOMAP_ZOOM_IN_OUT  = 0x8;
-        constexpr AxisBits MENU_UP_DOWN         = 0x10;
-        constexpr AxisBits MENU_LEFT_RIGHT      = 0x20;
-        constexpr AxisBits WEAPON_NEXT_PREV     = 0x40;
+        constexpr AxisBits NONE = 0x0;
+        constexpr AxisBits TURN_LEFT_RIGHT = 0x1;
+        constexpr AxisBits MOVE_FORWARD_BACK = 0x2;
+        constexpr AxisBits STRAFE_LEFT_RIGHT = 0x4;
+        constexpr AxisBits AUTOMAP_ZOOM_IN_OUT = 0x8;
+        constexpr AxisBits MENU_UP_DOWN = 0x10;
+        constexpr AxisBits MENU_LEFT_RIGHT = 0x20;
+        constexpr AxisBits WEAPON_NEXT_PREV = 0x40;
 
         // The value of the one axis named; 0 for NONE or a combination
         float getValue(AxisBits axis) noexcept;
@@ -80,14 +80,14 @@ namespace Controls {
     // axes of play. A recording stores these; the edges (just started, just ended) follow from two
     // ticks in a row.
     struct TickInput {
-        GameActionBits  gameActions = GameActions::NONE;
-        MenuActionBits  menuActions = MenuActions::NONE;
-        float           turnLeftRight = 0.0f;       // The axes as Axis::getValue gives them
-        float           moveForwardBack = 0.0f;
-        float           strafeLeftRight = 0.0f;
-        float           automapZoomInOut = 0.0f;
-        float           weaponNextPrev = 0.0f;
-        float           mouseXMovement = 0.0f;      // Mouse motion since the last poll
+        GameActionBits gameActions = GameActions::NONE;
+        MenuActionBits menuActions = MenuActions::NONE;
+        float turnLeftRight = 0.0f;    // The axes as Axis::getValue gives them
+        float moveForwardBack = 0.0f;
+        float strafeLeftRight = 0.0f;
+        float automapZoomInOut = 0.0f;
+        float weaponNextPrev = 0.0f;
+        float mouseXMovement = 0.0f;    // Mouse motion since the last poll
 
         bool operator==(const TickInput& other) const noexcept = default;
     };

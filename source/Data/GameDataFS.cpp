@@ -13,9 +13,9 @@
 #include <system_error>
 
 namespace GameDataFS {
-    std::string                     gGameDataDir;
-    std::string                     gTempFilePath;
-    std::vector<OperaFS::FSEntry>   gOperaFSEntries;
+    std::string gGameDataDir;
+    std::string gTempFilePath;
+    std::vector<OperaFS::FSEntry> gOperaFSEntries;
 
     static bool isSeparator(const char c) noexcept {
         return ((c == '/') || (c == '\\'));
@@ -32,11 +32,12 @@ GameDataFS::GameFileInputStream_CDImage::GameFileInputStream_CDImage() noexcept
     : mInput()
     , mFileOffset(0)
     , mFileSize(0)
-    , mCurOffsetWithinFile(0)
-{
-}
+    , mCurOffsetWithinFile(0) {}
 
-void GameDataFS::GameFileInputStream_CDImage::open(const char* const pCDImageFile, const uint32_t fileOffset, const uint32_t fileSize) {
+void GameDataFS::GameFileInputStream_CDImage::open(
+    const char* const pCDImageFile,
+    const uint32_t fileOffset,
+    const uint32_t fileSize) {
     mInput.open(pCDImageFile);
     mInput.seek(fileOffset);
     mFileOffset = fileOffset;
@@ -71,7 +72,8 @@ void GameDataFS::GameFileInputStream_CDImage::readBytes(std::byte* const pBytes,
 
 std::string GameDataFS::getSourcePath() noexcept {
     try {
-        const std::string& path = Config::gbUseGameDataDirectory ? Config::gGameDataDirectoryPath : Config::gGameDataCDImagePath;
+        const std::string& path = Config::gbUseGameDataDirectory ? Config::gGameDataDirectoryPath
+                                                                 : Config::gGameDataCDImagePath;
         std::error_code error;
         const std::filesystem::path absolutePath = std::filesystem::absolute(path.empty() ? "." : path, error);
         return error ? path : absolutePath.lexically_normal().string();
@@ -95,8 +97,10 @@ void GameDataFS::fatalDataError(const char* const pProblem) noexcept {
             "Expected there: the files of the game's 3DO disc as extracted, '%s' among them.\n"
             "To play other data, start the game with --cdimage PATH (a CD image) or --datadir PATH (a folder), "
             "or set DataDirectoryPath (or UseDataDirectory = 0 and CDImagePath) in '%s'.",
-            sourcePath.c_str(), pProblem, Resources::RESOURCE_FILE_PATH, configPath.c_str()
-        );
+            sourcePath.c_str(),
+            pProblem,
+            Resources::RESOURCE_FILE_PATH,
+            configPath.c_str());
     }
 
     FatalErrors::errorWithFormat(
@@ -104,8 +108,9 @@ void GameDataFS::fatalDataError(const char* const pProblem) noexcept {
         "Expected there: an image of the game's 3DO CD in raw 2352-byte sectors, Mode 1 or Mode 2.\n"
         "To play other data, start the game with --cdimage PATH (a CD image) or --datadir PATH (a folder), "
         "or set CDImagePath (or UseDataDirectory = 1 and DataDirectoryPath) in '%s'.",
-        sourcePath.c_str(), pProblem, configPath.c_str()
-    );
+        sourcePath.c_str(),
+        pProblem,
+        configPath.c_str());
 }
 
 void GameDataFS::init() noexcept {
@@ -159,7 +164,7 @@ const OperaFS::FSEntry* GameDataFS::findOperaFSEntry(const char* pFilePath) noex
             ++pCompEnd;
         }
 
-        const size_t compLen = (size_t)(pCompEnd - pFilePath);
+        const size_t compLen = (size_t) (pCompEnd - pFilePath);
 
         if ((pCurEntry->type != OperaFS::FSEntry::TYPE_DIR) || (pCurEntry->dir.numChildren == 0))
             return nullptr;
@@ -173,10 +178,8 @@ const OperaFS::FSEntry* GameDataFS::findOperaFSEntry(const char* pFilePath) noex
         for (uint32_t i = pCurEntry->dir.firstChildIdx; i < childrenEnd; ++i) {
             const OperaFS::FSEntry& child = gOperaFSEntries[i];
 
-            if ((compLen <= OperaFS::MAX_NAME_LEN) &&
-                (std::strncmp(child.name, pFilePath, compLen) == 0) &&
-                (child.name[compLen] == 0)
-            ) {
+            if ((compLen <= OperaFS::MAX_NAME_LEN) && (std::strncmp(child.name, pFilePath, compLen) == 0) &&
+                (child.name[compLen] == 0)) {
                 pFound = &child;
                 break;
             }
@@ -201,8 +204,7 @@ bool GameDataFS::getContentsOfFile(
     std::byte*& pOutputMem,
     size_t& outputSize,
     const size_t numExtraBytes,
-    const std::byte extraBytesValue
-) noexcept {
+    const std::byte extraBytesValue) noexcept {
     pOutputMem = nullptr;
     outputSize = 0;
 
@@ -210,7 +212,8 @@ bool GameDataFS::getContentsOfFile(
         return false;
 
     if (Config::gbUseGameDataDirectory)
-        return FileUtils::getContentsOfFile(getHostPath(pFilePath), pOutputMem, outputSize, numExtraBytes, extraBytesValue);
+        return FileUtils::
+            getContentsOfFile(getHostPath(pFilePath), pOutputMem, outputSize, numExtraBytes, extraBytesValue);
 
     const OperaFS::FSEntry* const pEntry = findOperaFSEntry(pFilePath);
 
@@ -218,7 +221,7 @@ bool GameDataFS::getContentsOfFile(
         return false;
 
     const size_t fileSize = pEntry->file.size;
-    std::byte* const pMem = new(std::nothrow) std::byte[fileSize + numExtraBytes];
+    std::byte* const pMem = new (std::nothrow) std::byte[fileSize + numExtraBytes];
 
     if (!pMem)
         return false;

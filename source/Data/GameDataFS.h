@@ -36,12 +36,24 @@ namespace GameDataFS {
     // A host file in directory mode
     class GameFileInputStream_Real final : public InputStream {
     public:
-        void open(const char* pFilePath) { mInput.open(pFilePath); }
-        uint32_t size() const override { return mInput.size(); }
-        uint32_t tell() const override { return mInput.tell(); }
-        void seek(uint32_t offset) override { mInput.seek(offset); }
-        void skip(uint32_t numBytes) override { mInput.skip(numBytes); }
-        void readBytes(std::byte* pBytes, uint32_t numBytes) override { mInput.readBytes(pBytes, numBytes); }
+        void open(const char* pFilePath) {
+            mInput.open(pFilePath);
+        }
+        uint32_t size() const override {
+            return mInput.size();
+        }
+        uint32_t tell() const override {
+            return mInput.tell();
+        }
+        void seek(uint32_t offset) override {
+            mInput.seek(offset);
+        }
+        void skip(uint32_t numBytes) override {
+            mInput.skip(numBytes);
+        }
+        void readBytes(std::byte* pBytes, uint32_t numBytes) override {
+            mInput.readBytes(pBytes, numBytes);
+        }
 
     private:
         FileInputStream mInput;
@@ -54,22 +66,26 @@ namespace GameDataFS {
 
         GameFileInputStream_CDImage() noexcept;
         void open(const char* pCDImageFile, uint32_t fileOffset, uint32_t fileSize);
-        uint32_t size() const override { return mFileSize; }
-        uint32_t tell() const override { return mCurOffsetWithinFile; }
+        uint32_t size() const override {
+            return mFileSize;
+        }
+        uint32_t tell() const override {
+            return mCurOffsetWithinFile;
+        }
         void seek(uint32_t offset) override;
         void skip(uint32_t numBytes) override;
         void readBytes(std::byte* pBytes, uint32_t numBytes) override;
 
     private:
-        CDImageFileInputStream  mInput;
-        uint32_t                mFileOffset;
-        uint32_t                mFileSize;
-        uint32_t                mCurOffsetWithinFile;
+        CDImageFileInputStream mInput;
+        uint32_t mFileOffset;
+        uint32_t mFileSize;
+        uint32_t mCurOffsetWithinFile;
     };
 
-    extern std::string                      gGameDataDir;
-    extern std::string                      gTempFilePath;
-    extern std::vector<OperaFS::FSEntry>    gOperaFSEntries;
+    extern std::string gGameDataDir;
+    extern std::string gTempFilePath;
+    extern std::vector<OperaFS::FSEntry> gOperaFSEntries;
 
     // Sets up the mode chosen by Config; an unusable CD image is a fatal error
     void init() noexcept;
@@ -91,8 +107,7 @@ namespace GameDataFS {
         std::byte*& pOutputMem,
         size_t& outputSize,
         size_t numExtraBytes = 0,
-        std::byte extraBytesValue = std::byte(0)
-    ) noexcept;
+        std::byte extraBytesValue = std::byte(0)) noexcept;
 
     // A stream at the file's first byte, or empty if missing or unopenable
     std::unique_ptr<InputStream> openFile(const char* pFilePath) noexcept;

@@ -12,9 +12,9 @@
 namespace {
     // File header (12 bytes at offset 0); the directory block follows it
     struct ResourceFileHeader {
-        FourCID     magic;                      // "BRGR"
-        uint32_t    numResourceGroups;
-        uint32_t    resourceGroupHeadersSize;   // Size of the directory block
+        FourCID magic;    // "BRGR"
+        uint32_t numResourceGroups;
+        uint32_t resourceGroupHeadersSize;    // Size of the directory block
 
         void convertBigToHostEndian() noexcept {
             Endian::convertBigToHost(numResourceGroups);
@@ -24,9 +24,9 @@ namespace {
 
     // Starts a group; one ResourceHeader per resource follows directly
     struct ResourceGroupHeader {
-        uint32_t    resourceType;
-        uint32_t    resourcesStartNum;
-        uint32_t    numResources;
+        uint32_t resourceType;
+        uint32_t resourcesStartNum;
+        uint32_t numResources;
 
         void convertBigToHostEndian() noexcept {
             Endian::convertBigToHost(resourceType);
@@ -36,9 +36,9 @@ namespace {
     };
 
     struct ResourceHeader {
-        uint32_t    offset;     // Top two bits are flags
-        uint32_t    size;
-        uint32_t    _unused;
+        uint32_t offset;    // Top two bits are flags
+        uint32_t size;
+        uint32_t _unused;
 
         void convertBigToHostEndian() noexcept {
             Endian::convertBigToHost(offset);
@@ -53,12 +53,7 @@ namespace {
     constexpr uint32_t RESOURCE_OFFSET_MASK = 0x3FFFFFFF;
 }
 
-ResourceMgr::ResourceMgr() noexcept
-    : mpResourceFile()
-    , mResources()
-    , mEndResourceNum(0)
-{
-}
+ResourceMgr::ResourceMgr() noexcept : mpResourceFile(), mResources(), mEndResourceNum(0) {}
 
 ResourceMgr::~ResourceMgr() noexcept {
     destroy();
@@ -94,10 +89,8 @@ bool ResourceMgr::open(const char* const fileName, std::string& errorOut) noexce
         mpResourceFile->read(fileHeader);
         fileHeader.convertBigToHostEndian();
 
-        if ((fileHeader.magic != FourCID::make("BRGR")) ||
-            (fileHeader.numResourceGroups == 0) ||
-            (fileHeader.resourceGroupHeadersSize == 0)
-        ) {
+        if ((fileHeader.magic != FourCID::make("BRGR")) || (fileHeader.numResourceGroups == 0) ||
+            (fileHeader.resourceGroupHeadersSize == 0)) {
             errorOut = "its header is invalid (the magic 'BRGR', the group count or the directory size)";
             destroy();
             return false;
@@ -105,7 +98,8 @@ bool ResourceMgr::open(const char* const fileName, std::string& errorOut) noexce
 
         // A directory larger than the file is found before allocating for it
         if (fileHeader.resourceGroupHeadersSize > mpResourceFile->size() - mpResourceFile->tell()) {
-            errorOut = "its directory (" + std::to_string(fileHeader.resourceGroupHeadersSize) + " bytes) runs past the end of the file";
+            errorOut = "its directory (" + std::to_string(fileHeader.resourceGroupHeadersSize) +
+                " bytes) runs past the end of the file";
             destroy();
             return false;
         }
@@ -123,7 +117,8 @@ bool ResourceMgr::open(const char* const fileName, std::string& errorOut) noexce
     } catch (...) {
         try {
             errorOut = "the file cannot be read";
-        } catch (...) {}
+        } catch (...) {
+        }
 
         destroy();
         return false;
@@ -134,8 +129,7 @@ bool ResourceMgr::readDirectory(
     const std::byte* const pDirectory,
     const uint32_t directorySize,
     std::vector<Resource>& resourcesOut,
-    uint32_t& endResourceNumOut
-) noexcept {
+    uint32_t& endResourceNumOut) noexcept {
     resourcesOut.clear();
     endResourceNumOut = 0;
     uint32_t pos = 0;
@@ -190,10 +184,10 @@ const Resource* ResourceMgr::getResource(const uint32_t number) const noexcept {
 }
 
 Resource* ResourceMgr::getMutableResource(const uint32_t number) noexcept {
-    const auto iter = std::lower_bound(
-        mResources.begin(), mResources.end(), number,
-        [](const Resource& r, const uint32_t num) noexcept { return (r.number < num); }
-    );
+    const auto iter = std::
+        lower_bound(mResources.begin(), mResources.end(), number, [](const Resource& r, const uint32_t num) noexcept {
+            return (r.number < num);
+        });
 
     return ((iter != mResources.end()) && (iter->number == number)) ? &*iter : nullptr;
 }
@@ -223,10 +217,9 @@ const Resource* ResourceMgr::tryLoadResource(const uint32_t number, std::string&
 
         // A size beyond the end of the file is found before allocating for it
         if ((!mpResourceFile) || (pResource->offset > mpResourceFile->size()) ||
-            (pResource->size > mpResourceFile->size() - pResource->offset)
-        ) {
-            errorOut = "its " + std::to_string(pResource->size) + " bytes at offset " + std::to_string(pResource->offset) +
-                " run past the end of the resource file";
+            (pResource->size > mpResourceFile->size() - pResource->offset)) {
+            errorOut = "its " + std::to_string(pResource->size) + " bytes at offset " +
+                std::to_string(pResource->offset) + " run past the end of the resource file";
             return nullptr;
         }
 
@@ -238,7 +231,8 @@ const Resource* ResourceMgr::tryLoadResource(const uint32_t number, std::string&
     } catch (...) {
         try {
             errorOut = "it cannot be read";
-        } catch (...) {}
+        } catch (...) {
+        }
 
         return nullptr;
     }

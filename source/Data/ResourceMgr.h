@@ -37,10 +37,14 @@ public:
     const Resource* freeResource(uint32_t number) noexcept;
     void freeResource(Resource& resource) noexcept;
     void freeAllResources() noexcept;
-    uint32_t getEndResourceNum() const noexcept { return mEndResourceNum; }
+    uint32_t getEndResourceNum() const noexcept {
+        return mEndResourceNum;
+    }
 
     // The whole table, sorted by number (for listings)
-    const std::vector<Resource>& getResources() const noexcept { return mResources; }
+    const std::vector<Resource>& getResources() const noexcept {
+        return mResources;
+    }
 
     // Reads a directory block (groups, each a group header and its resource
     // headers) into unloaded records, sorted by number. Bytes at the end too few
@@ -50,15 +54,14 @@ public:
         const std::byte* pDirectory,
         uint32_t directorySize,
         std::vector<Resource>& resourcesOut,
-        uint32_t& endResourceNumOut
-    ) noexcept;
+        uint32_t& endResourceNumOut) noexcept;
 
     static bool compareResourcesByNumber(const Resource& r1, const Resource& r2) noexcept {
         return (r1.number < r2.number);
     }
 
 private:
-    std::unique_ptr<GameDataFS::InputStream>    mpResourceFile;
-    std::vector<Resource>                       mResources;     // Sorted by number
-    uint32_t                                    mEndResourceNum;
+    std::unique_ptr<GameDataFS::InputStream> mpResourceFile;
+    std::vector<Resource> mResources;    // Sorted by number
+    uint32_t mEndResourceNum;
 };

@@ -49,7 +49,8 @@ const Resource* Resources::load(const uint32_t num) noexcept {
     const Resource* const pResource = gResourceMgr.tryLoadResource(num, error);
 
     if (!pResource) {
-        GameDataFS::fatalDataError(("resource " + std::to_string(num) + " of 'REZFILE' cannot be loaded: " + error).c_str());
+        GameDataFS::fatalDataError(
+            ("resource " + std::to_string(num) + " of 'REZFILE' cannot be loaded: " + error).c_str());
     }
 
     return pResource;

@@ -14,22 +14,22 @@
 // 16-bit 1-5-5-5 or 32-bit 0x00RRGGBB images to the 32-bit framebuffer. Every option is a
 // compile-time constant so that each instance only does the work its options ask for.
 namespace Blit {
-    constexpr uint32_t BCF_HORZ_COLUMN      = 0x0001;   // The run is a row of the destination
-    constexpr uint32_t BCF_ROW_MAJOR_IMG    = 0x0002;   // Source pixel (x, y) at y * w + x, else x * h + y
-    constexpr uint32_t BCF_STEP_X           = 0x0004;
-    constexpr uint32_t BCF_STEP_Y           = 0x0008;
-    constexpr uint32_t BCF_ALPHA_TEST       = 0x0010;
-    constexpr uint32_t BCF_COLOR_MULT_RGB   = 0x0020;
-    constexpr uint32_t BCF_COLOR_MULT_A     = 0x0040;
-    constexpr uint32_t BCF_ALPHA_BLEND      = 0x0080;
-    constexpr uint32_t BCF_H_WRAP_WRAP      = 0x0100;
-    constexpr uint32_t BCF_H_WRAP_CLAMP     = 0x0200;
-    constexpr uint32_t BCF_H_WRAP_DISCARD   = 0x0400;
-    constexpr uint32_t BCF_V_WRAP_WRAP      = 0x0800;
-    constexpr uint32_t BCF_V_WRAP_CLAMP     = 0x1000;
-    constexpr uint32_t BCF_V_WRAP_DISCARD   = 0x2000;
-    constexpr uint32_t BCF_H_CLIP           = 0x4000;
-    constexpr uint32_t BCF_V_CLIP           = 0x8000;
+    constexpr uint32_t BCF_HORZ_COLUMN = 0x0001;      // The run is a row of the destination
+    constexpr uint32_t BCF_ROW_MAJOR_IMG = 0x0002;    // Source pixel (x, y) at y * w + x, else x * h + y
+    constexpr uint32_t BCF_STEP_X = 0x0004;
+    constexpr uint32_t BCF_STEP_Y = 0x0008;
+    constexpr uint32_t BCF_ALPHA_TEST = 0x0010;
+    constexpr uint32_t BCF_COLOR_MULT_RGB = 0x0020;
+    constexpr uint32_t BCF_COLOR_MULT_A = 0x0040;
+    constexpr uint32_t BCF_ALPHA_BLEND = 0x0080;
+    constexpr uint32_t BCF_H_WRAP_WRAP = 0x0100;
+    constexpr uint32_t BCF_H_WRAP_CLAMP = 0x0200;
+    constexpr uint32_t BCF_H_WRAP_DISCARD = 0x0400;
+    constexpr uint32_t BCF_V_WRAP_WRAP = 0x0800;
+    constexpr uint32_t BCF_V_WRAP_CLAMP = 0x1000;
+    constexpr uint32_t BCF_V_WRAP_DISCARD = 0x2000;
+    constexpr uint32_t BCF_H_CLIP = 0x4000;
+    constexpr uint32_t BCF_V_CLIP = 0x8000;
 
     namespace Detail {
         // The wrap bits of one axis, moved to the position of the horizontal ones
@@ -76,16 +76,21 @@ namespace Blit {
 
         // Sampling state of one source axis along a run
         struct AxisState {
-            float       coord;          // Coordinate of the next pixel
-            int32_t     prevTexel;      // Texel the previous drawn-or-skipped pixel sampled
-            bool        bLeftImage;     // DISCARD: the run already left the image once
+            float coord;          // Coordinate of the next pixel
+            int32_t prevTexel;    // Texel the previous drawn-or-skipped pixel sampled
+            bool bLeftImage;      // DISCARD: the run already left the image once
         };
 
         // The source coordinate of one axis by its wrap bits (in the positions of the horizontal
         // ones); a power-of-two size wraps with a mask, the same result as the modulo for unsigned
         // numbers. False when a DISCARD axis skips the pixel.
         template <uint32_t WRAP_BITS>
-        inline bool resolveAxis(AxisState& axis, const int32_t coord, const uint32_t size, const bool bPowerOf2Size, uint32_t& out) noexcept {
+        inline bool resolveAxis(
+            AxisState& axis,
+            const int32_t coord,
+            const uint32_t size,
+            const bool bPowerOf2Size,
+            uint32_t& out) noexcept {
             if constexpr ((WRAP_BITS & BCF_H_WRAP_DISCARD) != 0) {
                 if (coord < 0 || (uint32_t) coord >= size) {
                     if (axis.bLeftImage)
@@ -133,8 +138,7 @@ namespace Blit {
             [[maybe_unused]] const float rMul,
             [[maybe_unused]] const float gMul,
             [[maybe_unused]] const float bMul,
-            [[maybe_unused]] const float aMul
-        ) noexcept {
+            [[maybe_unused]] const float aMul) noexcept {
             if constexpr (std::is_same_v<T, uint32_t>) {
                 *pOut = texel;
             } else {
@@ -152,9 +156,9 @@ namespace Blit {
                     return;
                 }
 
-                float r = (float)(((uint32_t) texel >> 7) & 0xF8u);
-                float g = (float)(((uint32_t) texel >> 2) & 0xF8u);
-                float b = (float)(((uint32_t) texel << 3) & 0xF8u);
+                float r = (float) (((uint32_t) texel >> 7) & 0xF8u);
+                float g = (float) (((uint32_t) texel >> 2) & 0xF8u);
+                float b = (float) (((uint32_t) texel << 3) & 0xF8u);
 
                 if constexpr ((FLAGS & BCF_COLOR_MULT_RGB) != 0) {
                     r = Detail::clampChannel(r * rMul);
@@ -171,9 +175,9 @@ namespace Blit {
 
                     const uint32_t dst = *pOut;
                     const float invA = 1.0f - a;
-                    const float dstR = (float)((dst >> 16) & 0xFFu);
-                    const float dstG = (float)((dst >> 8) & 0xFFu);
-                    const float dstB = (float)(dst & 0xFFu);
+                    const float dstR = (float) ((dst >> 16) & 0xFFu);
+                    const float dstG = (float) ((dst >> 8) & 0xFFu);
+                    const float dstB = (float) (dst & 0xFFu);
                     r = Detail::clampChannel(r * a + dstR * invA);
                     g = Detail::clampChannel(g * a + dstG * invA);
                     b = Detail::clampChannel(b * a + dstB * invA);
@@ -186,7 +190,7 @@ namespace Blit {
 
     template <uint32_t FLAGS>
     inline uint32_t wrapXCoord(const int32_t coord, const uint32_t size) noexcept {
-        return Detail::wrapCoord<FLAGS & (BCF_H_WRAP_WRAP | BCF_H_WRAP_CLAMP | BCF_H_WRAP_DISCARD)>(coord, size);
+        return Detail::wrapCoord<FLAGS&(BCF_H_WRAP_WRAP | BCF_H_WRAP_CLAMP | BCF_H_WRAP_DISCARD)>(coord, size);
     }
 
     template <uint32_t FLAGS>
@@ -202,8 +206,8 @@ namespace Blit {
             return 0;
 
         const int64_t num = (int64_t) textureSize * 65536 - 1;
-        const int64_t den = (int64_t)(renderSize - 1) * 65536;
-        return (int32_t)((num << 16) / den);
+        const int64_t den = (int64_t) (renderSize - 1) * 65536;
+        return (int32_t) ((num << 16) / den);
     }
 
     // Draws one run of dstCount pixels from (dstX, dstY), downwards or (BCF_HORZ_COLUMN) to the right.
@@ -229,13 +233,11 @@ namespace Blit {
         [[maybe_unused]] const float rMul,
         [[maybe_unused]] const float gMul,
         [[maybe_unused]] const float bMul,
-        [[maybe_unused]] const float aMul
-    ) noexcept {
+        [[maybe_unused]] const float aMul) noexcept {
         static_assert(std::is_same_v<T, uint16_t> || std::is_same_v<T, uint32_t>);
         static_assert(
             std::is_same_v<T, uint16_t> || (FLAGS & (BCF_COLOR_MULT_RGB | BCF_COLOR_MULT_A | BCF_ALPHA_BLEND)) == 0,
-            "32-bit sources are copied as they are"
-        );
+            "32-bit sources are copied as they are");
 
         constexpr bool HORZ = ((FLAGS & BCF_HORZ_COLUMN) != 0);
         constexpr bool STEP_X = ((FLAGS & BCF_STEP_X) != 0);
@@ -264,7 +266,7 @@ namespace Blit {
 
         if constexpr (CLIP_RUN) {
             if (runCoord < 0) {
-                const uint64_t numOff = (uint64_t)(-(int64_t) runCoord);
+                const uint64_t numOff = (uint64_t) (-(int64_t) runCoord);
                 if (numOff >= dstCount)
                     return;
                 numClipped = (uint32_t) numOff;
@@ -321,7 +323,8 @@ namespace Blit {
 
             // A magnified texture repeats each texel over several rows: when nothing but the texel
             // decides the colour, the previous row's result is reused for an equal texel.
-            constexpr bool REUSE_SHADED = std::is_same_v<T, uint16_t> && ((FLAGS & (BCF_ALPHA_TEST | BCF_ALPHA_BLEND)) == 0);
+            constexpr bool REUSE_SHADED = std::is_same_v<T, uint16_t> &&
+                ((FLAGS & (BCF_ALPHA_TEST | BCF_ALPHA_BLEND)) == 0);
             [[maybe_unused]] uint32_t prevTexel = UINT32_MAX;
             [[maybe_unused]] uint32_t prevShaded = 0;
 
@@ -383,22 +386,26 @@ namespace Blit {
         // Where a sprite blit lands: the destination pixels it covers (one more than the rounded
         // size each way) and the source step per destination pixel
         struct SpriteGeometry {
-            int32_t     dstXi;
-            int32_t     dstYi;
-            int64_t     dstXCount;
-            int64_t     dstYCount;
-            float       srcXStep;
-            float       srcYStep;
+            int32_t dstXi;
+            int32_t dstYi;
+            int64_t dstXCount;
+            int64_t dstYCount;
+            float srcXStep;
+            float srcYStep;
 
-            SpriteGeometry(const float srcW, const float srcH, const float dstX, const float dstY, const float dstW, const float dstH) noexcept
+            SpriteGeometry(
+                const float srcW,
+                const float srcH,
+                const float dstX,
+                const float dstY,
+                const float dstW,
+                const float dstH) noexcept
                 : dstXi(truncToInt(dstX))
                 , dstYi(truncToInt(dstY))
                 , dstXCount((int64_t) truncToInt(dstX + std::ceil(dstW)) - dstXi + 1)
                 , dstYCount((int64_t) truncToInt(dstY + std::ceil(dstH)) - dstYi + 1)
                 , srcXStep((dstW != 0.0f) ? (srcW + 0.01f) / dstW : 0.0f)
-                , srcYStep((dstH != 0.0f) ? (srcH + 0.01f) / dstH : 0.0f)
-            {
-            }
+                , srcYStep((dstH != 0.0f) ? (srcH + 0.01f) / dstH : 0.0f) {}
         };
     }
 
@@ -407,9 +414,9 @@ namespace Blit {
     // that sample one source column (three numbers each: source column, first pixel, end pixel),
     // and for a masked image each source row's runs from its first opaque one to its last.
     struct SpriteRunStore {
-        std::vector<uint32_t>   columns;
-        std::vector<uint32_t>   runs;
-        std::vector<uint32_t>   rowRuns;
+        std::vector<uint32_t> columns;
+        std::vector<uint32_t> runs;
+        std::vector<uint32_t> rowRuns;
     };
 
     namespace Detail {
@@ -437,25 +444,25 @@ namespace Blit {
 
         static constexpr bool MASKED = std::is_same_v<T, uint16_t> && ((FLAGS & BCF_ALPHA_TEST) != 0);
 
-        const T*            pSrcPixels = nullptr;
-        uint32_t            srcPixelsW = 0;
-        uint32_t            srcPixelsH = 0;
-        float               srcY = 0.0f;
-        float               srcYStep = 0.0f;
-        uint32_t*           pDstPixels = nullptr;
-        uint32_t            dstPixelsH = 0;
-        uint32_t            dstPixelsPitch = 0;
-        int64_t             dstYi = 0;
-        int64_t             dstYCount = 0;
-        int64_t             dstX0 = 0;          // Destination columns drawn: dstX0 ... dstX1 - 1
-        int64_t             dstX1 = 0;
-        const uint32_t*     pRuns = nullptr;
-        uint32_t            numRuns = 0;
-        const uint32_t*     pRowRuns = nullptr;
-        float               rMul = 1.0f;
-        float               gMul = 1.0f;
-        float               bMul = 1.0f;
-        float               aMul = 1.0f;
+        const T* pSrcPixels = nullptr;
+        uint32_t srcPixelsW = 0;
+        uint32_t srcPixelsH = 0;
+        float srcY = 0.0f;
+        float srcYStep = 0.0f;
+        uint32_t* pDstPixels = nullptr;
+        uint32_t dstPixelsH = 0;
+        uint32_t dstPixelsPitch = 0;
+        int64_t dstYi = 0;
+        int64_t dstYCount = 0;
+        int64_t dstX0 = 0;    // Destination columns drawn: dstX0 ... dstX1 - 1
+        int64_t dstX1 = 0;
+        const uint32_t* pRuns = nullptr;
+        uint32_t numRuns = 0;
+        const uint32_t* pRowRuns = nullptr;
+        float rMul = 1.0f;
+        float gMul = 1.0f;
+        float bMul = 1.0f;
+        float aMul = 1.0f;
 
         // The runs with pixels in destination columns x0 ... x1 - 1 (within the drawn ones): runs are
         // in order of their pixels and do not overlap
@@ -494,7 +501,13 @@ namespace Blit {
         // The source row v that row r of the blit samples, and which of the runs winFirstRun ...
         // winEndRun - 1 it goes through (a masked image's from the row's first opaque one to its
         // last): false when it draws none
-        bool findRowRuns(const int64_t r, const uint32_t winFirstRun, const uint32_t winEndRun, uint32_t& v, uint32_t& firstRun, uint32_t& endRun) const noexcept {
+        bool findRowRuns(
+            const int64_t r,
+            const uint32_t winFirstRun,
+            const uint32_t winEndRun,
+            uint32_t& v,
+            uint32_t& firstRun,
+            uint32_t& endRun) const noexcept {
             v = (uint32_t) Detail::truncToInt(srcY + (float) r * srcYStep);
 
             if (v >= srcPixelsH)
@@ -561,7 +574,8 @@ namespace Blit {
         // Whether the blit writes any pixel of destination columns winX0 ... winX1 - 1 in
         // destination rows dstRow0 ... dstRow1 - 1. Rows that sample the same source row are
         // looked at once.
-        bool writesInto(const int64_t winX0, const int64_t winX1, const int64_t dstRow0, const int64_t dstRow1) const noexcept {
+        bool writesInto(const int64_t winX0, const int64_t winX1, const int64_t dstRow0, const int64_t dstRow1)
+            const noexcept {
             const int64_t x0 = std::max(winX0, dstX0);
             const int64_t x1 = std::min(winX1, dstX1);
             int64_t firstRow = dstRow0 - dstYi;
@@ -621,7 +635,8 @@ namespace Blit {
                 return;
 
             const int64_t numPixels = width * dstYCount;
-            const uint32_t numBands = (uint32_t) std::clamp<int64_t>(numPixels / MIN_PIXELS_PER_BAND, 1, 4 * (int64_t) DrawThreads::getNumThreads());
+            const uint32_t numBands = (uint32_t)
+                std::clamp<int64_t>(numPixels / MIN_PIXELS_PER_BAND, 1, 4 * (int64_t) DrawThreads::getNumThreads());
 
             if (numBands <= 1) {
                 drawRows(0, dstYCount, winX0, winX1);
@@ -630,7 +645,11 @@ namespace Blit {
 
             const int64_t rowsPerBand = (dstYCount + numBands - 1) / numBands;
             auto drawBand = [&](const uint32_t band) noexcept {
-                drawRows((int64_t) band * rowsPerBand, std::min<int64_t>(((int64_t) band + 1) * rowsPerBand, dstYCount), winX0, winX1);
+                drawRows(
+                    (int64_t) band * rowsPerBand,
+                    std::min<int64_t>(((int64_t) band + 1) * rowsPerBand, dstYCount),
+                    winX0,
+                    winX1);
             };
             DrawThreads::forEachPart(numBands, drawBand);
         }
@@ -664,8 +683,7 @@ namespace Blit {
         const float rMul,
         const float gMul,
         const float bMul,
-        const float aMul
-    ) noexcept {
+        const float aMul) noexcept {
         blit = SpriteBlit<FLAGS, T>{};
         const Detail::SpriteGeometry geom(srcW, srcH, dstX, dstY, dstW, dstH);
 
@@ -683,17 +701,34 @@ namespace Blit {
 
         uint32_t* const pColumns = Detail::growTo(store.columns, dstPixelsW);
         std::fill(pColumns + x0, pColumns + x1, Detail::SKIPPED_COLUMN);
-        blitColumn<BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD | BCF_V_WRAP_DISCARD | BCF_H_CLIP, uint32_t>(
-            Detail::columnNumbers(srcPixelsW), srcPixelsW, 1, srcX, 0.0f, 0.0f, 0.0f,
-            pColumns, dstPixelsW, 1, dstPixelsW,
-            geom.dstXi, 0, (uint32_t) geom.dstXCount,
-            geom.srcXStep, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f
-        );
+        blitColumn<
+            BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD | BCF_V_WRAP_DISCARD | BCF_H_CLIP,
+            uint32_t>(
+            Detail::columnNumbers(srcPixelsW),
+            srcPixelsW,
+            1,
+            srcX,
+            0.0f,
+            0.0f,
+            0.0f,
+            pColumns,
+            dstPixelsW,
+            1,
+            dstPixelsW,
+            geom.dstXi,
+            0,
+            (uint32_t) geom.dstXCount,
+            geom.srcXStep,
+            0.0f,
+            1.0f,
+            1.0f,
+            1.0f,
+            1.0f);
 
         // Neighbouring pixels that sample the same source column make one run (a magnified image's
         // texel is many pixels wide). A run of a transparent texel is skipped whole and, unless
         // the pixel beneath matters (blending), a texel is shaded once for its run.
-        uint32_t* const pRuns = Detail::growTo(store.runs, 3 * (size_t)(x1 - x0));
+        uint32_t* const pRuns = Detail::growTo(store.runs, 3 * (size_t) (x1 - x0));
         uint32_t numRuns = 0;
 
         for (int64_t x = x0; x < x1;) {
@@ -783,21 +818,40 @@ namespace Blit {
         const float rMul,
         const float gMul,
         const float bMul,
-        const float aMul
-    ) noexcept {
+        const float aMul) noexcept {
         if constexpr ((FLAGS & BCF_H_CLIP) != 0) {
             SpriteBlit<FLAGS, T> blit;
 
-            if (planSpriteBlit(blit, Detail::threadRunStore(), pSrcPixels, srcPixelsW, srcPixelsH, srcX, srcY, srcW, srcH,
-                    pDstPixels, dstPixelsW, dstPixelsH, dstPixelsPitch, dstX, dstY, dstW, dstH, rMul, gMul, bMul, aMul))
-            {
+            if (planSpriteBlit(
+                    blit,
+                    Detail::threadRunStore(),
+                    pSrcPixels,
+                    srcPixelsW,
+                    srcPixelsH,
+                    srcX,
+                    srcY,
+                    srcW,
+                    srcH,
+                    pDstPixels,
+                    dstPixelsW,
+                    dstPixelsH,
+                    dstPixelsPitch,
+                    dstX,
+                    dstY,
+                    dstW,
+                    dstH,
+                    rMul,
+                    gMul,
+                    bMul,
+                    aMul)) {
                 blit.draw();
             }
 
             return;
         }
 
-        constexpr uint32_t ROW_FLAGS = FLAGS | BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD | BCF_V_WRAP_DISCARD;
+        constexpr uint32_t ROW_FLAGS = FLAGS | BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD |
+            BCF_V_WRAP_DISCARD;
         const Detail::SpriteGeometry geom(srcW, srcH, dstX, dstY, dstW, dstH);
         const int32_t dstXi = geom.dstXi;
         const int32_t dstYi = geom.dstYi;
@@ -823,11 +877,26 @@ namespace Blit {
                 continue;
 
             blitColumn<ROW_FLAGS>(
-                pSrcPixels, srcPixelsW, srcPixelsH, srcX, srcRow, 0.0f, 0.0f,
-                pDstPixels, dstPixelsW, dstPixelsH, dstPixelsPitch,
-                dstXi, (int32_t) dstRow, (uint32_t) dstXCount,
-                srcXStep, 0.0f, rMul, gMul, bMul, aMul
-            );
+                pSrcPixels,
+                srcPixelsW,
+                srcPixelsH,
+                srcX,
+                srcRow,
+                0.0f,
+                0.0f,
+                pDstPixels,
+                dstPixelsW,
+                dstPixelsH,
+                dstPixelsPitch,
+                dstXi,
+                (int32_t) dstRow,
+                (uint32_t) dstXCount,
+                srcXStep,
+                0.0f,
+                rMul,
+                gMul,
+                bMul,
+                aMul);
         }
     }
 
@@ -845,8 +914,7 @@ namespace Blit {
         const float r,
         const float g,
         const float b,
-        [[maybe_unused]] const float a
-    ) noexcept {
+        [[maybe_unused]] const float a) noexcept {
         if (dstPixelsW == 0 || dstPixelsH == 0)
             return;
 
@@ -855,11 +923,9 @@ namespace Blit {
         const int64_t x2 = std::min<int64_t>(Detail::truncToInt(std::ceil(dstX + dstW)), (int64_t) dstPixelsW - 1);
         const int64_t y2 = std::min<int64_t>(Detail::truncToInt(std::ceil(dstY + dstH)), (int64_t) dstPixelsH - 1);
 
-        const uint32_t color = (
-            ((uint32_t) Detail::clampChannel(r) << 16) |
-            ((uint32_t) Detail::clampChannel(g) << 8) |
-            (uint32_t) Detail::clampChannel(b)
-        );
+        const uint32_t color =
+            (((uint32_t) Detail::clampChannel(r) << 16) | ((uint32_t) Detail::clampChannel(g) << 8) |
+             (uint32_t) Detail::clampChannel(b));
 
         for (int64_t y = y1; y <= y2; ++y) {
             uint32_t* const pRow = pDstPixels + y * (int64_t) dstPixelsPitch;

@@ -12,7 +12,11 @@ namespace CelImages {
 
     static constexpr const char* const LOAD_FAILED_MSG = "Failed to load a CEL format image used by the game!";
 
-    static void loadImages(CelImageArray& imageArray, const uint32_t resourceNum, const CelLoadFlags loadFlags, const bool bLoadImageArray) noexcept {
+    static void loadImages(
+        CelImageArray& imageArray,
+        const uint32_t resourceNum,
+        const CelLoadFlags loadFlags,
+        const bool bLoadImageArray) noexcept {
         const Resource* const pResource = Resources::load(resourceNum);
         bool bLoaded;
 
@@ -22,7 +26,8 @@ namespace CelImages {
             imageArray.numImages = 1;
             imageArray.loadFlags = loadFlags;
             imageArray.pImages = new CelImage[1];
-            bLoaded = CelUtils::loadRezFileCelImage(pResource->pData, pResource->size, loadFlags, imageArray.pImages[0]);
+            bLoaded =
+                CelUtils::loadRezFileCelImage(pResource->pData, pResource->size, loadFlags, imageArray.pImages[0]);
         }
 
         if (!bLoaded) {
@@ -33,7 +38,8 @@ namespace CelImages {
         Resources::free(resourceNum);
     }
 
-    static CelImageArray& getLoadedSlot(const uint32_t resourceNum, const CelLoadFlags loadFlags, const bool bLoadImageArray) noexcept {
+    static CelImageArray&
+        getLoadedSlot(const uint32_t resourceNum, const CelLoadFlags loadFlags, const bool bLoadImageArray) noexcept {
         if (resourceNum >= gImageArrays.size()) {
             FatalErrors::errorWithFormat("Invalid resource number '%u': unable to load this resource!", resourceNum);
         }

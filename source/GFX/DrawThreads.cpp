@@ -13,26 +13,28 @@
 namespace DrawThreads {
     // The workers; a program that ends without shutdown still stops them before they are destroyed
     static struct Workers : std::vector<std::thread> {
-        ~Workers() noexcept { shutdown(); }
+        ~Workers() noexcept {
+            shutdown();
+        }
     } gWorkers;
 
     // The job being run; written by the calling thread before it publishes a new generation
-    static PartFunc                     gpPartFunc;
-    static void*                        gpPartContext;
-    static uint32_t                     gNumParts;
+    static PartFunc gpPartFunc;
+    static void* gpPartContext;
+    static uint32_t gNumParts;
 
-    static std::atomic<uint32_t>        gJobGeneration;         // Workers wait for it to change
-    static std::atomic<uint32_t>        gNextPart;
-    static std::atomic<uint32_t>        gNumBusyWorkers;        // Workers not yet done with the job
-    static std::atomic<bool>            gbStopWorkers;
-    static bool                         gbSpin;                 // Each thread has a core of its own
+    static std::atomic<uint32_t> gJobGeneration;    // Workers wait for it to change
+    static std::atomic<uint32_t> gNextPart;
+    static std::atomic<uint32_t> gNumBusyWorkers;    // Workers not yet done with the job
+    static std::atomic<bool> gbStopWorkers;
+    static bool gbSpin;    // Each thread has a core of its own
 
     // Processor time each thread spent on the current job's parts (the caller's first), and the
     // sums taken by takeJobTimes
-    static uint64_t                     gPartsCpuNs[MAX_THREADS];
-    static double                       gCallerJobNs;
-    static double                       gBusiestJobNs;
-    static double                       gAllThreadsJobNs;
+    static uint64_t gPartsCpuNs[MAX_THREADS];
+    static double gCallerJobNs;
+    static double gBusiestJobNs;
+    static double gAllThreadsJobNs;
 
     // A job started from inside a part runs on that part's thread alone
     static thread_local bool gbInPart;
@@ -76,8 +78,7 @@ namespace DrawThreads {
         gbInPart = true;
 
         for (uint32_t part = gNextPart.fetch_add(1, std::memory_order_relaxed); part < numParts;
-             part = gNextPart.fetch_add(1, std::memory_order_relaxed))
-        {
+             part = gNextPart.fetch_add(1, std::memory_order_relaxed)) {
             gpPartFunc(gpPartContext, part);
         }
 
@@ -121,7 +122,8 @@ namespace DrawThreads {
 
         try {
             while (gWorkers.size() + 1 < wanted) {
-                gWorkers.emplace_back(workerMain, (uint32_t) gWorkers.size() + 1, gJobGeneration.load(std::memory_order_relaxed));
+                gWorkers.emplace_back(
+                    workerMain, (uint32_t) gWorkers.size() + 1, gJobGeneration.load(std::memory_order_relaxed));
             }
         } catch (const std::system_error&) {
             // The system would not give another thread: draw with those there are
@@ -169,8 +171,7 @@ namespace DrawThreads {
         spinWhile([]() noexcept { return gNumBusyWorkers.load(std::memory_order_acquire) != 0; });
 
         for (uint32_t numBusy = gNumBusyWorkers.load(std::memory_order_acquire); numBusy != 0;
-             numBusy = gNumBusyWorkers.load(std::memory_order_acquire))
-        {
+             numBusy = gNumBusyWorkers.load(std::memory_order_acquire)) {
             gNumBusyWorkers.wait(numBusy, std::memory_order_acquire);
         }
 

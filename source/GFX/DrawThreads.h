@@ -36,15 +36,18 @@ namespace DrawThreads {
     // core free for every thread a frame takes about the caller's time outside the jobs plus the
     // busiest threads' time.
     struct JobTimes {
-        double      callerNs;
-        double      busiestNs;
-        double      allThreadsNs;
+        double callerNs;
+        double busiestNs;
+        double allThreadsNs;
     };
 
     JobTimes takeJobTimes() noexcept;
 
     template <class Func>
     inline void forEachPart(const uint32_t numParts, Func& func) noexcept {
-        run(numParts, [](void* const pContext, const uint32_t partIndex) noexcept { (*(Func*) pContext)(partIndex); }, &func);
+        run(
+            numParts,
+            [](void* const pContext, const uint32_t partIndex) noexcept { (*(Func*) pContext)(partIndex); },
+            &func);
     }
 }

@@ -35,13 +35,13 @@ namespace Sprites {
 
     // Where one view's data lies, before its image is decoded
     struct ViewRef {
-        uint32_t    viewOffset;
-        bool        bMirrored;
+        uint32_t viewOffset;
+        bool bMirrored;
     };
 
     struct DecodedImage {
-        uint32_t    imageDataOffset;
-        CelImage    image;
+        uint32_t imageDataOffset;
+        CelImage image;
     };
 
     static void freeDecodedImages(std::vector<DecodedImage>& images) noexcept {
@@ -50,7 +50,11 @@ namespace Sprites {
         }
     }
 
-    bool decodeSprite(const std::byte* const pData, const uint32_t dataSize, Sprite& spriteOut, char (&errorOut)[256]) noexcept {
+    bool decodeSprite(
+        const std::byte* const pData,
+        const uint32_t dataSize,
+        Sprite& spriteOut,
+        char (&errorOut)[256]) noexcept {
         errorOut[0] = 0;
 
         if (!pData || dataSize < 4) {
@@ -66,7 +70,12 @@ namespace Sprites {
         }
 
         if (numFrames > dataSize / 4) {
-            std::snprintf(errorOut, sizeof(errorOut), "its table of %u frames runs past the end of its %u bytes", numFrames, dataSize);
+            std::snprintf(
+                errorOut,
+                sizeof(errorOut),
+                "its table of %u frames runs past the end of its %u bytes",
+                numFrames,
+                dataSize);
             return false;
         }
 
@@ -82,7 +91,13 @@ namespace Sprites {
 
             if (frameWord & FRAME_HAS_8_VIEWS) {
                 if (frameOffset > dataSize || dataSize - frameOffset < VIEW_WORDS_SIZE) {
-                    std::snprintf(errorOut, sizeof(errorOut), "the view table of frame %u (offset %u) runs past the end of its %u bytes", frame, frameOffset, dataSize);
+                    std::snprintf(
+                        errorOut,
+                        sizeof(errorOut),
+                        "the view table of frame %u (offset %u) runs past the end of its %u bytes",
+                        frame,
+                        frameOffset,
+                        dataSize);
                     return false;
                 }
 
@@ -101,7 +116,14 @@ namespace Sprites {
 
                 // The offsets and at least one byte of image must lie inside the resource
                 if (viewOffset >= dataSize || dataSize - viewOffset <= VIEW_HEADER_SIZE) {
-                    std::snprintf(errorOut, sizeof(errorOut), "view %u of frame %u is at offset %u, past the end of its %u bytes", angle, frame, viewOffset, dataSize);
+                    std::snprintf(
+                        errorOut,
+                        sizeof(errorOut),
+                        "view %u of frame %u is at offset %u, past the end of its %u bytes",
+                        angle,
+                        frame,
+                        viewOffset,
+                        dataSize);
                     return false;
                 }
 
@@ -109,11 +131,15 @@ namespace Sprites {
             }
         }
 
-        std::sort(images.begin(), images.end(), [](const DecodedImage& a, const DecodedImage& b) { return a.imageDataOffset < b.imageDataOffset; });
+        std::sort(images.begin(), images.end(), [](const DecodedImage& a, const DecodedImage& b) {
+            return a.imageDataOffset < b.imageDataOffset;
+        });
         images.erase(
-            std::unique(images.begin(), images.end(), [](const DecodedImage& a, const DecodedImage& b) { return a.imageDataOffset == b.imageDataOffset; }),
-            images.end()
-        );
+            std::unique(
+                images.begin(),
+                images.end(),
+                [](const DecodedImage& a, const DecodedImage& b) { return a.imageDataOffset == b.imageDataOffset; }),
+            images.end());
 
         // Each image runs up to the next image, the last one to the end of the resource
         for (size_t i = 0; i < images.size(); ++i) {
@@ -121,7 +147,12 @@ namespace Sprites {
             const uint32_t end = (i + 1 < images.size()) ? images[i + 1].imageDataOffset : dataSize;
 
             if (!CelUtils::loadRezFileCelImage(pData + start, end - start, CelLoadFlagBits::NONE, images[i].image)) {
-                std::snprintf(errorOut, sizeof(errorOut), "the image at offset %u (%u bytes) does not decode", start, end - start);
+                std::snprintf(
+                    errorOut,
+                    sizeof(errorOut),
+                    "the image at offset %u (%u bytes) does not decode",
+                    start,
+                    end - start);
                 freeDecodedImages(images);
                 return false;
             }
@@ -139,9 +170,9 @@ namespace Sprites {
                 const ViewRef& view = views[(size_t) frame * SpriteFrame::NUM_ANGLES + angle];
                 const uint32_t imageDataOffset = view.viewOffset + VIEW_HEADER_SIZE;
                 const auto iter = std::lower_bound(
-                    images.begin(), images.end(), imageDataOffset,
-                    [](const DecodedImage& a, const uint32_t offset) { return a.imageDataOffset < offset; }
-                );
+                    images.begin(), images.end(), imageDataOffset, [](const DecodedImage& a, const uint32_t offset) {
+                        return a.imageDataOffset < offset;
+                    });
 
                 // Transposed: the CEL's rows are the view's columns
                 SpriteFrameAngle& out = pFrames[frame].angles[angle];
@@ -221,7 +252,8 @@ namespace Sprites {
         char error[256];
 
         if (!decodeSprite(pResource->pData, pResource->size, sprite, error)) {
-            FatalErrors::errorWithFormat("%s Sprite resource %u is damaged: %s.\n", LOAD_FAILED_MSG, resourceNum, error);
+            FatalErrors::
+                errorWithFormat("%s Sprite resource %u is damaged: %s.\n", LOAD_FAILED_MSG, resourceNum, error);
         }
 
         sprite.resourceNum = resourceNum;

@@ -7,24 +7,24 @@
 // One view of a sprite frame: a column-major image (column c, row r at c * height + r) of 1-5-5-5
 // pixels with bit 15 opaque. Views that use the same image share its pixels.
 struct SpriteFrameAngle {
-    uint16_t*   pTexture;
-    uint16_t    width;              // Columns
-    uint16_t    height : 15;        // Rows
-    uint16_t    flipped : 1;        // Drawn mirrored left to right
-    int16_t     leftOffset;         // Image position relative to the thing's position
-    int16_t     topOffset;          // Top of the image relative to the thing's base
+    uint16_t* pTexture;
+    uint16_t width;          // Columns
+    uint16_t height : 15;    // Rows
+    uint16_t flipped : 1;    // Drawn mirrored left to right
+    int16_t leftOffset;      // Image position relative to the thing's position
+    int16_t topOffset;       // Top of the image relative to the thing's base
 };
 
 // Eight views, one per viewing direction; a frame with a single view holds eight copies of it
 struct SpriteFrame {
     static constexpr uint32_t NUM_ANGLES = 8;
-    SpriteFrameAngle    angles[NUM_ANGLES];
+    SpriteFrameAngle angles[NUM_ANGLES];
 };
 
 struct Sprite {
-    SpriteFrame*    pFrames;        // Array new; null while not loaded
-    uint32_t        numFrames;
-    uint32_t        resourceNum;
+    SpriteFrame* pFrames;    // Array new; null while not loaded
+    uint32_t numFrames;
+    uint32_t resourceNum;
 };
 
 // The sprites of the things in the world, one resource each (all frames of one kind of thing),
@@ -47,9 +47,15 @@ namespace Sprites {
     constexpr uint32_t FRAME_HAS_8_VIEWS = 0x40000000;
     constexpr uint32_t VIEW_MIRRORED = 0x80000000;
 
-    constexpr uint32_t getNumSprites() noexcept { return NUM_SPRITES; }
-    constexpr uint32_t getFirstSpriteResourceNum() noexcept { return FIRST_SPRITE_RESOURCE_NUM; }
-    constexpr uint32_t getEndSpriteResourceNum() noexcept { return END_SPRITE_RESOURCE_NUM; }
+    constexpr uint32_t getNumSprites() noexcept {
+        return NUM_SPRITES;
+    }
+    constexpr uint32_t getFirstSpriteResourceNum() noexcept {
+        return FIRST_SPRITE_RESOURCE_NUM;
+    }
+    constexpr uint32_t getEndSpriteResourceNum() noexcept {
+        return END_SPRITE_RESOURCE_NUM;
+    }
 
     void init() noexcept;
     void shutdown() noexcept;

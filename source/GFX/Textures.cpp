@@ -10,10 +10,10 @@
 #include <vector>
 
 namespace Textures {
-    static std::vector<Texture>     gWallTextures;
-    static std::vector<Texture>     gFlatTextures;
-    static uint32_t                 gFirstWallTexResourceNum;
-    static uint32_t                 gFirstFlatTexResourceNum;
+    static std::vector<Texture> gWallTextures;
+    static std::vector<Texture> gFlatTextures;
+    static uint32_t gFirstWallTexResourceNum;
+    static uint32_t gFirstFlatTexResourceNum;
 
     static constexpr uint32_t TEXTURE_INFO_HEADER_SIZE = 16;
     static constexpr uint32_t TEXTURE_INFO_ENTRY_SIZE = 12;
@@ -43,8 +43,7 @@ namespace Textures {
         const size_t dataSize,
         const uint32_t width,
         const uint32_t height,
-        uint16_t* const pPixelsOut
-    ) noexcept {
+        uint16_t* const pPixelsOut) noexcept {
         const uint64_t numPixels = (uint64_t) width * height;
 
         if (dataSize < WALL_PALETTE_SIZE || (dataSize - WALL_PALETTE_SIZE) < (numPixels + 1) / 2)
@@ -55,7 +54,7 @@ namespace Textures {
             palette[i] = readU16BE(pData + i * 2);
         }
 
-        const uint8_t* pSrc = (const uint8_t*)(pData + WALL_PALETTE_SIZE);
+        const uint8_t* pSrc = (const uint8_t*) (pData + WALL_PALETTE_SIZE);
 
         for (uint64_t i = 0; i < numPixels; i += 2, ++pSrc) {
             const uint8_t byte = *pSrc;
@@ -68,7 +67,10 @@ namespace Textures {
         return true;
     }
 
-    bool decodeFlatTextureImage(const std::byte* const pData, const size_t dataSize, uint16_t* const pPixelsOut) noexcept {
+    bool decodeFlatTextureImage(
+        const std::byte* const pData,
+        const size_t dataSize,
+        uint16_t* const pPixelsOut) noexcept {
         if (dataSize < FLAT_PALETTE_SIZE + FLAT_NUM_PIXELS)
             return false;
 
@@ -77,7 +79,7 @@ namespace Textures {
             palette[i] = readU16BE(pData + i * 2);
         }
 
-        const uint8_t* const pSrc = (const uint8_t*)(pData + FLAT_PALETTE_SIZE);
+        const uint8_t* const pSrc = (const uint8_t*) (pData + FLAT_PALETTE_SIZE);
 
         for (uint32_t i = 0; i < FLAT_NUM_PIXELS; ++i) {
             pPixelsOut[i] = palette[pSrc[i] & 0x1F];
@@ -86,13 +88,17 @@ namespace Textures {
         return true;
     }
 
-    bool readTextureInfo(const std::byte* const pData, const uint32_t size, TextureInfo& infoOut, std::string& errorOut) noexcept {
+    bool readTextureInfo(
+        const std::byte* const pData,
+        const uint32_t size,
+        TextureInfo& infoOut,
+        std::string& errorOut) noexcept {
         try {
             infoOut = {};
 
             if ((!pData) || (size < TEXTURE_INFO_HEADER_SIZE)) {
-                errorOut = "the texture information (resource " + std::to_string(TEXTURE_INFO_RESOURCE_NUM) + ") is too small: " +
-                    std::to_string(size) + " bytes";
+                errorOut = "the texture information (resource " + std::to_string(TEXTURE_INFO_RESOURCE_NUM) +
+                    ") is too small: " + std::to_string(size) + " bytes";
                 return false;
             }
 
@@ -102,8 +108,9 @@ namespace Textures {
             infoOut.firstFlatTexResourceNum = readU32BE(pData + 12);
 
             if ((size - TEXTURE_INFO_HEADER_SIZE) / TEXTURE_INFO_ENTRY_SIZE < infoOut.numWallTextures) {
-                errorOut = "the texture information (resource " + std::to_string(TEXTURE_INFO_RESOURCE_NUM) + ") lists " +
-                    std::to_string(infoOut.numWallTextures) + " wall textures but holds only " + std::to_string(size) + " bytes";
+                errorOut = "the texture information (resource " + std::to_string(TEXTURE_INFO_RESOURCE_NUM) +
+                    ") lists " + std::to_string(infoOut.numWallTextures) + " wall textures but holds only " +
+                    std::to_string(size) + " bytes";
                 return false;
             }
 
@@ -139,13 +146,17 @@ namespace Textures {
 
         // Each texture is a resource of its own: counts past the resource file's numbers are damage (and
         // would ask for tables of billions of entries)
-        if (((uint64_t) firstWallTexture + numWallTextures > endResourceNum) || ((uint64_t) firstFlatTexture + numFlatTextures > endResourceNum)) {
+        if (((uint64_t) firstWallTexture + numWallTextures > endResourceNum) ||
+            ((uint64_t) firstFlatTexture + numFlatTextures > endResourceNum)) {
             FatalErrors::errorWithFormat(
                 "ERROR: The texture information (resource %u) lists wall textures %u to %u and flats %u to %u, "
                 "but the resource file's numbers end at %u!",
-                TEXTURE_INFO_RESOURCE_NUM, firstWallTexture, firstWallTexture + numWallTextures, firstFlatTexture,
-                firstFlatTexture + numFlatTextures, (uint32_t) endResourceNum
-            );
+                TEXTURE_INFO_RESOURCE_NUM,
+                firstWallTexture,
+                firstWallTexture + numWallTextures,
+                firstFlatTexture,
+                firstFlatTexture + numFlatTextures,
+                (uint32_t) endResourceNum);
         }
 
         gFirstWallTexResourceNum = firstWallTexture;
@@ -196,13 +207,25 @@ namespace Textures {
         }
     }
 
-    uint32_t getNumWallTextures() noexcept { return (uint32_t) gWallTextures.size(); }
-    uint32_t getNumFlatTextures() noexcept { return (uint32_t) gFlatTextures.size(); }
-    uint32_t getFirstWallTexResourceNum() noexcept { return gFirstWallTexResourceNum; }
-    uint32_t getFirstFlatTexResourceNum() noexcept { return gFirstFlatTexResourceNum; }
+    uint32_t getNumWallTextures() noexcept {
+        return (uint32_t) gWallTextures.size();
+    }
+    uint32_t getNumFlatTextures() noexcept {
+        return (uint32_t) gFlatTextures.size();
+    }
+    uint32_t getFirstWallTexResourceNum() noexcept {
+        return gFirstWallTexResourceNum;
+    }
+    uint32_t getFirstFlatTexResourceNum() noexcept {
+        return gFirstFlatTexResourceNum;
+    }
 
-    const Texture* getWall(const uint32_t num) noexcept { return &gWallTextures[num]; }
-    const Texture* getFlat(const uint32_t num) noexcept { return &gFlatTextures[num]; }
+    const Texture* getWall(const uint32_t num) noexcept {
+        return &gWallTextures[num];
+    }
+    const Texture* getFlat(const uint32_t num) noexcept {
+        return &gFlatTextures[num];
+    }
 
     void loadWall(const uint32_t num) noexcept {
         Texture& tex = gWallTextures[num];
@@ -217,8 +240,11 @@ namespace Textures {
         if (!pData || dataSize < WALL_PALETTE_SIZE || (dataSize - WALL_PALETTE_SIZE) < (numPixels + 1) / 2) {
             FatalErrors::errorWithFormat(
                 "ERROR: Wall texture %u (resource %u) is too small for %ux%u pixels: %u bytes!",
-                num, tex.resourceNum, tex.data.width, tex.data.height, dataSize
-            );
+                num,
+                tex.resourceNum,
+                tex.data.width,
+                tex.data.height,
+                dataSize);
         }
 
         if (numPixels > 0) {
@@ -248,8 +274,10 @@ namespace Textures {
         if (!pData || !decodeFlatTextureImage(pData, dataSize, tex.data.pPixels)) {
             FatalErrors::errorWithFormat(
                 "ERROR: Flat %u (resource %u) is too small: %u bytes, %u needed!",
-                num, tex.resourceNum, dataSize, FLAT_PALETTE_SIZE + FLAT_NUM_PIXELS
-            );
+                num,
+                tex.resourceNum,
+                dataSize,
+                FLAT_PALETTE_SIZE + FLAT_NUM_PIXELS);
         }
 
         Resources::free(tex.resourceNum);

@@ -8,15 +8,15 @@
 
 // An image of 16-bit 1-5-5-5 pixels (bit 15 opaque, red 10-14, green 5-9, blue 0-4)
 struct ImageData {
-    uint32_t    width;
-    uint32_t    height;
-    uint16_t*   pPixels;        // width * height pixels; null while not loaded
+    uint32_t width;
+    uint32_t height;
+    uint16_t* pPixels;    // width * height pixels; null while not loaded
 };
 
 struct Texture {
-    ImageData   data;           // Wall textures are column-major (x * height + y); flats row-major
-    uint32_t    resourceNum;    // Resource holding the texture's pixels
-    uint32_t    animTexNum;     // Number of the texture drawn in this one's place
+    ImageData data;          // Wall textures are column-major (x * height + y); flats row-major
+    uint32_t resourceNum;    // Resource holding the texture's pixels
+    uint32_t animTexNum;     // Number of the texture drawn in this one's place
 };
 
 // The wall textures (also the skies) and the 64 x 64 flats of the 3D view. The tables come from
@@ -27,18 +27,18 @@ namespace Textures {
 
     // Size of a wall texture in the texture information resource (big-endian on disc)
     struct TextureInfoEntry {
-        uint32_t    width;
-        uint32_t    height;
-        uint32_t    reserved;
+        uint32_t width;
+        uint32_t height;
+        uint32_t reserved;
     };
 
     // The texture information resource: four counts and numbers, then a TextureInfoEntry per wall texture
     struct TextureInfo {
-        uint32_t                        numWallTextures;
-        uint32_t                        firstWallTexResourceNum;
-        uint32_t                        numFlatTextures;
-        uint32_t                        firstFlatTexResourceNum;
-        std::vector<TextureInfoEntry>   wallSizes;
+        uint32_t numWallTextures;
+        uint32_t firstWallTexResourceNum;
+        uint32_t numFlatTextures;
+        uint32_t firstFlatTexResourceNum;
+        std::vector<TextureInfoEntry> wallSizes;
     };
 
     // Reads the texture information; false, with the cause in 'errorOut', when it is too short for its counts
@@ -70,6 +70,11 @@ namespace Textures {
     //  Wall: a 16-entry palette (32 bytes) then two 4-bit palette indexes per byte, high nibble first,
     //        column-major; pPixelsOut receives width * height pixels.
     //  Flat: a 32-entry palette (64 bytes) then 64 x 64 bytes whose low 5 bits index the palette.
-    bool decodeWallTextureImage(const std::byte* pData, size_t dataSize, uint32_t width, uint32_t height, uint16_t* pPixelsOut) noexcept;
+    bool decodeWallTextureImage(
+        const std::byte* pData,
+        size_t dataSize,
+        uint32_t width,
+        uint32_t height,
+        uint16_t* pPixelsOut) noexcept;
     bool decodeFlatTextureImage(const std::byte* pData, size_t dataSize, uint16_t* pPixelsOut) noexcept;
 }

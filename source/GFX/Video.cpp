@@ -12,20 +12,19 @@
 #include <vector>
 
 namespace Video {
-    uint32_t    gScreenWidth;
-    uint32_t    gScreenHeight;
-    uint32_t    gVideoOutputWidth;
-    uint32_t    gVideoOutputHeight;
-    bool        gbIsFullscreen;
-    uint32_t*   gpFrameBuffer;
-    uint32_t*   gpSavedFrameBuffer;
+    uint32_t gScreenWidth;
+    uint32_t gScreenHeight;
+    uint32_t gVideoOutputWidth;
+    uint32_t gVideoOutputHeight;
+    bool gbIsFullscreen;
+    uint32_t* gpFrameBuffer;
+    uint32_t* gpSavedFrameBuffer;
 
     OutputLayoutError computeOutputLayout(
         const OutputSettings& settings,
         const uint32_t desktopW,
         const uint32_t desktopH,
-        OutputLayout& layout
-    ) noexcept {
+        OutputLayout& layout) noexcept {
         layout = {};
 
         if (settings.renderScale == 0)
@@ -66,8 +65,8 @@ namespace Video {
         }
 
         if (settings.bIntegerOutputScaling) {
-            outputScaleX = (float)(int32_t) outputScaleX;
-            outputScaleY = (float)(int32_t) outputScaleY;
+            outputScaleX = (float) (int32_t) outputScaleX;
+            outputScaleY = (float) (int32_t) outputScaleY;
         }
 
         const float scaledW = outputScaleX * (float) screenW;
@@ -107,12 +106,8 @@ namespace Video {
         gScreenHeight = REFERENCE_SCREEN_HEIGHT * Config::gRenderScale;
 
         const OutputSettings settings = {
-            Config::gRenderScale,
-            Config::gOutputResolutionW,
-            Config::gOutputResolutionH,
-            gbIsFullscreen,
-            Config::gbIntegerOutputScaling,
-            Config::gbAspectCorrectOutputScaling,
+            Config::gRenderScale, Config::gOutputResolutionW,     Config::gOutputResolutionH,
+            gbIsFullscreen,       Config::gbIntegerOutputScaling, Config::gbAspectCorrectOutputScaling,
         };
 
         OutputLayout layout = {};
@@ -125,16 +120,20 @@ namespace Video {
                 layout.screenWidth,
                 layout.screenHeight,
                 layout.outputWidth,
-                layout.outputHeight
-            );
+                layout.outputHeight);
         }
 
         gVideoOutputWidth = layout.outputWidth;
         gVideoOutputHeight = layout.outputHeight;
-        gpFrameBuffer = VideoOutput::open({
-            layout.screenWidth, layout.screenHeight, layout.outputWidth, layout.outputHeight,
-            layout.rectX, layout.rectY, layout.rectW, layout.rectH, gbIsFullscreen
-        });
+        gpFrameBuffer = VideoOutput::open({ layout.screenWidth,
+                                            layout.screenHeight,
+                                            layout.outputWidth,
+                                            layout.outputHeight,
+                                            layout.rectX,
+                                            layout.rectY,
+                                            layout.rectW,
+                                            layout.rectH,
+                                            gbIsFullscreen });
         gpSavedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight];
     }
 
@@ -177,7 +176,11 @@ namespace Video {
         return VideoOutput::getWindow();
     }
 
-    void transposeToColumnMajor(const uint32_t* const pSrc, uint32_t* const pDst, const uint32_t width, const uint32_t height) noexcept {
+    void transposeToColumnMajor(
+        const uint32_t* const pSrc,
+        uint32_t* const pDst,
+        const uint32_t width,
+        const uint32_t height) noexcept {
         if (height == 0)
             return;
 
@@ -189,7 +192,7 @@ namespace Video {
 
             for (; x < widthUnrolled; x += 8) {
                 for (uint32_t i = 0; i < 8; ++i) {
-                    pDst[(size_t)(x + i) * height + y] = pSrcRow[x + i];
+                    pDst[(size_t) (x + i) * height + y] = pSrcRow[x + i];
                 }
             }
 
@@ -239,8 +242,8 @@ namespace Video {
 
     // Source column of each column of the window's output rectangle (nearest pixel); kept while
     // the sizes stay the same
-    static std::vector<uint32_t>    gWindowColumnSources;
-    static uint32_t                 gWindowColumnSourcesScreenWidth;
+    static std::vector<uint32_t> gWindowColumnSources;
+    static uint32_t gWindowColumnSourcesScreenWidth;
 
     // The frame into the window's pixels, scaled to the output rectangle with nearest-pixel
     // sampling, in one pass that also does the 16-bit simulation when it is on. An output row
@@ -257,7 +260,7 @@ namespace Video {
             gWindowColumnSourcesScreenWidth = srcW;
 
             for (uint32_t x = 0; x < target.width; ++x) {
-                gWindowColumnSources[x] = (uint32_t)((uint64_t) x * srcW / target.width);
+                gWindowColumnSources[x] = (uint32_t) ((uint64_t) x * srcW / target.width);
             }
         }
 
@@ -270,7 +273,7 @@ namespace Video {
             const uint32_t* pPrevDst = nullptr;
 
             for (uint32_t y = firstRow; y < endRow; ++y) {
-                const uint32_t srcRow = (uint32_t)((uint64_t) y * srcH / target.height);
+                const uint32_t srcRow = (uint32_t) ((uint64_t) y * srcH / target.height);
                 uint32_t* const pDst = target.pPixels + (size_t) y * target.pitch;
 
                 if (srcRow == prevSrcRow) {
@@ -303,7 +306,8 @@ namespace Video {
             copyFrameToWindow(target, Config::gbSimulate16BitFramebuffer);
         } else if (Config::gbSimulate16BitFramebuffer) {
             forRowBands(gScreenHeight, [](const uint32_t firstRow, const uint32_t endRow) noexcept {
-                do16BitFramebufferSimulation(gpFrameBuffer + (size_t) firstRow * gScreenWidth, (endRow - firstRow) * gScreenWidth);
+                do16BitFramebufferSimulation(
+                    gpFrameBuffer + (size_t) firstRow * gScreenWidth, (endRow - firstRow) * gScreenWidth);
             });
         }
 

@@ -12,39 +12,39 @@ namespace Video {
     constexpr uint32_t REFERENCE_SCREEN_WIDTH = 320;
     constexpr uint32_t REFERENCE_SCREEN_HEIGHT = 200;
 
-    extern uint32_t     gScreenWidth;
-    extern uint32_t     gScreenHeight;
-    extern uint32_t     gVideoOutputWidth;
-    extern uint32_t     gVideoOutputHeight;
-    extern bool         gbIsFullscreen;
-    extern uint32_t*    gpFrameBuffer;
-    extern uint32_t*    gpSavedFrameBuffer;     // The last saved frame, column-major
+    extern uint32_t gScreenWidth;
+    extern uint32_t gScreenHeight;
+    extern uint32_t gVideoOutputWidth;
+    extern uint32_t gVideoOutputHeight;
+    extern bool gbIsFullscreen;
+    extern uint32_t* gpFrameBuffer;
+    extern uint32_t* gpSavedFrameBuffer;    // The last saved frame, column-major
 
     // What decides the size of the output and where the image lies in it
     struct OutputSettings {
-        uint32_t    renderScale;
-        int32_t     outputResolutionW;          // 0 or less = automatic
-        int32_t     outputResolutionH;          // 0 or less = automatic
-        bool        bFullscreen;
-        bool        bIntegerOutputScaling;
-        bool        bAspectCorrectOutputScaling;
+        uint32_t renderScale;
+        int32_t outputResolutionW;    // 0 or less = automatic
+        int32_t outputResolutionH;    // 0 or less = automatic
+        bool bFullscreen;
+        bool bIntegerOutputScaling;
+        bool bAspectCorrectOutputScaling;
     };
 
     struct OutputLayout {
-        uint32_t    screenWidth;                // Framebuffer size
-        uint32_t    screenHeight;
-        uint32_t    outputWidth;                // Window or screen mode size
-        uint32_t    outputHeight;
-        int32_t     rectX;                      // Where the framebuffer is shown in the output
-        int32_t     rectY;
-        int32_t     rectW;
-        int32_t     rectH;
+        uint32_t screenWidth;    // Framebuffer size
+        uint32_t screenHeight;
+        uint32_t outputWidth;    // Window or screen mode size
+        uint32_t outputHeight;
+        int32_t rectX;    // Where the framebuffer is shown in the output
+        int32_t rectY;
+        int32_t rectW;
+        int32_t rectH;
     };
 
     enum class OutputLayoutError {
         NONE,
-        INVALID_RENDER_SCALE,                   // Render scale of 0
-        OUTPUT_TOO_SMALL,                       // Framebuffer larger than the output on an axis
+        INVALID_RENDER_SCALE,    // Render scale of 0
+        OUTPUT_TOO_SMALL,        // Framebuffer larger than the output on an axis
     };
 
     // Computes the framebuffer and output sizes from the settings and the desktop size
@@ -52,8 +52,7 @@ namespace Video {
         const OutputSettings& settings,
         uint32_t desktopW,
         uint32_t desktopH,
-        OutputLayout& layout
-    ) noexcept;
+        OutputLayout& layout) noexcept;
 
     void init() noexcept;
     void shutdown() noexcept;

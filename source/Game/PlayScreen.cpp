@@ -23,12 +23,12 @@
 #include "UI/UIUtils.h"
 #include "Base/ZorvRez.h"
 
-uint32_t    gTimeMark1;
-uint32_t    gTimeMark2;
-uint32_t    gTimeMark4;
-bool        gbQuitToMainRequested;
-bool        gbIsPlayingMap;
-bool        gbRefreshDrawn;
+uint32_t gTimeMark1;
+uint32_t gTimeMark2;
+uint32_t gTimeMark4;
+bool gbQuitToMainRequested;
+bool gbIsPlayingMap;
+bool gbRefreshDrawn;
 
 // Sounds are placed relative to the player's body while a level is played
 static bool getSoundListener(SoundListener& listener) noexcept {

@@ -27,7 +27,8 @@ namespace Prefs {
         std::string path;
 
         if (!PrefsFolder::getFilePath(PREFS_FILE_NAME, path)) {
-            FatalErrors::errorWithFormat("%s\n", "Unable to create or determine the path to the configuration for the game!");
+            FatalErrors::
+                errorWithFormat("%s\n", "Unable to create or determine the path to the configuration for the game!");
         }
 
         return path;
@@ -82,8 +83,9 @@ namespace Prefs {
             if (bKnownKey) {
                 std::printf(
                     "%s: %s = '%s' is not a whole number of 0 or more: the setting keeps its default\n",
-                    PREFS_FILE_NAME, key.c_str(), entry.value.c_str()
-                );
+                    PREFS_FILE_NAME,
+                    key.c_str(),
+                    entry.value.c_str());
             }
 
             return;
@@ -93,20 +95,15 @@ namespace Prefs {
             if (value <= sk_nightmare) {
                 gStartSkill = (skill_e) value;
             }
-        }
-        else if (key == "StartMap") {
+        } else if (key == "StartMap") {
             gStartMap = clampMap(value);
-        }
-        else if (key == "MaxLevel") {
+        } else if (key == "MaxLevel") {
             gMaxLevel = clampMap(value);
-        }
-        else if (key == "ScreenSize") {
+        } else if (key == "ScreenSize") {
             Renderer::gScreenSize = (value > MAX_SCREEN_SIZE) ? MAX_SCREEN_SIZE : (uint32_t) value;
-        }
-        else if (key == "SoundVolume") {
+        } else if (key == "SoundVolume") {
             Audio::setSoundVolume((value > Audio::MAX_VOLUME) ? Audio::MAX_VOLUME : (uint32_t) value);
-        }
-        else if (key == "MusicVolume") {
+        } else if (key == "MusicVolume") {
             Audio::setMusicVolume((value > Audio::MAX_VOLUME) ? Audio::MAX_VOLUME : (uint32_t) value);
         }
     }

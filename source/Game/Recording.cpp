@@ -17,72 +17,69 @@ namespace Recording {
     static constexpr uint64_t MAX_TICKS = 2 * 5184000;
 
     struct ActionName {
-        const char*     name;
-        GameActionBits  gameAction;
-        MenuActionBits  menuAction;
+        const char* name;
+        GameActionBits gameAction;
+        MenuActionBits menuAction;
     };
 
     static constexpr ActionName ACTION_NAMES[] = {
-        { "forward",            GameActions::MOVE_FORWARD,              MenuActions::NONE },
-        { "backward",           GameActions::MOVE_BACKWARD,             MenuActions::NONE },
-        { "turn-left",          GameActions::TURN_LEFT,                 MenuActions::NONE },
-        { "turn-right",         GameActions::TURN_RIGHT,                MenuActions::NONE },
-        { "strafe-left",        GameActions::STRAFE_LEFT,               MenuActions::NONE },
-        { "strafe-right",       GameActions::STRAFE_RIGHT,              MenuActions::NONE },
-        { "attack",             GameActions::ATTACK,                    MenuActions::NONE },
-        { "use",                GameActions::USE,                       MenuActions::NONE },
-        { "run",                GameActions::RUN,                       MenuActions::NONE },
-        { "next-weapon",        GameActions::NEXT_WEAPON,               MenuActions::NONE },
-        { "prev-weapon",        GameActions::PREV_WEAPON,               MenuActions::NONE },
-        { "pause",              GameActions::PAUSE,                     MenuActions::NONE },
-        { "weapon-1",           GameActions::WEAPON_1,                  MenuActions::NONE },
-        { "weapon-2",           GameActions::WEAPON_2,                  MenuActions::NONE },
-        { "weapon-3",           GameActions::WEAPON_3,                  MenuActions::NONE },
-        { "weapon-4",           GameActions::WEAPON_4,                  MenuActions::NONE },
-        { "weapon-5",           GameActions::WEAPON_5,                  MenuActions::NONE },
-        { "weapon-6",           GameActions::WEAPON_6,                  MenuActions::NONE },
-        { "weapon-7",           GameActions::WEAPON_7,                  MenuActions::NONE },
-        { "automap",            GameActions::AUTOMAP_TOGGLE,            MenuActions::NONE },
-        { "automap-free-cam",   GameActions::AUTOMAP_FREE_CAM_TOGGLE,   MenuActions::NONE },
-        { "automap-zoom-in",    GameActions::AUTOMAP_ZOOM_IN,           MenuActions::NONE },
-        { "automap-zoom-out",   GameActions::AUTOMAP_ZOOM_OUT,          MenuActions::NONE },
-        { "options",            GameActions::OPTIONS,                   MenuActions::NONE },
-        { "camera-up",          GameActions::DEBUG_MOVE_CAMERA_UP,      MenuActions::NONE },
-        { "camera-down",        GameActions::DEBUG_MOVE_CAMERA_DOWN,    MenuActions::NONE },
-        { "toggle-always-run",  GameActions::TOGGLE_ALWAYS_RUN,         MenuActions::NONE },
-        { "menu-up",            GameActions::NONE,                      MenuActions::UP },
-        { "menu-down",          GameActions::NONE,                      MenuActions::DOWN },
-        { "menu-left",          GameActions::NONE,                      MenuActions::LEFT },
-        { "menu-right",         GameActions::NONE,                      MenuActions::RIGHT },
-        { "menu-ok",            GameActions::NONE,                      MenuActions::OK },
-        { "menu-back",          GameActions::NONE,                      MenuActions::BACK },
+        { "forward", GameActions::MOVE_FORWARD, MenuActions::NONE },
+        { "backward", GameActions::MOVE_BACKWARD, MenuActions::NONE },
+        { "turn-left", GameActions::TURN_LEFT, MenuActions::NONE },
+        { "turn-right", GameActions::TURN_RIGHT, MenuActions::NONE },
+        { "strafe-left", GameActions::STRAFE_LEFT, MenuActions::NONE },
+        { "strafe-right", GameActions::STRAFE_RIGHT, MenuActions::NONE },
+        { "attack", GameActions::ATTACK, MenuActions::NONE },
+        { "use", GameActions::USE, MenuActions::NONE },
+        { "run", GameActions::RUN, MenuActions::NONE },
+        { "next-weapon", GameActions::NEXT_WEAPON, MenuActions::NONE },
+        { "prev-weapon", GameActions::PREV_WEAPON, MenuActions::NONE },
+        { "pause", GameActions::PAUSE, MenuActions::NONE },
+        { "weapon-1", GameActions::WEAPON_1, MenuActions::NONE },
+        { "weapon-2", GameActions::WEAPON_2, MenuActions::NONE },
+        { "weapon-3", GameActions::WEAPON_3, MenuActions::NONE },
+        { "weapon-4", GameActions::WEAPON_4, MenuActions::NONE },
+        { "weapon-5", GameActions::WEAPON_5, MenuActions::NONE },
+        { "weapon-6", GameActions::WEAPON_6, MenuActions::NONE },
+        { "weapon-7", GameActions::WEAPON_7, MenuActions::NONE },
+        { "automap", GameActions::AUTOMAP_TOGGLE, MenuActions::NONE },
+        { "automap-free-cam", GameActions::AUTOMAP_FREE_CAM_TOGGLE, MenuActions::NONE },
+        { "automap-zoom-in", GameActions::AUTOMAP_ZOOM_IN, MenuActions::NONE },
+        { "automap-zoom-out", GameActions::AUTOMAP_ZOOM_OUT, MenuActions::NONE },
+        { "options", GameActions::OPTIONS, MenuActions::NONE },
+        { "camera-up", GameActions::DEBUG_MOVE_CAMERA_UP, MenuActions::NONE },
+        { "camera-down", GameActions::DEBUG_MOVE_CAMERA_DOWN, MenuActions::NONE },
+        { "toggle-always-run", GameActions::TOGGLE_ALWAYS_RUN, MenuActions::NONE },
+        { "menu-up", GameActions::NONE, MenuActions::UP },
+        { "menu-down", GameActions::NONE, MenuActions::DOWN },
+        { "menu-left", GameActions::NONE, MenuActions::LEFT },
+        { "menu-right", GameActions::NONE, MenuActions::RIGHT },
+        { "menu-ok", GameActions::NONE, MenuActions::OK },
+        { "menu-back", GameActions::NONE, MenuActions::BACK },
     };
 
     struct AxisName {
-        const char*     name;
-        float TickInput::* pValue;
+        const char* name;
+        float TickInput::*pValue;
     };
 
     static constexpr AxisName AXIS_NAMES[] = {
-        { "turn",       &TickInput::turnLeftRight },
-        { "move",       &TickInput::moveForwardBack },
-        { "strafe",     &TickInput::strafeLeftRight },
-        { "zoom",       &TickInput::automapZoomInOut },
-        { "weapon",     &TickInput::weaponNextPrev },
-        { "mouse-x",    &TickInput::mouseXMovement },
+        { "turn", &TickInput::turnLeftRight },     { "move", &TickInput::moveForwardBack },
+        { "strafe", &TickInput::strafeLeftRight }, { "zoom", &TickInput::automapZoomInOut },
+        { "weapon", &TickInput::weaponNextPrev },  { "mouse-x", &TickInput::mouseXMovement },
     };
 
     Recording gCommandLineRecording;
 
     // Playback and recording while the game runs
-    static Recording            gPlayback;
-    static size_t               gPlaybackIndex;
-    static bool                 gbPlaying;
-    static bool                 gbQuitAtEnd;
-    static bool                 gbRecordingOn;
-    static std::string          gRecordPath;
-    static Recording            gRecorded;
-    static TickInput            gPreviousInput;
+    static Recording gPlayback;
+    static size_t gPlaybackIndex;
+    static bool gbPlaying;
+    static bool gbQuitAtEnd;
+    static bool gbRecordingOn;
+    static std::string gRecordPath;
+    static Recording gRecorded;
+    static TickInput gPreviousInput;
 
     std::vector<std::string> actionNames() noexcept {
         std::vector<std::string> names;
@@ -104,7 +101,7 @@ namespace Recording {
             if ((c < '0') || (c > '9'))
                 return false;
 
-            value = value * 10 + (uint64_t)(c - '0');
+            value = value * 10 + (uint64_t) (c - '0');
         }
 
         return (value <= max);
@@ -147,8 +144,7 @@ namespace Recording {
         }
 
         return parseUInt(text.substr(0, dash), MAX_TICKS - 1, first) &&
-               parseUInt(text.substr(dash + 1), MAX_TICKS - 1, last) &&
-               (first <= last);
+            parseUInt(text.substr(dash + 1), MAX_TICKS - 1, last) && (first <= last);
     }
 
     static bool parseTickWord(const std::string& word, TickInput& input, std::string& error) noexcept {
@@ -187,7 +183,11 @@ namespace Recording {
         return false;
     }
 
-    static bool parseHeaderLine(const std::vector<std::string>& words, Header& header, uint64_t& totalTicks, std::string& error) noexcept {
+    static bool parseHeaderLine(
+        const std::vector<std::string>& words,
+        Header& header,
+        uint64_t& totalTicks,
+        std::string& error) noexcept {
         const std::string& key = words[0];
 
         if (words.size() != 2) {
@@ -307,10 +307,14 @@ namespace Recording {
             uint64_t last = 0;
 
             if (!parseTickRange(words[0], first, last))
-                return fail("'" + words[0] + "' is not a tick or a range of ticks (N or N-M, from 0 to " + std::to_string(MAX_TICKS - 1) + ")");
+                return fail(
+                    "'" + words[0] + "' is not a tick or a range of ticks (N or N-M, from 0 to " +
+                    std::to_string(MAX_TICKS - 1) + ")");
 
             if (bSeenTickLine && (first < recording.ticks.size()))
-                return fail("tick " + std::to_string(first) + " comes after tick " + std::to_string(recording.ticks.size() - 1) + ": ticks must go up");
+                return fail(
+                    "tick " + std::to_string(first) + " comes after tick " +
+                    std::to_string(recording.ticks.size() - 1) + ": ticks must go up");
 
             TickInput input;
 
@@ -327,7 +331,8 @@ namespace Recording {
 
         if (bTotalGiven) {
             if (totalTicks < recording.ticks.size()) {
-                error = "the recording says it has " + std::to_string(totalTicks) + " ticks but names tick " + std::to_string(recording.ticks.size() - 1);
+                error = "the recording says it has " + std::to_string(totalTicks) + " ticks but names tick " +
+                    std::to_string(recording.ticks.size() - 1);
                 recording = Recording{};
                 return false;
             }
@@ -393,12 +398,24 @@ namespace Recording {
         const Header& header = recording.header;
         std::string text = "# Ostrel Zorv recorded play: one line per tick or per run of equal ticks\n";
 
-        if (header.map)     { text += "map " + std::to_string(header.map) + "\n"; }
-        if (header.skill)   { text += "skill " + std::to_string(header.skill) + "\n"; }
-        if (header.bHasSeed) { text += "seed " + std::to_string(header.seed) + "\n"; }
-        if (header.bHasAlwaysRun) { text += std::string("always-run ") + (header.bAlwaysRun ? "on" : "off") + "\n"; }
-        if (header.bHasMouseTurnSensitivity) { text += "mouse-turn-sensitivity " + formatFloat(header.mouseTurnSensitivity) + "\n"; }
-        if (header.bHasAnalogThreshold) { text += "analog-threshold " + formatFloat(header.analogThreshold) + "\n"; }
+        if (header.map) {
+            text += "map " + std::to_string(header.map) + "\n";
+        }
+        if (header.skill) {
+            text += "skill " + std::to_string(header.skill) + "\n";
+        }
+        if (header.bHasSeed) {
+            text += "seed " + std::to_string(header.seed) + "\n";
+        }
+        if (header.bHasAlwaysRun) {
+            text += std::string("always-run ") + (header.bAlwaysRun ? "on" : "off") + "\n";
+        }
+        if (header.bHasMouseTurnSensitivity) {
+            text += "mouse-turn-sensitivity " + formatFloat(header.mouseTurnSensitivity) + "\n";
+        }
+        if (header.bHasAnalogThreshold) {
+            text += "analog-threshold " + formatFloat(header.analogThreshold) + "\n";
+        }
         text += "ticks " + std::to_string(recording.ticks.size()) + "\n";
 
         const TickInput idle;

@@ -12,21 +12,21 @@
 // that change play). The format is line-based text that a person can write; see the README.
 namespace Recording {
     struct Header {
-        uint32_t    map = 0;                        // 0: not given (the command line's or save.ini's)
-        uint32_t    skill = 0;                      // 1 to 5; 0: not given
-        bool        bHasSeed = false;
-        uint32_t    seed = 0;
-        bool        bHasAlwaysRun = false;
-        bool        bAlwaysRun = false;
-        bool        bHasMouseTurnSensitivity = false;
-        float       mouseTurnSensitivity = 1.0f;
-        bool        bHasAnalogThreshold = false;
-        float       analogThreshold = 0.5f;
+        uint32_t map = 0;      // 0: not given (the command line's or save.ini's)
+        uint32_t skill = 0;    // 1 to 5; 0: not given
+        bool bHasSeed = false;
+        uint32_t seed = 0;
+        bool bHasAlwaysRun = false;
+        bool bAlwaysRun = false;
+        bool bHasMouseTurnSensitivity = false;
+        float mouseTurnSensitivity = 1.0f;
+        bool bHasAnalogThreshold = false;
+        float analogThreshold = 0.5f;
     };
 
     struct Recording {
-        Header                              header;
-        std::vector<Controls::TickInput>    ticks;
+        Header header;
+        std::vector<Controls::TickInput> ticks;
     };
 
     // The recording named by --playdemo or --timedemo, read by the program entry before start-up

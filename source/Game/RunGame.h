@@ -8,8 +8,8 @@ void G_RunGame() noexcept;
 
 // What follows a level that ended with 'action' (after G_PlayerFinishLevel)
 enum class LevelEnd {
-    PLAY_AGAIN,         // Death or warp: gGameMap again, no intermission
-    INTERMISSION,       // gNextMap is chosen; gMaxLevel raised and saved if it was lower
+    PLAY_AGAIN,      // Death or warp: gGameMap again, no intermission
+    INTERMISSION,    // gNextMap is chosen; gMaxLevel raised and saved if it was lower
 };
 
 LevelEnd G_LevelEnded(gameaction_e action) noexcept;

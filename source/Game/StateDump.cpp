@@ -17,8 +17,8 @@
 namespace StateDump {
     using Json = nlohmann::ordered_json;
 
-    static std::string  gOutputPath;
-    static std::string  gCapturedJson;
+    static std::string gOutputPath;
+    static std::string gCapturedJson;
 
     static double toUnits(const Fixed value) noexcept {
         return (double) value / (double) FRACUNIT;

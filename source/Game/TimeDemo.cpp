@@ -17,7 +17,8 @@ FrameTimeFigures getFrameTimeFigures(std::vector<double> frameTimesMs) noexcept 
 
     std::sort(frameTimesMs.begin(), frameTimesMs.end());
     const size_t count = frameTimesMs.size();
-    const double median = (count % 2) ? frameTimesMs[count / 2] : (frameTimesMs[count / 2 - 1] + frameTimesMs[count / 2]) * 0.5;
+    const double median = (count % 2) ? frameTimesMs[count / 2]
+                                      : (frameTimesMs[count / 2 - 1] + frameTimesMs[count / 2]) * 0.5;
     return { median, frameTimesMs.back() };
 }
 
@@ -56,6 +57,11 @@ void G_RunTimeDemo() noexcept {
     P_Stop();
 
     const FrameTimeFigures figures = getFrameTimeFigures(frameTimesMs);
-    std::printf("timedemo: %llu ticks, %zu frames, median frame %.3f ms, worst frame %.3f ms (render scale %u)\n",
-        (unsigned long long) numTicks, frameTimesMs.size(), figures.median, figures.worst, Config::gRenderScale);
+    std::printf(
+        "timedemo: %llu ticks, %zu frames, median frame %.3f ms, worst frame %.3f ms (render scale %u)\n",
+        (unsigned long long) numTicks,
+        frameTimesMs.size(),
+        figures.median,
+        figures.worst,
+        Config::gRenderScale);
 }

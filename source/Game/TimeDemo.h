@@ -11,8 +11,8 @@ void G_RunTimeDemo() noexcept;
 
 // Median and worst of a list of frame times (milliseconds); 0 for an empty list
 struct FrameTimeFigures {
-    double  median;
-    double  worst;
+    double median;
+    double worst;
 };
 
 FrameTimeFigures getFrameTimeFigures(std::vector<double> frameTimesMs) noexcept;

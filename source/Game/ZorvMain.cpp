@@ -35,7 +35,7 @@
 // image cache, video, input, audio, controls, renderer, big-number font, play
 // setup, options menu. Shutdown releases them in exactly the reverse order.
 static void D_ZorvInit() noexcept {
-    Config::init();     // First: everything after reads its settings
+    Config::init();    // First: everything after reads its settings
     CommandLine::chooseDataSource(CommandLine::gOptions);
     Prefs::load();
     GameDataFS::init();
@@ -43,7 +43,7 @@ static void D_ZorvInit() noexcept {
     CelImages::init();
     Video::init();
     Input::init({ Config::gInputAnalogToDigitalThreshold, Config::gGamepadDeadZone });
-    Audio::init();      // After the preferences: the volumes come from save.ini
+    Audio::init();    // After the preferences: the volumes come from save.ini
     Audio::loadAllSounds();
     Controls::init();
     Renderer::init();
@@ -63,7 +63,7 @@ static void D_ZorvShutdown() noexcept {
     CelImages::shutdown();
     Resources::shutdown();
     GameDataFS::shutdown();
-    Prefs::save();      // Every orderly exit keeps the preferences
+    Prefs::save();    // Every orderly exit keeps the preferences
     Config::shutdown();
 }
 
@@ -103,7 +103,7 @@ void D_ZorvMain() noexcept {
         const Recording::Recording& recording = Recording::gCommandLineRecording;
         const Recording::Header& header = recording.header;
         const uint32_t skillNum = header.skill ? header.skill : options.skillNum;
-        const skill_e skill = (skillNum != 0) ? (skill_e)(skillNum - 1) : gStartSkill;
+        const skill_e skill = (skillNum != 0) ? (skill_e) (skillNum - 1) : gStartSkill;
         const uint32_t map = header.map ? header.map : ((options.warpMapNum != 0) ? options.warpMapNum : gStartMap);
         const uint32_t seed = header.bHasSeed ? header.seed : (options.bSeedForced ? options.seed : 0);
         Recording::applySettings(header);
@@ -120,7 +120,7 @@ void D_ZorvMain() noexcept {
         Recording::stop();
     } else {
         // Until the title screen and menus exist the game starts at once
-        const skill_e skill = (options.skillNum != 0) ? (skill_e)(options.skillNum - 1) : gStartSkill;
+        const skill_e skill = (options.skillNum != 0) ? (skill_e) (options.skillNum - 1) : gStartSkill;
         const uint32_t map = (options.warpMapNum != 0) ? options.warpMapNum : gStartMap;
 
         // A recording replays only with the seed it was made with

@@ -17,56 +17,59 @@
 #include <string>
 #include <vector>
 
-const vertex_t*     gpVertexes;
-uint32_t            gNumVertexes;
-sector_t*           gpSectors;
-uint32_t            gNumSectors;
-side_t*             gpSides;
-uint32_t            gNumSides;
-line_t*             gpLines;
-uint32_t            gNumLines;
-const seg_t*        gpLineSegs;
-uint32_t            gNumLineSegs;
-const subsector_t*  gpSubSectors;
-uint32_t            gNumSubSectors;
-node_t*             gpBSPTreeRoot;
-const uint8_t*      gpRejectMatrix;
-line_t***           gpBlockMapLineLists;
-mobj_t**            gpBlockMapThingLists;
-uint32_t            gBlockMapWidth;
-uint32_t            gBlockMapHeight;
-Fixed               gBlockMapOriginX;
-Fixed               gBlockMapOriginY;
-uint32_t            gValidCount;
+const vertex_t* gpVertexes;
+uint32_t gNumVertexes;
+sector_t* gpSectors;
+uint32_t gNumSectors;
+side_t* gpSides;
+uint32_t gNumSides;
+line_t* gpLines;
+uint32_t gNumLines;
+const seg_t* gpLineSegs;
+uint32_t gNumLineSegs;
+const subsector_t* gpSubSectors;
+uint32_t gNumSubSectors;
+node_t* gpBSPTreeRoot;
+const uint8_t* gpRejectMatrix;
+line_t*** gpBlockMapLineLists;
+mobj_t** gpBlockMapThingLists;
+uint32_t gBlockMapWidth;
+uint32_t gBlockMapHeight;
+Fixed gBlockMapOriginX;
+Fixed gBlockMapOriginY;
+uint32_t gValidCount;
 
-static std::vector<vertex_t>        gVertexes;
-static std::vector<sector_t>        gSectors;
-static std::vector<side_t>          gSides;
-static std::vector<line_t>          gLines;
-static std::vector<seg_t>           gLineSegs;
-static std::vector<subsector_t>     gSubSectors;
-static std::vector<node_t>          gNodes;
-static std::vector<line_t*>         gBlockMapLines;
-static std::vector<line_t**>        gBlockMapLineLists;
-static std::vector<mobj_t*>         gBlockMapThingLists;
-static std::vector<uint8_t>         gPaddedRejectMatrix;
-static uint32_t                     gLoadedRejectMatrixResourceNum;
-static uint32_t                     gLoadedMapNum;
-static const LevelResourceSource*   gpLoadedFrom;     // Holds the reject data
+static std::vector<vertex_t> gVertexes;
+static std::vector<sector_t> gSectors;
+static std::vector<side_t> gSides;
+static std::vector<line_t> gLines;
+static std::vector<seg_t> gLineSegs;
+static std::vector<subsector_t> gSubSectors;
+static std::vector<node_t> gNodes;
+static std::vector<line_t*> gBlockMapLines;
+static std::vector<line_t**> gBlockMapLineLists;
+static std::vector<mobj_t*> gBlockMapThingLists;
+static std::vector<uint8_t> gPaddedRejectMatrix;
+static uint32_t gLoadedRejectMatrixResourceNum;
+static uint32_t gLoadedMapNum;
+static const LevelResourceSource* gpLoadedFrom;    // Holds the reject data
 
 namespace {
     // Raised while converting level data; the message names the bad record
     class LevelDataError {
     public:
         explicit LevelDataError(std::string message) noexcept : mMessage(std::move(message)) {}
-        const std::string& message() const noexcept { return mMessage; }
+        const std::string& message() const noexcept {
+            return mMessage;
+        }
+
     private:
         std::string mMessage;
     };
 
-    const char* const RESOURCE_NAMES[ML_NUM_RESOURCES] = {
-        "things", "lines", "sides", "vertexes", "segs", "subsectors", "sectors", "nodes", "reject matrix", "block map"
-    };
+    const char* const RESOURCE_NAMES[ML_NUM_RESOURCES] = { "things",        "lines",      "sides",   "vertexes",
+                                                           "segs",          "subsectors", "sectors", "nodes",
+                                                           "reject matrix", "block map" };
 
     constexpr float MIN_LIGHT_MUL = 0.75f;
     constexpr float MAX_LIGHT_MUL = 1.05f;
@@ -80,10 +83,15 @@ namespace {
     class RecordReader {
     public:
         RecordReader(const uint32_t mapResource, const LevelResourceData& data) noexcept
-            : mName(RESOURCE_NAMES[mapResource]), mData(data) {}
+            : mName(RESOURCE_NAMES[mapResource])
+            , mData(data) {}
 
-        uint32_t size() const noexcept { return mData.size; }
-        const char* name() const noexcept { return mName; }
+        uint32_t size() const noexcept {
+            return mData.size;
+        }
+        const char* name() const noexcept {
+            return mName;
+        }
 
         uint32_t word(const uint64_t offset) const {
             if (offset + 4 > mData.size)
@@ -102,8 +110,7 @@ namespace {
             if (4 + (uint64_t) numRecords * sizeof(T) > mData.size) {
                 throw LevelDataError(
                     std::string("the ") + mName + " resource is truncated: " + str(numRecords) + " records need " +
-                    str(4 + (uint64_t) numRecords * sizeof(T)) + " bytes, it has " + str(mData.size)
-                );
+                    str(4 + (uint64_t) numRecords * sizeof(T)) + " bytes, it has " + str(mData.size));
             }
 
             return numRecords;
@@ -115,11 +122,13 @@ namespace {
             return readMapRecord<T>(mData.pData, 4, index);
         }
 
-        const std::byte* data() const noexcept { return mData.pData; }
+        const std::byte* data() const noexcept {
+            return mData.pData;
+        }
 
     private:
-        const char*                 mName;
-        const LevelResourceData&    mData;
+        const char* mName;
+        const LevelResourceData& mData;
     };
 
     uint32_t checkIndex(
@@ -127,13 +136,11 @@ namespace {
         const uint32_t count,
         const char* const pRecordKind,
         const uint32_t recordNum,
-        const char* const pWhat
-    ) {
+        const char* const pWhat) {
         if (index >= count) {
             throw LevelDataError(
                 std::string(pRecordKind) + " " + str(recordNum) + " refers to " + pWhat + " " + str(index) +
-                " (there are " + str(count) + ")"
-            );
+                " (there are " + str(count) + ")");
         }
 
         return index;
@@ -212,8 +219,8 @@ namespace {
             line.v1f = { fixed16ToFloat(line.v1.x), fixed16ToFloat(line.v1.y) };
             line.v2f = { fixed16ToFloat(line.v2.x), fixed16ToFloat(line.v2.y) };
 
-            const Fixed dx = (Fixed)((uint32_t) line.v2.x - (uint32_t) line.v1.x);
-            const Fixed dy = (Fixed)((uint32_t) line.v2.y - (uint32_t) line.v1.y);
+            const Fixed dx = (Fixed) ((uint32_t) line.v2.x - (uint32_t) line.v1.x);
+            const Fixed dy = (Fixed) ((uint32_t) line.v2.y - (uint32_t) line.v1.y);
 
             if (dx == 0) {
                 line.slopetype = ST_VERTICAL;
@@ -262,7 +269,9 @@ namespace {
             const uint32_t side = record.side;
 
             if ((side > 1) || (!line.SidePtr[side])) {
-                throw LevelDataError("seg " + str(i) + " lies on side " + str(side) + " of line " + str(&line - gLines.data()) + ", which has no such side");
+                throw LevelDataError(
+                    "seg " + str(i) + " lies on side " + str(side) + " of line " + str(&line - gLines.data()) +
+                    ", which has no such side");
             }
 
             seg.linedef = &line;
@@ -271,7 +280,9 @@ namespace {
 
             if (line.flags & ML_TWOSIDED) {
                 if (!line.SidePtr[side ^ 1]) {
-                    throw LevelDataError("seg " + str(i) + " lies on two-sided line " + str(&line - gLines.data()) + ", which has only one side");
+                    throw LevelDataError(
+                        "seg " + str(i) + " lies on two-sided line " + str(&line - gLines.data()) +
+                        ", which has only one side");
                 }
 
                 seg.backsector = line.SidePtr[side ^ 1]->sector;
@@ -299,8 +310,7 @@ namespace {
             if ((numSegs == 0) || (firstSeg >= gNumLineSegs) || (numSegs > gNumLineSegs - firstSeg)) {
                 throw LevelDataError(
                     "subsector " + str(i) + " has segs " + str(firstSeg) + " to " + str((uint64_t) firstSeg + numSegs) +
-                    " (there are " + str(gNumLineSegs) + ")"
-                );
+                    " (there are " + str(gNumLineSegs) + ")");
             }
 
             subsector.numsublines = numSegs;
@@ -335,7 +345,8 @@ namespace {
                 const uint32_t child = record.children[c];
 
                 if (child & NF_SUBSECTOR) {
-                    const uint32_t subsector = checkIndex(child & ~NF_SUBSECTOR, gNumSubSectors, "node", i, "subsector");
+                    const uint32_t subsector =
+                        checkIndex(child & ~NF_SUBSECTOR, gNumSubSectors, "node", i, "subsector");
                     node.Children[c] = markBspNodePtrAsSubSector(&gSubSectors[subsector]);
                 } else {
                     node.Children[c] = &gNodes[checkIndex(child, numNodes, "node", i, "node")];
@@ -356,12 +367,12 @@ namespace {
                 if (isBspNodeASubSector(pChild))
                     continue;
 
-                const uint32_t childNum = (uint32_t)((node_t*) pChild - gNodes.data());
+                const uint32_t childNum = (uint32_t) ((node_t*) pChild - gNodes.data());
 
                 if (bReached[childNum]) {
                     throw LevelDataError(
-                        "node " + str(nodeNum) + " leads to node " + str(childNum) + ", which the tree already reaches: the nodes do not form a tree"
-                    );
+                        "node " + str(nodeNum) + " leads to node " + str(childNum) +
+                        ", which the tree already reaches: the nodes do not form a tree");
                 }
 
                 bReached[childNum] = 1;
@@ -387,7 +398,8 @@ namespace {
 
     void loadBlockMap(const RecordReader& in) {
         if (in.size() < sizeof(MapBlockMapHeader))
-            throw LevelDataError("the block map resource is truncated: its header needs 16 bytes, it has " + str(in.size()));
+            throw LevelDataError(
+                "the block map resource is truncated: its header needs 16 bytes, it has " + str(in.size()));
 
         const MapBlockMapHeader header = readMapRecord<MapBlockMapHeader>(in.data(), 0, 0);
         const Fixed originX = header.originX;
@@ -399,9 +411,8 @@ namespace {
 
         if (headerWords * 4 > in.size()) {
             throw LevelDataError(
-                "the block map is truncated: " + str(width) + " x " + str(height) + " blocks need " + str(headerWords * 4) +
-                " bytes of offsets, it has " + str(in.size())
-            );
+                "the block map is truncated: " + str(width) + " x " + str(height) + " blocks need " +
+                str(headerWords * 4) + " bytes of offsets, it has " + str(in.size()));
         }
 
         const uint64_t numListWords = in.size() / 4 - headerWords;
@@ -430,8 +441,7 @@ namespace {
             if ((offset % 4 != 0) || (offset / 4 < headerWords) || (offset / 4 - headerWords >= numListWords)) {
                 throw LevelDataError(
                     "block " + str(block) + " of the block map has its line list at offset " + str(offset) +
-                    ", outside the lists (" + str(headerWords * 4) + " to " + str(in.size()) + ")"
-                );
+                    ", outside the lists (" + str(headerWords * 4) + " to " + str(in.size()) + ")");
             }
 
             gBlockMapLineLists[block] = &gBlockMapLines[offset / 4 - headerWords];
@@ -503,7 +513,8 @@ bool mapDataTryLoad(const uint32_t mapNum, const LevelResourceSource& source, st
     try {
         try {
             // The order matters: each kind of record refers to those converted before it
-            const uint32_t ORDER[] = { ML_VERTEXES, ML_SECTORS, ML_SIDEDEFS, ML_LINEDEFS, ML_SEGS, ML_SSECTORS, ML_NODES, ML_REJECT, ML_BLOCKMAP };
+            const uint32_t ORDER[] = { ML_VERTEXES, ML_SECTORS, ML_SIDEDEFS, ML_LINEDEFS, ML_SEGS,
+                                       ML_SSECTORS, ML_NODES,   ML_REJECT,   ML_BLOCKMAP };
 
             for (const uint32_t mapResource : ORDER) {
                 current = mapResource;
@@ -511,15 +522,33 @@ bool mapDataTryLoad(const uint32_t mapNum, const LevelResourceSource& source, st
                 const RecordReader in(mapResource, data);
 
                 switch (mapResource) {
-                    case ML_VERTEXES:   loadVertexes(in);   break;
-                    case ML_SECTORS:    loadSectors(in);    break;
-                    case ML_SIDEDEFS:   loadSides(in);      break;
-                    case ML_LINEDEFS:   loadLines(in);      break;
-                    case ML_SEGS:       loadSegs(in);       break;
-                    case ML_SSECTORS:   loadSubSectors(in); break;
-                    case ML_NODES:      loadNodes(in);      break;
-                    case ML_REJECT:     gpRejectMatrix = loadReject(in);    break;
-                    case ML_BLOCKMAP:   loadBlockMap(in);   break;
+                    case ML_VERTEXES:
+                        loadVertexes(in);
+                        break;
+                    case ML_SECTORS:
+                        loadSectors(in);
+                        break;
+                    case ML_SIDEDEFS:
+                        loadSides(in);
+                        break;
+                    case ML_LINEDEFS:
+                        loadLines(in);
+                        break;
+                    case ML_SEGS:
+                        loadSegs(in);
+                        break;
+                    case ML_SSECTORS:
+                        loadSubSectors(in);
+                        break;
+                    case ML_NODES:
+                        loadNodes(in);
+                        break;
+                    case ML_REJECT:
+                        gpRejectMatrix = loadReject(in);
+                        break;
+                    case ML_BLOCKMAP:
+                        loadBlockMap(in);
+                        break;
                 }
 
                 if (mapResource == ML_REJECT) {

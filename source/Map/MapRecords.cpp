@@ -60,7 +60,7 @@ void MapNode::convertBigToHostEndian() noexcept {
     Endian::convertBigToHost(dx);
     Endian::convertBigToHost(dy);
 
-    for (Fixed (&box)[4] : bbox) {
+    for (Fixed(&box)[4] : bbox) {
         for (Fixed& side : box) {
             Endian::convertBigToHost(side);
         }
@@ -85,7 +85,11 @@ void MapBlockMapHeader::convertBigToHostEndian() noexcept {
     Endian::convertBigToHost(height);
 }
 
-bool readMapThings(const std::byte* const pData, const uint32_t size, std::vector<mapthing_t>& thingsOut, std::string& error) noexcept {
+bool readMapThings(
+    const std::byte* const pData,
+    const uint32_t size,
+    std::vector<mapthing_t>& thingsOut,
+    std::string& error) noexcept {
     thingsOut.clear();
 
     try {

@@ -16,8 +16,8 @@ struct mapthing_t;
 // vertexes a record count (uint32) comes first and the records follow at offset 4. Indexes are 0-based.
 
 struct MapVertex {
-    Fixed   x;
-    Fixed   y;
+    Fixed x;
+    Fixed y;
 
     void convertBigToHostEndian() noexcept;
 };
@@ -25,13 +25,13 @@ struct MapVertex {
 static_assert(sizeof(MapVertex) == 8);
 
 struct MapSector {
-    Fixed       floorHeight;
-    Fixed       ceilingHeight;
-    uint32_t    floorPic;           // Flat number; 0xFFFFFFFF for the sky as a ceiling
-    uint32_t    ceilingPic;
-    uint32_t    lightLevel;
-    uint32_t    special;
-    uint32_t    tag;
+    Fixed floorHeight;
+    Fixed ceilingHeight;
+    uint32_t floorPic;    // Flat number; 0xFFFFFFFF for the sky as a ceiling
+    uint32_t ceilingPic;
+    uint32_t lightLevel;
+    uint32_t special;
+    uint32_t tag;
 
     void convertBigToHostEndian() noexcept;
 };
@@ -39,12 +39,12 @@ struct MapSector {
 static_assert(sizeof(MapSector) == 28);
 
 struct MapSide {
-    Fixed       texXOffset;
-    Fixed       texYOffset;
-    uint32_t    topTexture;         // Wall texture numbers; at or above the wall texture count = none
-    uint32_t    bottomTexture;
-    uint32_t    midTexture;
-    uint32_t    sector;
+    Fixed texXOffset;
+    Fixed texYOffset;
+    uint32_t topTexture;    // Wall texture numbers; at or above the wall texture count = none
+    uint32_t bottomTexture;
+    uint32_t midTexture;
+    uint32_t sector;
 
     void convertBigToHostEndian() noexcept;
 };
@@ -54,12 +54,12 @@ static_assert(sizeof(MapSide) == 24);
 struct MapLine {
     static constexpr uint32_t NO_SIDE = 0xFFFFFFFF;
 
-    uint32_t    v1;
-    uint32_t    v2;
-    uint32_t    flags;
-    uint32_t    special;
-    uint32_t    tag;
-    uint32_t    sideNum[2];         // Front and back; NO_SIDE for no back side
+    uint32_t v1;
+    uint32_t v2;
+    uint32_t flags;
+    uint32_t special;
+    uint32_t tag;
+    uint32_t sideNum[2];    // Front and back; NO_SIDE for no back side
 
     void convertBigToHostEndian() noexcept;
 };
@@ -67,12 +67,12 @@ struct MapLine {
 static_assert(sizeof(MapLine) == 28);
 
 struct MapLineSeg {
-    uint32_t    v1;
-    uint32_t    v2;
-    angle_t     angle;
-    Fixed       texXOffset;         // Along the line, from its first vertex to v1
-    uint32_t    lineDef;
-    uint32_t    side;               // 0 or 1
+    uint32_t v1;
+    uint32_t v2;
+    angle_t angle;
+    Fixed texXOffset;    // Along the line, from its first vertex to v1
+    uint32_t lineDef;
+    uint32_t side;    // 0 or 1
 
     void convertBigToHostEndian() noexcept;
 };
@@ -80,8 +80,8 @@ struct MapLineSeg {
 static_assert(sizeof(MapLineSeg) == 24);
 
 struct MapSubSector {
-    uint32_t    numLines;           // Segs
-    uint32_t    firstLine;
+    uint32_t numLines;    // Segs
+    uint32_t firstLine;
 
     void convertBigToHostEndian() noexcept;
 };
@@ -89,12 +89,12 @@ struct MapSubSector {
 static_assert(sizeof(MapSubSector) == 8);
 
 struct MapNode {
-    Fixed       x;                  // The partition line: a point and a direction
-    Fixed       y;
-    Fixed       dx;
-    Fixed       dy;
-    Fixed       bbox[2][4];         // Per child: top, bottom, left, right
-    uint32_t    children[2];        // A node index, or a subsector index with bit 15 set
+    Fixed x;    // The partition line: a point and a direction
+    Fixed y;
+    Fixed dx;
+    Fixed dy;
+    Fixed bbox[2][4];        // Per child: top, bottom, left, right
+    uint32_t children[2];    // A node index, or a subsector index with bit 15 set
 
     void convertBigToHostEndian() noexcept;
 };
@@ -102,11 +102,11 @@ struct MapNode {
 static_assert(sizeof(MapNode) == 56);
 
 struct MapThing {
-    Fixed       x;
-    Fixed       y;
-    angle_t     angle;
-    uint32_t    type;
-    uint32_t    flags;
+    Fixed x;
+    Fixed y;
+    angle_t angle;
+    uint32_t type;
+    uint32_t flags;
 
     void convertBigToHostEndian() noexcept;
 };
@@ -116,10 +116,10 @@ static_assert(sizeof(MapThing) == 20);
 // The block map starts with this header, then width x height byte offsets of the blocks' line lists,
 // row by row from the bottom row, then the lists: line numbers, each list ended by 0xFFFFFFFF.
 struct MapBlockMapHeader {
-    Fixed       originX;
-    Fixed       originY;
-    uint32_t    width;              // Blocks of 128 map units
-    uint32_t    height;
+    Fixed originX;
+    Fixed originY;
+    uint32_t width;    // Blocks of 128 map units
+    uint32_t height;
 
     void convertBigToHostEndian() noexcept;
 };
@@ -138,4 +138,8 @@ inline T readMapRecord(const std::byte* const pData, const uint64_t offset, cons
 
 // The thing placements of a things resource (a count, then MapThing records), in file order. False, with
 // the list empty and the error saying what is wrong, when the resource is too short for its count.
-bool readMapThings(const std::byte* pData, uint32_t size, std::vector<mapthing_t>& thingsOut, std::string& error) noexcept;
+bool readMapThings(
+    const std::byte* pData,
+    uint32_t size,
+    std::vector<mapthing_t>& thingsOut,
+    std::string& error) noexcept;

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 uint32_t PointOnVectorSide(const Fixed x, const Fixed y, const vector_t& line) noexcept {
-    const Fixed px = (Fixed)((uint32_t) x - (uint32_t) line.x);
-    const Fixed py = (Fixed)((uint32_t) y - (uint32_t) line.y);
+    const Fixed px = (Fixed) ((uint32_t) x - (uint32_t) line.x);
+    const Fixed py = (Fixed) ((uint32_t) y - (uint32_t) line.y);
 
     if (line.dx == 0)
         return (px <= 0) ? (line.dy > 0) : (line.dy < 0);
@@ -19,8 +19,8 @@ uint32_t PointOnVectorSide(const Fixed x, const Fixed y, const vector_t& line) n
     if ((line.dy ^ line.dx ^ px ^ py) < 0)
         return ((line.dy ^ px) < 0) ? 1 : 0;
 
-    const int32_t left = (int32_t)((uint32_t)(px >> 16) * (uint32_t)(line.dy >> 16));
-    const int32_t right = (int32_t)((uint32_t)(py >> 16) * (uint32_t)(line.dx >> 16));
+    const int32_t left = (int32_t) ((uint32_t) (px >> 16) * (uint32_t) (line.dy >> 16));
+    const int32_t right = (int32_t) ((uint32_t) (py >> 16) * (uint32_t) (line.dx >> 16));
     return (left <= right) ? 1 : 0;
 }
 
@@ -38,8 +38,8 @@ const subsector_t& PointInSubsector(const Fixed x, const Fixed y) noexcept {
 void MakeVector(const line_t& li, vector_t& dl) noexcept {
     dl.x = li.v1.x;
     dl.y = li.v1.y;
-    dl.dx = (Fixed)((uint32_t) li.v2.x - (uint32_t) li.v1.x);
-    dl.dy = (Fixed)((uint32_t) li.v2.y - (uint32_t) li.v1.y);
+    dl.dx = (Fixed) ((uint32_t) li.v2.x - (uint32_t) li.v1.x);
+    dl.dy = (Fixed) ((uint32_t) li.v2.y - (uint32_t) li.v1.y);
 }
 
 Fixed InterceptVector(const vector_t& first, const vector_t& second) noexcept {
@@ -54,7 +54,8 @@ Fixed InterceptVector(const vector_t& first, const vector_t& second) noexcept {
     if (den == 0)
         return -1;
 
-    const int64_t num = (((int64_t) second.x - first.x) >> FRACBITS) * sdy + (((int64_t) first.y - second.y) >> FRACBITS) * sdx;
+    const int64_t num = (((int64_t) second.x - first.x) >> FRACBITS) * sdy +
+        (((int64_t) first.y - second.y) >> FRACBITS) * sdx;
     const int64_t frac = (num * FRACUNIT) / den;
     return (Fixed) std::clamp<int64_t>(frac, FRACMIN, FRACMAX);
 }

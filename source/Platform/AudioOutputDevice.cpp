@@ -23,7 +23,8 @@ bool AudioOutputDevice::openDevice() noexcept {
     wanted.userdata = this;
 
     SDL_AudioSpec obtained = {};
-    const SDL_AudioDeviceID deviceId = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    const SDL_AudioDeviceID deviceId =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
 
     if (deviceId == 0) {
         mInitError = SDL_GetError();
@@ -131,14 +132,17 @@ void AudioOutputDevice::unlockAudioDevice() noexcept {
     }
 }
 
-void AudioOutputDevice::audioCallback(void* const pUserData, uint8_t* const pBuffer, const int32_t bufferSize) noexcept {
+void AudioOutputDevice::audioCallback(
+    void* const pUserData,
+    uint8_t* const pBuffer,
+    const int32_t bufferSize) noexcept {
     if ((!pUserData) || (!pBuffer) || (bufferSize <= 0))
         return;
 
     AudioOutputDevice& device = *static_cast<AudioOutputDevice*>(pUserData);
     std::memset(pBuffer, 0, (size_t) bufferSize);
     float* const pSamples = reinterpret_cast<float*>(pBuffer);
-    const uint32_t numFrames = (uint32_t) bufferSize / 8;   // 2 channels x 4 bytes
+    const uint32_t numFrames = (uint32_t) bufferSize / 8;    // 2 channels x 4 bytes
 
     for (AudioMixer* const pMixer : device.mAudioSystems) {
         pMixer->mixIntoDeviceBuffer(pSamples, numFrames);

@@ -39,13 +39,21 @@ public:
 
     void shutdown() noexcept;
 
-    bool isInitialized() const noexcept { return mbIsInitialized; }
-    bool isSilent() const noexcept { return mbIsSilent; }
+    bool isInitialized() const noexcept {
+        return mbIsInitialized;
+    }
+    bool isSilent() const noexcept {
+        return mbIsSilent;
+    }
 
     // The rate the device runs at; the requested rate until a device is open
-    uint32_t getSampleRate() const noexcept { return mSampleRate; }
+    uint32_t getSampleRate() const noexcept {
+        return mSampleRate;
+    }
 
-    const std::string& getInitError() const noexcept { return mInitError; }
+    const std::string& getInitError() const noexcept {
+        return mInitError;
+    }
 
     // Mixed in order of registration; an absent mixer is ignored when unregistered
     void registerAudioSystem(AudioMixer& mixer) noexcept;
@@ -61,11 +69,11 @@ public:
 private:
     bool openDevice() noexcept;
 
-    bool                        mbIsInitialized = false;
-    bool                        mbDidInitSDL = false;       // This object started the audio subsystem
-    bool                        mbIsSilent = false;         // Started on the silent driver directly
-    uint32_t                    mAudioDeviceId = 0;
-    uint32_t                    mSampleRate = REQUESTED_SAMPLE_RATE;
-    std::string                 mInitError;
-    std::vector<AudioMixer*>    mAudioSystems;
+    bool mbIsInitialized = false;
+    bool mbDidInitSDL = false;    // This object started the audio subsystem
+    bool mbIsSilent = false;      // Started on the silent driver directly
+    uint32_t mAudioDeviceId = 0;
+    uint32_t mSampleRate = REQUESTED_SAMPLE_RATE;
+    std::string mInitError;
+    std::vector<AudioMixer*> mAudioSystems;
 };

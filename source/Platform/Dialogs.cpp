@@ -8,7 +8,7 @@
 #include <cstring>
 
 namespace Dialogs {
-    static int gEnabledState = -1;      // -1 = not decided yet (read the environment)
+    static int gEnabledState = -1;    // -1 = not decided yet (read the environment)
 
     bool enabled() noexcept {
         if (gEnabledState < 0) {

@@ -14,28 +14,30 @@
 
 static_assert(SDL_NUM_SCANCODES <= Input::NUM_KEYBOARD_KEYS);
 static_assert((int) SDL_CONTROLLER_BUTTON_DPAD_RIGHT == (int) ControllerInput::BTN_DPAD_RIGHT);
-static_assert((int) ControllerInput::AXIS_LEFT_X + (int) SDL_CONTROLLER_AXIS_TRIGGERRIGHT == (int) ControllerInput::AXIS_TRIG_RIGHT);
+static_assert(
+    (int) ControllerInput::AXIS_LEFT_X + (int) SDL_CONTROLLER_AXIS_TRIGGERRIGHT ==
+    (int) ControllerInput::AXIS_TRIG_RIGHT);
 
 namespace Input {
-    static std::vector<uint16_t>            gKeyboardKeysPressed;
-    static std::vector<uint16_t>            gKeyboardKeysJustPressed;
-    static std::vector<uint16_t>            gKeyboardKeysJustReleased;
-    static std::vector<MouseButton>         gMouseButtonsPressed;
-    static std::vector<MouseButton>         gMouseButtonsJustPressed;
-    static std::vector<MouseButton>         gMouseButtonsJustReleased;
-    static std::vector<ControllerInput>     gControllerInputsPressed;
-    static std::vector<ControllerInput>     gControllerInputsJustPressed;
-    static std::vector<ControllerInput>     gControllerInputsJustReleased;
+    static std::vector<uint16_t> gKeyboardKeysPressed;
+    static std::vector<uint16_t> gKeyboardKeysJustPressed;
+    static std::vector<uint16_t> gKeyboardKeysJustReleased;
+    static std::vector<MouseButton> gMouseButtonsPressed;
+    static std::vector<MouseButton> gMouseButtonsJustPressed;
+    static std::vector<MouseButton> gMouseButtonsJustReleased;
+    static std::vector<ControllerInput> gControllerInputsPressed;
+    static std::vector<ControllerInput> gControllerInputsJustPressed;
+    static std::vector<ControllerInput> gControllerInputsJustReleased;
 
-    static float                gControllerInputs[NUM_CONTROLLER_INPUTS];
-    static float                gMouseMovementX;
-    static float                gMouseMovementY;
-    static float                gMouseWheelAxisMovements[NUM_MOUSE_WHEEL_AXES];
-    static SDL_GameController*  gpGameController;
-    static SDL_JoystickID       gJoystickId;
-    static bool                 gbIsQuitRequested;
-    static bool                 gbIsSubsystemInitialized;
-    static Settings             gSettings;
+    static float gControllerInputs[NUM_CONTROLLER_INPUTS];
+    static float gMouseMovementX;
+    static float gMouseMovementY;
+    static float gMouseWheelAxisMovements[NUM_MOUSE_WHEEL_AXES];
+    static SDL_GameController* gpGameController;
+    static SDL_JoystickID gJoystickId;
+    static bool gbIsQuitRequested;
+    static bool gbIsSubsystemInitialized;
+    static Settings gSettings;
 
     bool (*gpHasMouseAndInputFocusFunc)() noexcept = &windowHasMouseAndInputFocus;
 
@@ -59,14 +61,22 @@ namespace Input {
     }
 
     template <class T>
-    static void handlePress(std::vector<T>& pressed, std::vector<T>& justPressed, std::vector<T>& justReleased, const T value) noexcept {
+    static void handlePress(
+        std::vector<T>& pressed,
+        std::vector<T>& justPressed,
+        std::vector<T>& justReleased,
+        const T value) noexcept {
         removeFromList(justReleased, value);
         addToPressedList(pressed, value);
         justPressed.push_back(value);
     }
 
     template <class T>
-    static void handleRelease(std::vector<T>& pressed, std::vector<T>& justPressed, std::vector<T>& justReleased, const T value) noexcept {
+    static void handleRelease(
+        std::vector<T>& pressed,
+        std::vector<T>& justPressed,
+        std::vector<T>& justReleased,
+        const T value) noexcept {
         removeFromList(pressed, value);
         removeFromList(justPressed, value);
         justReleased.push_back(value);
@@ -155,14 +165,13 @@ namespace Input {
 
         if (bIsPressed && (!bWasPressed)) {
             handlePress(gControllerInputsPressed, gControllerInputsJustPressed, gControllerInputsJustReleased, input);
-        }
-        else if ((!bIsPressed) && bWasPressed) {
+        } else if ((!bIsPressed) && bWasPressed) {
             handleRelease(gControllerInputsPressed, gControllerInputsJustPressed, gControllerInputsJustReleased, input);
         }
     }
 
     static MouseButton sdlMouseButtonToMouseButton(const uint8_t button) noexcept {
-        return ((button >= 1) && (button <= NUM_MOUSE_BUTTONS)) ? (MouseButton)(button - 1) : MouseButton::INVALID;
+        return ((button >= 1) && (button <= NUM_MOUSE_BUTTONS)) ? (MouseButton) (button - 1) : MouseButton::INVALID;
     }
 
     static void setMouseGrabbed(const bool bGrabbed) noexcept {
@@ -176,7 +185,8 @@ namespace Input {
 
     static void centerMouse() noexcept {
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-        SDL_WarpMouseInWindow(VideoOutput::getWindow(), (int)(VideoOutput::gOutputWidth / 2), (int)(VideoOutput::gOutputHeight / 2));
+        SDL_WarpMouseInWindow(
+            VideoOutput::getWindow(), (int) (VideoOutput::gOutputWidth / 2), (int) (VideoOutput::gOutputHeight / 2));
         SDL_EventState(SDL_MOUSEMOTION, SDL_ENABLE);
     }
 
@@ -200,17 +210,25 @@ namespace Input {
 
                 if ((scancode >= 0) && (scancode < NUM_KEYBOARD_KEYS)) {
                     if (event.type == SDL_KEYDOWN) {
-                        handlePress(gKeyboardKeysPressed, gKeyboardKeysJustPressed, gKeyboardKeysJustReleased, (uint16_t) scancode);
+                        handlePress(
+                            gKeyboardKeysPressed,
+                            gKeyboardKeysJustPressed,
+                            gKeyboardKeysJustReleased,
+                            (uint16_t) scancode);
                     } else {
-                        handleRelease(gKeyboardKeysPressed, gKeyboardKeysJustPressed, gKeyboardKeysJustReleased, (uint16_t) scancode);
+                        handleRelease(
+                            gKeyboardKeysPressed,
+                            gKeyboardKeysJustPressed,
+                            gKeyboardKeysJustReleased,
+                            (uint16_t) scancode);
                     }
                 }
-            }   break;
+            } break;
 
             case SDL_MOUSEMOTION:
                 if (gpHasMouseAndInputFocusFunc()) {
-                    gMouseMovementX = (float)(event.motion.x - (int32_t)(VideoOutput::gOutputWidth / 2));
-                    gMouseMovementY = (float)(event.motion.y - (int32_t)(VideoOutput::gOutputHeight / 2));
+                    gMouseMovementX = (float) (event.motion.x - (int32_t) (VideoOutput::gOutputWidth / 2));
+                    gMouseMovementY = (float) (event.motion.y - (int32_t) (VideoOutput::gOutputHeight / 2));
                 } else {
                     gMouseMovementX = 0.0f;
                     gMouseMovementY = 0.0f;
@@ -225,10 +243,11 @@ namespace Input {
                     if (event.type == SDL_MOUSEBUTTONDOWN) {
                         handlePress(gMouseButtonsPressed, gMouseButtonsJustPressed, gMouseButtonsJustReleased, button);
                     } else {
-                        handleRelease(gMouseButtonsPressed, gMouseButtonsJustPressed, gMouseButtonsJustReleased, button);
+                        handleRelease(
+                            gMouseButtonsPressed, gMouseButtonsJustPressed, gMouseButtonsJustReleased, button);
                     }
                 }
-            }   break;
+            } break;
 
             case SDL_MOUSEWHEEL:
                 if (gpHasMouseAndInputFocusFunc()) {
@@ -259,13 +278,15 @@ namespace Input {
                     break;
 
                 if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-                    handlePress(gControllerInputsPressed, gControllerInputsJustPressed, gControllerInputsJustReleased, input);
+                    handlePress(
+                        gControllerInputsPressed, gControllerInputsJustPressed, gControllerInputsJustReleased, input);
                     gControllerInputs[(uint8_t) input] = 1.0f;
                 } else {
-                    handleRelease(gControllerInputsPressed, gControllerInputsJustPressed, gControllerInputsJustReleased, input);
+                    handleRelease(
+                        gControllerInputsPressed, gControllerInputsJustPressed, gControllerInputsJustReleased, input);
                     gControllerInputs[(uint8_t) input] = 0.0f;
                 }
-            }   break;
+            } break;
 
             case SDL_CONTROLLERAXISMOTION:
                 if (isCurrentController(event.caxis.which)) {
@@ -365,37 +386,75 @@ namespace Input {
 
     bool areAnyKeysOrButtonsPressed() noexcept {
         return (
-            (!gKeyboardKeysPressed.empty()) ||
-            (!gMouseButtonsPressed.empty()) ||
-            (gpGameController && (!gControllerInputsPressed.empty()))
-        );
+            (!gKeyboardKeysPressed.empty()) || (!gMouseButtonsPressed.empty()) ||
+            (gpGameController && (!gControllerInputsPressed.empty())));
     }
 
-    const std::vector<uint16_t>& getKeyboardKeysPressed() noexcept { return gKeyboardKeysPressed; }
-    const std::vector<uint16_t>& getKeyboardKeysJustPressed() noexcept { return gKeyboardKeysJustPressed; }
-    const std::vector<uint16_t>& getKeyboardKeysJustReleased() noexcept { return gKeyboardKeysJustReleased; }
+    const std::vector<uint16_t>& getKeyboardKeysPressed() noexcept {
+        return gKeyboardKeysPressed;
+    }
+    const std::vector<uint16_t>& getKeyboardKeysJustPressed() noexcept {
+        return gKeyboardKeysJustPressed;
+    }
+    const std::vector<uint16_t>& getKeyboardKeysJustReleased() noexcept {
+        return gKeyboardKeysJustReleased;
+    }
 
-    bool isKeyboardKeyPressed(const uint16_t scancode) noexcept { return listContains(gKeyboardKeysPressed, scancode); }
-    bool isKeyboardKeyJustPressed(const uint16_t scancode) noexcept { return listContains(gKeyboardKeysJustPressed, scancode); }
-    bool isKeyboardKeyReleased(const uint16_t scancode) noexcept { return (!listContains(gKeyboardKeysPressed, scancode)); }
-    bool isKeyboardKeyJustReleased(const uint16_t scancode) noexcept { return listContains(gKeyboardKeysJustReleased, scancode); }
+    bool isKeyboardKeyPressed(const uint16_t scancode) noexcept {
+        return listContains(gKeyboardKeysPressed, scancode);
+    }
+    bool isKeyboardKeyJustPressed(const uint16_t scancode) noexcept {
+        return listContains(gKeyboardKeysJustPressed, scancode);
+    }
+    bool isKeyboardKeyReleased(const uint16_t scancode) noexcept {
+        return (!listContains(gKeyboardKeysPressed, scancode));
+    }
+    bool isKeyboardKeyJustReleased(const uint16_t scancode) noexcept {
+        return listContains(gKeyboardKeysJustReleased, scancode);
+    }
 
-    const std::vector<MouseButton>& getMouseButtonsPressed() noexcept { return gMouseButtonsPressed; }
-    const std::vector<MouseButton>& getMouseButtonsJustPressed() noexcept { return gMouseButtonsJustPressed; }
-    const std::vector<MouseButton>& getMouseButtonsJustReleased() noexcept { return gMouseButtonsJustReleased; }
+    const std::vector<MouseButton>& getMouseButtonsPressed() noexcept {
+        return gMouseButtonsPressed;
+    }
+    const std::vector<MouseButton>& getMouseButtonsJustPressed() noexcept {
+        return gMouseButtonsJustPressed;
+    }
+    const std::vector<MouseButton>& getMouseButtonsJustReleased() noexcept {
+        return gMouseButtonsJustReleased;
+    }
 
-    bool isMouseButtonPressed(const MouseButton button) noexcept { return listContains(gMouseButtonsPressed, button); }
-    bool isMouseButtonJustPressed(const MouseButton button) noexcept { return listContains(gMouseButtonsJustPressed, button); }
-    bool isMouseButtonReleased(const MouseButton button) noexcept { return (!listContains(gMouseButtonsPressed, button)); }
-    bool isMouseButtonJustReleased(const MouseButton button) noexcept { return listContains(gMouseButtonsJustReleased, button); }
+    bool isMouseButtonPressed(const MouseButton button) noexcept {
+        return listContains(gMouseButtonsPressed, button);
+    }
+    bool isMouseButtonJustPressed(const MouseButton button) noexcept {
+        return listContains(gMouseButtonsJustPressed, button);
+    }
+    bool isMouseButtonReleased(const MouseButton button) noexcept {
+        return (!listContains(gMouseButtonsPressed, button));
+    }
+    bool isMouseButtonJustReleased(const MouseButton button) noexcept {
+        return listContains(gMouseButtonsJustReleased, button);
+    }
 
-    const std::vector<ControllerInput>& getControllerInputsPressed() noexcept { return gControllerInputsPressed; }
-    const std::vector<ControllerInput>& getControllerInputsJustPressed() noexcept { return gControllerInputsJustPressed; }
-    const std::vector<ControllerInput>& getControllerInputsJustReleased() noexcept { return gControllerInputsJustReleased; }
+    const std::vector<ControllerInput>& getControllerInputsPressed() noexcept {
+        return gControllerInputsPressed;
+    }
+    const std::vector<ControllerInput>& getControllerInputsJustPressed() noexcept {
+        return gControllerInputsJustPressed;
+    }
+    const std::vector<ControllerInput>& getControllerInputsJustReleased() noexcept {
+        return gControllerInputsJustReleased;
+    }
 
-    bool isControllerInputPressed(const ControllerInput input) noexcept { return listContains(gControllerInputsPressed, input); }
-    bool isControllerInputJustPressed(const ControllerInput input) noexcept { return listContains(gControllerInputsJustPressed, input); }
-    bool isControllerInputJustReleased(const ControllerInput input) noexcept { return listContains(gControllerInputsJustReleased, input); }
+    bool isControllerInputPressed(const ControllerInput input) noexcept {
+        return listContains(gControllerInputsPressed, input);
+    }
+    bool isControllerInputJustPressed(const ControllerInput input) noexcept {
+        return listContains(gControllerInputsJustPressed, input);
+    }
+    bool isControllerInputJustReleased(const ControllerInput input) noexcept {
+        return listContains(gControllerInputsJustReleased, input);
+    }
 
     float getControllerInputValue(const ControllerInput input) noexcept {
         const uint8_t inputIdx = (uint8_t) input;

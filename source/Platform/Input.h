@@ -13,16 +13,16 @@
 // of each input of the one game controller in use, and the quit request.
 // Knows nothing of actions: Controls maps these onto actions with the bindings.
 namespace Input {
-    constexpr uint16_t NUM_KEYBOARD_KEYS = 512;         // Only SDL scancodes below this are tracked
-    constexpr uint8_t NUM_MOUSE_WHEEL_AXES = 2;         // 0 = horizontal, 1 = vertical
+    constexpr uint16_t NUM_KEYBOARD_KEYS = 512;    // Only SDL scancodes below this are tracked
+    constexpr uint8_t NUM_MOUSE_WHEEL_AXES = 2;    // 0 = horizontal, 1 = vertical
 
     // Extra controller mappings in SDL's text format, loaded by init from the preferences folder when present
     constexpr const char* CONTROLLER_MAPPINGS_FILE_NAME = "gamecontrollerdb.txt";
 
     // The analog settings of config.ini that decide what counts as a press
     struct Settings {
-        float   analogToDigitalThreshold;   // A controller axis at least this far from rest is pressed
-        float   gamepadDeadZone;            // Axis values nearer rest than this read as 0
+        float analogToDigitalThreshold;    // A controller axis at least this far from rest is pressed
+        float gamepadDeadZone;             // Axis values nearer rest than this read as 0
     };
 
     void init(const Settings& settings) noexcept;

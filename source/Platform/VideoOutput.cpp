@@ -13,22 +13,22 @@ namespace VideoOutput {
     uint32_t gOutputWidth;
     uint32_t gOutputHeight;
 
-    static SDL_Window*      gWindow;
-    static SDL_Renderer*    gRenderer;
-    static SDL_Texture*     gFramebufferTexture;
-    static SDL_Rect         gOutputRect;
-    static uint32_t         gScreenWidth;
-    static uint32_t         gScreenHeight;
+    static SDL_Window* gWindow;
+    static SDL_Renderer* gRenderer;
+    static SDL_Texture* gFramebufferTexture;
+    static SDL_Rect gOutputRect;
+    static uint32_t gScreenWidth;
+    static uint32_t gScreenHeight;
 
     // Used only when the texture's memory is not packed at exactly gScreenWidth pixels a row:
     // the frame is then drawn here and copied into the texture row by row at present. Also the
     // frame of a window shown without a renderer when the frame does not fill it unscaled.
-    static uint32_t*        gpPackedFrameBuffer;
+    static uint32_t* gpPackedFrameBuffer;
 
     // Without an accelerated renderer: no renderer and no texture, the window's own pixels instead
     // (a software renderer would only copy the texture into them at every present)
-    static bool             gbUseWindowPixels;
-    static bool             gbDrawInWindow;         // The frame is drawn straight into the window's pixels
+    static bool gbUseWindowPixels;
+    static bool gbDrawInWindow;    // The frame is drawn straight into the window's pixels
 
     static uint32_t* getPackedFrameBuffer() noexcept {
         if (!gpPackedFrameBuffer) {
@@ -71,8 +71,7 @@ namespace VideoOutput {
             std::memcpy(
                 (uint8_t*) pPixels + (size_t) y * (size_t) pitch,
                 gpPackedFrameBuffer + (size_t) y * gScreenWidth,
-                gScreenWidth * sizeof(uint32_t)
-            );
+                gScreenWidth * sizeof(uint32_t));
         }
     }
 
@@ -90,11 +89,10 @@ namespace VideoOutput {
     // The window's pixels are the framebuffer itself when the frame fills the window unscaled
     static bool canDrawInWindow(const SDL_Surface& surface) noexcept {
         return (
-            (gOutputRect.x == 0) && (gOutputRect.y == 0) &&
-            ((uint32_t) gOutputRect.w == gScreenWidth) && ((uint32_t) gOutputRect.h == gScreenHeight) &&
-            ((uint32_t) surface.w == gScreenWidth) && ((uint32_t) surface.h == gScreenHeight) &&
-            ((size_t) surface.pitch == (size_t) gScreenWidth * sizeof(uint32_t))
-        );
+            (gOutputRect.x == 0) && (gOutputRect.y == 0) && ((uint32_t) gOutputRect.w == gScreenWidth) &&
+            ((uint32_t) gOutputRect.h == gScreenHeight) && ((uint32_t) surface.w == gScreenWidth) &&
+            ((uint32_t) surface.h == gScreenHeight) &&
+            ((size_t) surface.pitch == (size_t) gScreenWidth * sizeof(uint32_t)));
     }
 
     // Where the next frame is drawn when the window's pixels are used
@@ -109,9 +107,12 @@ namespace VideoOutput {
             return false;
 
         std::string name = pGLRendererName;
-        std::transform(name.begin(), name.end(), name.begin(), [](const unsigned char c) { return (char) std::tolower(c); });
+        std::transform(name.begin(), name.end(), name.begin(), [](const unsigned char c) {
+            return (char) std::tolower(c);
+        });
 
-        for (const char* const pSoftwareName : { "llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer" }) {
+        for (const char* const pSoftwareName :
+             { "llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer" }) {
             if (name.find(pSoftwareName) != std::string::npos)
                 return true;
         }
@@ -135,7 +136,7 @@ namespace VideoOutput {
 
         // The renderer's OpenGL context is current once it is made: ask it who draws
         constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
-        using GetStringFunc = const unsigned char* (*)(unsigned int);
+        using GetStringFunc = const unsigned char* (*) (unsigned int);
         const GetStringFunc getString = reinterpret_cast<GetStringFunc>(SDL_GL_GetProcAddress("glGetString"));
 
         if (!getString)
@@ -207,8 +208,7 @@ namespace VideoOutput {
                 SDL_WINDOWPOS_CENTERED,
                 (int) gOutputWidth,
                 (int) gOutputHeight,
-                flags
-            );
+                flags);
         };
 
         // Some headless drivers have no OpenGL: a plain window serves the software renderer
@@ -235,12 +235,7 @@ namespace VideoOutput {
         }
 
         gFramebufferTexture = SDL_CreateTexture(
-            gRenderer,
-            SDL_PIXELFORMAT_ARGB8888,
-            SDL_TEXTUREACCESS_STREAMING,
-            (int) gScreenWidth,
-            (int) gScreenHeight
-        );
+            gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, (int) gScreenWidth, (int) gScreenHeight);
 
         if (!gFramebufferTexture) {
             FatalErrors::errorWithFormat("%s\n", "Failed to create a framebuffer texture!");
@@ -295,7 +290,7 @@ namespace VideoOutput {
         gbDrawInWindow = false;
 
         if (gRenderer) {
-            SDL_DestroyRenderer(gRenderer);     // Also destroys the texture
+            SDL_DestroyRenderer(gRenderer);    // Also destroys the texture
             gRenderer = nullptr;
             gFramebufferTexture = nullptr;
         }

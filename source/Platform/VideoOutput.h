@@ -10,15 +10,15 @@ struct SDL_Window;
 namespace VideoOutput {
     // Where and how the framebuffer is shown
     struct WindowSetup {
-        uint32_t    screenWidth;            // Framebuffer size
-        uint32_t    screenHeight;
-        uint32_t    outputWidth;            // Window or screen mode size
-        uint32_t    outputHeight;
-        int32_t     rectX;                  // Where the framebuffer lies in the output
-        int32_t     rectY;
-        int32_t     rectW;
-        int32_t     rectH;
-        bool        bFullscreen;
+        uint32_t screenWidth;    // Framebuffer size
+        uint32_t screenHeight;
+        uint32_t outputWidth;    // Window or screen mode size
+        uint32_t outputHeight;
+        int32_t rectX;    // Where the framebuffer lies in the output
+        int32_t rectY;
+        int32_t rectW;
+        int32_t rectH;
+        bool bFullscreen;
     };
 
     // Size of the open window's output (0 before open); mouse look measures from its centre
@@ -36,10 +36,10 @@ namespace VideoOutput {
     // where it is drawn directly when it fills the window unscaled. Otherwise it is drawn into a
     // buffer of ours and copied, scaled to the output rectangle, into the window's pixels.
     struct CopyTarget {
-        uint32_t*   pPixels;                // Top-left pixel of the output rectangle
-        uint32_t    pitch;                  // Pixels from one row to the next
-        uint32_t    width;                  // Size of the output rectangle (within the window)
-        uint32_t    height;
+        uint32_t* pPixels;    // Top-left pixel of the output rectangle
+        uint32_t pitch;       // Pixels from one row to the next
+        uint32_t width;       // Size of the output rectangle (within the window)
+        uint32_t height;
     };
 
     // True (and the target) when the frame must be copied into the window's pixels before present

@@ -16,55 +16,55 @@
 #include <immintrin.h>
 
 namespace Renderer {
-    uint32_t                gScreenSize;
-    float                   gScaleFactor;
-    float                   gInvScaleFactor;
-    uint32_t                g3dViewWidth;
-    uint32_t                g3dViewHeight;
-    uint32_t                g3dViewXOffset;
-    uint32_t                g3dViewYOffset;
-    float                   gGunXScale;
-    float                   gGunYScale;
-    float                   gNearPlaneW;
-    float                   gNearPlaneH;
-    float                   gNearPlaneHalfW;
-    float                   gNearPlaneHalfH;
-    ProjectionMatrix        gProjMatrix;
-    std::vector<uint32_t>   gScreenXToAngleBAM;
+    uint32_t gScreenSize;
+    float gScaleFactor;
+    float gInvScaleFactor;
+    uint32_t g3dViewWidth;
+    uint32_t g3dViewHeight;
+    uint32_t g3dViewXOffset;
+    uint32_t g3dViewYOffset;
+    float gGunXScale;
+    float gGunYScale;
+    float gNearPlaneW;
+    float gNearPlaneH;
+    float gNearPlaneHalfW;
+    float gNearPlaneHalfH;
+    ProjectionMatrix gProjMatrix;
+    std::vector<uint32_t> gScreenXToAngleBAM;
 
-    float                   gLightMins[256];
-    float                   gLightSubs[256];
-    float                   gLightCoefs[256];
-    uint32_t                gExtraLight;
+    float gLightMins[256];
+    float gLightSubs[256];
+    float gLightCoefs[256];
+    uint32_t gExtraLight;
 
-    Fixed       gViewXFrac;
-    Fixed       gViewYFrac;
-    Fixed       gViewZFrac;
-    angle_t     gViewAngleBAM;
-    float       gViewX;
-    float       gViewY;
-    float       gViewZ;
-    float       gViewAngle;
-    float       gViewSin;
-    float       gViewCos;
-    float       gNearPlaneP1x;
-    float       gNearPlaneP1y;
-    float       gNearPlaneP2x;
-    float       gNearPlaneP2y;
-    float       gNearPlaneTz;
-    float       gNearPlaneBz;
-    float       gNearPlaneXStepPerViewCol;
-    float       gNearPlaneYStepPerViewCol;
-    float       gNearPlaneZStepPerViewColPixel;
+    Fixed gViewXFrac;
+    Fixed gViewYFrac;
+    Fixed gViewZFrac;
+    angle_t gViewAngleBAM;
+    float gViewX;
+    float gViewY;
+    float gViewZ;
+    float gViewAngle;
+    float gViewSin;
+    float gViewCos;
+    float gNearPlaneP1x;
+    float gNearPlaneP1y;
+    float gNearPlaneP2x;
+    float gNearPlaneP2y;
+    float gNearPlaneTz;
+    float gNearPlaneBz;
+    float gNearPlaneXStepPerViewCol;
+    float gNearPlaneYStepPerViewCol;
+    float gNearPlaneZStepPerViewColPixel;
 
-    ColumnBins<WallFragment>        gWallFragments;
-    ColumnBins<FlatFragment>        gFloorFragments;
-    ColumnBins<FlatFragment>        gCeilFragments;
-    ColumnBins<SkyFragment>         gSkyFragments;
-    std::vector<SegClip>            gSegClip;
-    std::vector<OccludingColumns>   gOccludingCols;
-    uint32_t                        gNumFullSegCols;
-    std::vector<uint32_t>           gViewColumns;
+    ColumnBins<WallFragment> gWallFragments;
+    ColumnBins<FlatFragment> gFloorFragments;
+    ColumnBins<FlatFragment> gCeilFragments;
+    ColumnBins<SkyFragment> gSkyFragments;
+    std::vector<SegClip> gSegClip;
+    std::vector<OccludingColumns> gOccludingCols;
+    uint32_t gNumFullSegCols;
+    std::vector<uint32_t> gViewColumns;
 
     static constexpr double TWO_PI = 6.283185307179586;
 
@@ -92,10 +92,10 @@ namespace Renderer {
         gInvScaleFactor = 1.0f / gScaleFactor;
 
         const ScreenSize& size = REFERENCE_SCREEN_SIZES[std::min(gScreenSize, NUM_SCREEN_SIZES - 1)];
-        g3dViewWidth = (uint32_t)((float) size.w * gScaleFactor);
-        g3dViewHeight = (uint32_t)((float) size.h * gScaleFactor);
-        g3dViewXOffset = (uint32_t)((float)((320 - size.w) / 2) * gScaleFactor);
-        g3dViewYOffset = (uint32_t)((float)((160 - size.h) / 2) * gScaleFactor);
+        g3dViewWidth = (uint32_t) ((float) size.w * gScaleFactor);
+        g3dViewHeight = (uint32_t) ((float) size.h * gScaleFactor);
+        g3dViewXOffset = (uint32_t) ((float) ((320 - size.w) / 2) * gScaleFactor);
+        g3dViewYOffset = (uint32_t) ((float) ((160 - size.h) / 2) * gScaleFactor);
 
         gGunXScale = (float) g3dViewWidth / 320.0f;
         gGunYScale = (float) g3dViewHeight / 160.0f;
@@ -110,7 +110,7 @@ namespace Renderer {
             const float t = ((float) x + 0.5f) / lastCol * 2.0f - 1.0f;
             const float angle = std::atan2(1.0f, t);
             const double turns = std::fmod((double) angle, TWO_PI) / TWO_PI;
-            gScreenXToAngleBAM[x] = (uint32_t)(turns * 4294967296.0);
+            gScreenXToAngleBAM[x] = (uint32_t) (turns * 4294967296.0);
         }
 
         for (uint32_t i = 0; i < 256; ++i) {
@@ -137,7 +137,7 @@ namespace Renderer {
 
         if (Config::gbAllowDebugCameraUpDownMovement) {
             gViewZ += gDebugCameraZOffset;
-            gViewZFrac += (Fixed)(gDebugCameraZOffset * 65536.0f);
+            gViewZFrac += (Fixed) (gDebugCameraZOffset * 65536.0f);
         }
 
         const float c = std::cos(gViewAngle);
@@ -173,14 +173,24 @@ namespace Renderer {
         gDrawSprites.clear();
     }
 
-    static void walkView(const Fixed x, const Fixed y, const Fixed eyeZ, const angle_t angle, const uint32_t extraLight) noexcept {
+    static void walkView(
+        const Fixed x,
+        const Fixed y,
+        const Fixed eyeZ,
+        const angle_t angle,
+        const uint32_t extraLight) noexcept {
         preDrawSetup(x, y, eyeZ, angle);
         resetFrameLists();
         gExtraLight = extraLight * 64;
         doBspTraversal();
     }
 
-    void drawView(const Fixed x, const Fixed y, const Fixed eyeZ, const angle_t angle, const uint32_t extraLight) noexcept {
+    void drawView(
+        const Fixed x,
+        const Fixed y,
+        const Fixed eyeZ,
+        const angle_t angle,
+        const uint32_t extraLight) noexcept {
         walkView(x, y, eyeZ, angle, extraLight);
         drawViewColumns();
     }
@@ -218,8 +228,7 @@ namespace Renderer {
         uint32_t* const pDst,
         const size_t dstPitch,
         const uint32_t numSrcRows,
-        const uint32_t numSrcCols
-    ) noexcept {
+        const uint32_t numSrcCols) noexcept {
         constexpr uint32_t BAND_ROWS = 16;
         const uint32_t rows4 = numSrcRows & ~3u;
         const uint32_t cols4 = numSrcCols & ~3u;
@@ -227,15 +236,15 @@ namespace Renderer {
         auto transposeTile = [&](const uint32_t r, const uint32_t c) noexcept {
             const uint32_t* const pS = pSrc + r * srcPitch + c;
             __m128 row0 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*) pS));
-            __m128 row1 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*)(pS + srcPitch)));
-            __m128 row2 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*)(pS + 2 * srcPitch)));
-            __m128 row3 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*)(pS + 3 * srcPitch)));
+            __m128 row1 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*) (pS + srcPitch)));
+            __m128 row2 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*) (pS + 2 * srcPitch)));
+            __m128 row3 = _mm_castsi128_ps(_mm_loadu_si128((const __m128i*) (pS + 3 * srcPitch)));
             _MM_TRANSPOSE4_PS(row0, row1, row2, row3);
             uint32_t* const pD = pDst + c * dstPitch + r;
             _mm_storeu_si128((__m128i*) pD, _mm_castps_si128(row0));
-            _mm_storeu_si128((__m128i*)(pD + dstPitch), _mm_castps_si128(row1));
-            _mm_storeu_si128((__m128i*)(pD + 2 * dstPitch), _mm_castps_si128(row2));
-            _mm_storeu_si128((__m128i*)(pD + 3 * dstPitch), _mm_castps_si128(row3));
+            _mm_storeu_si128((__m128i*) (pD + dstPitch), _mm_castps_si128(row1));
+            _mm_storeu_si128((__m128i*) (pD + 2 * dstPitch), _mm_castps_si128(row2));
+            _mm_storeu_si128((__m128i*) (pD + 3 * dstPitch), _mm_castps_si128(row3));
         };
 
         for (uint32_t band = 0; band < rows4; band += BAND_ROWS) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "Things/PlayerMove.h"     // gDebugCameraZOffset
+#include "Things/PlayerMove.h"    // gDebugCameraZOffset
 
 #include "Base/Angle.h"
 #include "Base/Fixed.h"
@@ -14,14 +14,13 @@
 // then the drawing passes.
 namespace Renderer {
     struct ScreenSize {
-        uint16_t    w;
-        uint16_t    h;
+        uint16_t w;
+        uint16_t h;
     };
 
     constexpr uint32_t NUM_SCREEN_SIZES = 6;
-    constexpr ScreenSize REFERENCE_SCREEN_SIZES[NUM_SCREEN_SIZES] = {
-        { 280, 160 }, { 256, 144 }, { 224, 128 }, { 192, 112 }, { 160, 96 }, { 128, 80 }
-    };
+    constexpr ScreenSize REFERENCE_SCREEN_SIZES[NUM_SCREEN_SIZES] = { { 280, 160 }, { 256, 144 }, { 224, 128 },
+                                                                      { 192, 112 }, { 160, 96 },  { 128, 80 } };
 
     constexpr uint32_t REFERENCE_3D_VIEW_WIDTH = 280;
     constexpr uint32_t REFERENCE_3D_VIEW_HEIGHT = 160;
@@ -29,18 +28,18 @@ namespace Renderer {
     constexpr float MIN_LIGHT_MUL = 0.02f;
 
     struct ProjectionMatrix {
-        float   r0c0;
-        float   r1c1;
-        float   r2c2;
-        float   r2c3;
+        float r0c0;
+        float r1c1;
+        float r2c2;
+        float r2c3;
     };
 
     // The light of one surface
     struct LightParams {
-        float   lightMin;
-        float   lightMax;
-        float   lightSub;
-        float   lightCoef;
+        float lightMin;
+        float lightMax;
+        float lightSub;
+        float lightCoef;
 
         // Light multiplier at a distance: full sector light up to lightSub, then falling with the
         // square root of distance down to a fifth of it; never below MIN_LIGHT_MUL.
@@ -56,27 +55,27 @@ namespace Renderer {
     };
 
     // View geometry, set by initMathTables
-    extern uint32_t                 gScreenSize;            // 0 (largest) ... 5 (smallest)
-    extern float                    gScaleFactor;
-    extern float                    gInvScaleFactor;
-    extern uint32_t                 g3dViewWidth;
-    extern uint32_t                 g3dViewHeight;
-    extern uint32_t                 g3dViewXOffset;
-    extern uint32_t                 g3dViewYOffset;
-    extern float                    gGunXScale;
-    extern float                    gGunYScale;
-    extern float                    gNearPlaneW;
-    extern float                    gNearPlaneH;
-    extern float                    gNearPlaneHalfW;
-    extern float                    gNearPlaneHalfH;
-    extern ProjectionMatrix         gProjMatrix;
-    extern std::vector<uint32_t>    gScreenXToAngleBAM;
+    extern uint32_t gScreenSize;    // 0 (largest) ... 5 (smallest)
+    extern float gScaleFactor;
+    extern float gInvScaleFactor;
+    extern uint32_t g3dViewWidth;
+    extern uint32_t g3dViewHeight;
+    extern uint32_t g3dViewXOffset;
+    extern uint32_t g3dViewYOffset;
+    extern float gGunXScale;
+    extern float gGunYScale;
+    extern float gNearPlaneW;
+    extern float gNearPlaneH;
+    extern float gNearPlaneHalfW;
+    extern float gNearPlaneHalfH;
+    extern ProjectionMatrix gProjMatrix;
+    extern std::vector<uint32_t> gScreenXToAngleBAM;
 
     // Light model
-    extern float                    gLightMins[256];
-    extern float                    gLightSubs[256];
-    extern float                    gLightCoefs[256];
-    extern uint32_t                 gExtraLight;
+    extern float gLightMins[256];
+    extern float gLightSubs[256];
+    extern float gLightCoefs[256];
+    extern uint32_t gExtraLight;
 
     // Raises the eye when debug camera movement is allowed in the configuration
 

@@ -184,7 +184,12 @@ namespace Renderer {
     }
 
     // Texture rows at the top and bottom of a wall piece; a negative top wraps once by the height
-    static void setWallTexRows(float top, const float pieceHeight, const ImageData* const pImage, float& texTy, float& texBy) noexcept {
+    static void setWallTexRows(
+        float top,
+        const float pieceHeight,
+        const ImageData* const pImage,
+        float& texTy,
+        float& texBy) noexcept {
         if (pImage && top < 0.0f) {
             top += (float) pImage->height;
         }

@@ -41,9 +41,9 @@ namespace Renderer {
         alignas(32) float lightMul[BATCH];
 
         for (uint32_t batchStart = 0; batchStart < frag.height; batchStart += BATCH) {
-            const float firstRow = (float)(frag.y + batchStart);
+            const float firstRow = (float) (frag.y + batchStart);
             const uint32_t numRows = std::min(BATCH, frag.height - batchStart);
-            const uint32_t numRowsInSteps = (numRows + 3u) & ~3u;      // Short fragments compute only their own rows
+            const uint32_t numRowsInSteps = (numRows + 3u) & ~3u;    // Short fragments compute only their own rows
 
             // Four rows at a time; the same single-precision operations, in the same order, as
             // one row at a time would do
@@ -51,7 +51,8 @@ namespace Renderer {
 
             for (uint32_t j = 0; j < numRowsInSteps; j += 4) {
                 const __m128 rows = _mm_add_ps(_mm_set1_ps(firstRow), _mm_add_ps(_mm_set1_ps((float) j), rowOffsets));
-                const __m128 dirZ = _mm_add_ps(_mm_mul_ps(_mm_add_ps(rows, _mm_set1_ps(0.5f)), _mm_set1_ps(zStep)), _mm_set1_ps(zStart));
+                const __m128 dirZ = _mm_add_ps(
+                    _mm_mul_ps(_mm_add_ps(rows, _mm_set1_ps(0.5f)), _mm_set1_ps(zStep)), _mm_set1_ps(zStart));
                 const __m128 t = _mm_div_ps(_mm_set1_ps(planeDz), dirZ);
                 const __m128 px = _mm_add_ps(_mm_set1_ps(viewX), _mm_mul_ps(t, _mm_set1_ps(dirX)));
                 const __m128 py = _mm_add_ps(_mm_set1_ps(viewY), _mm_mul_ps(t, _mm_set1_ps(dirY)));
@@ -59,12 +60,14 @@ namespace Renderer {
                 const __m128 dz = _mm_sub_ps(_mm_set1_ps(viewZ), pz);
                 const __m128 dx = _mm_sub_ps(_mm_set1_ps(viewX), px);
                 const __m128 dy = _mm_sub_ps(_mm_set1_ps(viewY), py);
-                const __m128 distSq = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dz, dz), _mm_mul_ps(dx, dx)), _mm_mul_ps(dy, dy));
+                const __m128 distSq =
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(dz, dz), _mm_mul_ps(dx, dx)), _mm_mul_ps(dy, dy));
                 const __m128 dist = _mm_sqrt_ps(distSq);
 
                 // The light falloff of LightParams::getLightMulForDist
                 const __m128 d = _mm_max_ps(_mm_sub_ps(dist, _mm_set1_ps(lightParams.lightSub)), _mm_setzero_ps());
-                __m128 v = _mm_sub_ps(_mm_set1_ps(MAX_LIGHT_VALUE), _mm_mul_ps(_mm_sqrt_ps(d), _mm_set1_ps(lightParams.lightCoef)));
+                __m128 v = _mm_sub_ps(
+                    _mm_set1_ps(MAX_LIGHT_VALUE), _mm_mul_ps(_mm_sqrt_ps(d), _mm_set1_ps(lightParams.lightCoef)));
                 v = _mm_max_ps(v, _mm_set1_ps(lightParams.lightMin));
                 v = _mm_min_ps(v, _mm_set1_ps(lightParams.lightMax));
                 const __m128 mul = _mm_max_ps(_mm_mul_ps(v, _mm_set1_ps(0.003921569f)), _mm_set1_ps(MIN_LIGHT_MUL));
@@ -90,22 +93,24 @@ namespace Renderer {
             for (uint32_t j = 0; j < numRows; j += 4) {
                 const __m128 px = _mm_load_ps(pointX + j);
                 const __m128 py = _mm_load_ps(pointY + j);
-                const __m128i texX = _mm_cvttps_epi32(_mm_min_ps(_mm_set1_ps(MAX_WORLD_COORD), _mm_max_ps(_mm_set1_ps(-MAX_WORLD_COORD), px)));
-                const __m128i texY = _mm_cvttps_epi32(_mm_min_ps(_mm_set1_ps(MAX_WORLD_COORD), _mm_max_ps(_mm_set1_ps(-MAX_WORLD_COORD), py)));
+                const __m128i texX = _mm_cvttps_epi32(
+                    _mm_min_ps(_mm_set1_ps(MAX_WORLD_COORD), _mm_max_ps(_mm_set1_ps(-MAX_WORLD_COORD), px)));
+                const __m128i texY = _mm_cvttps_epi32(
+                    _mm_min_ps(_mm_set1_ps(MAX_WORLD_COORD), _mm_max_ps(_mm_set1_ps(-MAX_WORLD_COORD), py)));
                 const __m128i mask = _mm_set1_epi32(63);
-                const __m128i idx = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(texY, mask), 6), _mm_and_si128(texX, mask));
+                const __m128i idx =
+                    _mm_or_si128(_mm_slli_epi32(_mm_and_si128(texY, mask), 6), _mm_and_si128(texX, mask));
 
                 const __m128i texels = _mm_setr_epi32(
                     pPixels[_mm_extract_epi16(idx, 0)],
                     pPixels[_mm_extract_epi16(idx, 2)],
                     pPixels[_mm_extract_epi16(idx, 4)],
-                    pPixels[_mm_extract_epi16(idx, 6)]
-                );
+                    pPixels[_mm_extract_epi16(idx, 6)]);
 
                 const __m128i lit = litTexels4(texels, _mm_load_ps(lightMul + j));
 
                 if (j + 4 <= numRows) {
-                    _mm_storeu_si128((__m128i*)(pDst + j), lit);
+                    _mm_storeu_si128((__m128i*) (pDst + j), lit);
                 } else {
                     alignas(16) uint32_t last[4];
                     _mm_store_si128((__m128i*) last, lit);

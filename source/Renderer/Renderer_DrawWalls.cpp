@@ -7,7 +7,8 @@
 #include <cmath>
 
 namespace Renderer {
-    static constexpr uint32_t WALL_BLIT_FLAGS = Blit::BCF_STEP_Y | Blit::BCF_COLOR_MULT_RGB | Blit::BCF_H_WRAP_WRAP | Blit::BCF_V_WRAP_WRAP;
+    static constexpr uint32_t WALL_BLIT_FLAGS = Blit::BCF_STEP_Y | Blit::BCF_COLOR_MULT_RGB | Blit::BCF_H_WRAP_WRAP |
+        Blit::BCF_V_WRAP_WRAP;
 
     // Texture rows below this size, however they are stepped, truncate like the blitter's
     // range-checked conversion and stay far from its limits
@@ -17,7 +18,7 @@ namespace Renderer {
     // enough that a plain truncation gives what the blitter's would: the same row accumulation
     // (start, then start + adjustment + step, then + step per row), texels lit four at a time (the same clamp and truncation as the blitter).
     static void drawWallFragmentFast(const WallFragment& frag, const ImageData& image, uint32_t* const pDst) noexcept {
-        const uint16_t* const pColumn = image.pPixels + (size_t)(frag.texcoordX % image.width) * image.height;
+        const uint16_t* const pColumn = image.pPixels + (size_t) (frag.texcoordX % image.width) * image.height;
         const uint32_t rowMask = image.height - 1;
         const float step = frag.texcoordYStep;
         const __m128 lightMul = _mm_set1_ps(frag.lightMul);
@@ -26,12 +27,12 @@ namespace Renderer {
         // The first pixel samples the start row, the second adds the adjustment, every later one a step
         float coord = frag.texcoordY;
         auto nextTexel = [&]() noexcept {
-            const uint32_t texel = pColumn[(uint32_t)(int32_t) coord & rowMask];
+            const uint32_t texel = pColumn[(uint32_t) (int32_t) coord & rowMask];
             coord += step;
             return texel;
         };
 
-        const uint32_t firstTexel = pColumn[(uint32_t)(int32_t) coord & rowMask];
+        const uint32_t firstTexel = pColumn[(uint32_t) (int32_t) coord & rowMask];
         coord = coord + frag.texcoordYSubPixelAdjust + step;
         uint32_t i = 0;
 
@@ -39,14 +40,18 @@ namespace Renderer {
             const uint32_t t1 = nextTexel();
             const uint32_t t2 = nextTexel();
             const uint32_t t3 = nextTexel();
-            _mm_storeu_si128((__m128i*) pDst, litTexels4(_mm_setr_epi32((int32_t) firstTexel, (int32_t) t1, (int32_t) t2, (int32_t) t3), lightMul));
+            _mm_storeu_si128(
+                (__m128i*) pDst,
+                litTexels4(_mm_setr_epi32((int32_t) firstTexel, (int32_t) t1, (int32_t) t2, (int32_t) t3), lightMul));
 
             for (i = 4; i + 4 <= count; i += 4) {
                 const uint32_t t0 = nextTexel();
                 const uint32_t t1b = nextTexel();
                 const uint32_t t2b = nextTexel();
                 const uint32_t t3b = nextTexel();
-                _mm_storeu_si128((__m128i*)(pDst + i), litTexels4(_mm_setr_epi32((int32_t) t0, (int32_t) t1b, (int32_t) t2b, (int32_t) t3b), lightMul));
+                _mm_storeu_si128(
+                    (__m128i*) (pDst + i),
+                    litTexels4(_mm_setr_epi32((int32_t) t0, (int32_t) t1b, (int32_t) t2b, (int32_t) t3b), lightMul));
             }
         }
 
@@ -74,8 +79,8 @@ namespace Renderer {
         const float secondCoord = std::fabs(frag.texcoordY + frag.texcoordYSubPixelAdjust);
         const float travel = std::fabs(frag.texcoordYStep) * (float) frag.height;
 
-        return bPowerOf2Height && (image.width != 0) && (frag.height != 0) &&
-            (firstCoord < MAX_FAST_TEXCOORD) && (secondCoord < MAX_FAST_TEXCOORD) && (travel < MAX_FAST_TEXCOORD);
+        return bPowerOf2Height && (image.width != 0) && (frag.height != 0) && (firstCoord < MAX_FAST_TEXCOORD) &&
+            (secondCoord < MAX_FAST_TEXCOORD) && (travel < MAX_FAST_TEXCOORD);
     }
 
     void drawWallFragments(const ColumnRange& columns) noexcept {
@@ -93,13 +98,26 @@ namespace Renderer {
 
             // Into the fragment's view column: a one pixel wide image, one pixel per row
             Blit::blitColumn<WALL_BLIT_FLAGS>(
-                image.pPixels, image.width, image.height,
-                (float) frag.texcoordX, frag.texcoordY, 0.0f, frag.texcoordYSubPixelAdjust,
-                pViewColumn, 1, viewH, 1,
-                0, frag.y, frag.height,
-                0.0f, frag.texcoordYStep,
-                frag.lightMul, frag.lightMul, frag.lightMul, 1.0f
-            );
+                image.pPixels,
+                image.width,
+                image.height,
+                (float) frag.texcoordX,
+                frag.texcoordY,
+                0.0f,
+                frag.texcoordYSubPixelAdjust,
+                pViewColumn,
+                1,
+                viewH,
+                1,
+                0,
+                frag.y,
+                frag.height,
+                0.0f,
+                frag.texcoordYStep,
+                frag.lightMul,
+                frag.lightMul,
+                frag.lightMul,
+                1.0f);
         });
     }
 

@@ -14,14 +14,15 @@
 #include <cmath>
 
 namespace Renderer {
-    static constexpr float  SCREEN_GUN_Y = -38.0f;          // Vertical placement of the weapon images (reference pixels)
+    static constexpr float SCREEN_GUN_Y = -38.0f;    // Vertical placement of the weapon images (reference pixels)
 
     // The rocket launcher's frame 5 sits three quarters of a pixel left of where its offsets put it
-    static constexpr uint32_t   NUDGED_WEAPON_RESOURCE = rSPR_BIGROCKET;
-    static constexpr uint32_t   NUDGED_WEAPON_FRAME = 5;
-    static constexpr float      NUDGED_WEAPON_X = -0.75f;
+    static constexpr uint32_t NUDGED_WEAPON_RESOURCE = rSPR_BIGROCKET;
+    static constexpr uint32_t NUDGED_WEAPON_FRAME = 5;
+    static constexpr float NUDGED_WEAPON_X = -0.75f;
 
-    static constexpr uint32_t WEAPON_BLIT = Blit::BCF_ALPHA_TEST | Blit::BCF_COLOR_MULT_RGB | Blit::BCF_H_CLIP | Blit::BCF_V_CLIP;
+    static constexpr uint32_t WEAPON_BLIT = Blit::BCF_ALPHA_TEST | Blit::BCF_COLOR_MULT_RGB | Blit::BCF_H_CLIP |
+        Blit::BCF_V_CLIP;
     static constexpr uint32_t SHADOW_WEAPON_BLIT = WEAPON_BLIT | Blit::BCF_COLOR_MULT_A | Blit::BCF_ALPHA_BLEND;
 
     static_assert(WEAPON_BLIT == 49200);
@@ -37,20 +38,20 @@ namespace Renderer {
 
     // The weapon overlays of the frame being drawn, in the order they are drawn, then the view border
     struct WeaponOverlay {
-        bool                                                bShadow;
-        Blit::SpriteBlit<WEAPON_BLIT, uint16_t>             blit;
-        Blit::SpriteBlit<SHADOW_WEAPON_BLIT, uint16_t>      shadowBlit;
-        Blit::SpriteRunStore                                runs;
+        bool bShadow;
+        Blit::SpriteBlit<WEAPON_BLIT, uint16_t> blit;
+        Blit::SpriteBlit<SHADOW_WEAPON_BLIT, uint16_t> shadowBlit;
+        Blit::SpriteRunStore runs;
     };
 
-    static WeaponOverlay                                gWeaponOverlays[NUMPSPRITES];
-    static uint32_t                                     gNumWeaponOverlays;
-    static uint32_t                                     gWeaponResources[NUMPSPRITES];     // Images to release after the frame
-    static uint32_t                                     gNumWeaponResources;
-    static Blit::SpriteBlit<BORDER_BLIT, uint16_t>      gBorderBlit;
-    static Blit::SpriteRunStore                         gBorderRuns;
-    static bool                                         gbBorderPlanned;
-    static bool                                         gbBorderInView;     // Some border pixel is opaque inside the view
+    static WeaponOverlay gWeaponOverlays[NUMPSPRITES];
+    static uint32_t gNumWeaponOverlays;
+    static uint32_t gWeaponResources[NUMPSPRITES];    // Images to release after the frame
+    static uint32_t gNumWeaponResources;
+    static Blit::SpriteBlit<BORDER_BLIT, uint16_t> gBorderBlit;
+    static Blit::SpriteRunStore gBorderRuns;
+    static bool gbBorderPlanned;
+    static bool gbBorderInView;    // Some border pixel is opaque inside the view
 
     static void planOverlay(const player_t& player, const pspdef_t& psp, const bool bShadow) noexcept {
         uint32_t resourceNum = 0;
@@ -58,7 +59,8 @@ namespace Renderer {
         bool bFullBright = false;
         psp.StatePtr->decomposeSpriteFrameFieldComponents(resourceNum, frameNum, bFullBright);
 
-        const CelImageArray& images = CelImages::loadImages(resourceNum, CelLoadFlagBits::MASKED | CelLoadFlagBits::HAS_OFFSETS);
+        const CelImageArray& images =
+            CelImages::loadImages(resourceNum, CelLoadFlagBits::MASKED | CelLoadFlagBits::HAS_OFFSETS);
         gWeaponResources[gNumWeaponResources++] = resourceNum;
 
         if ((!images.pImages) || (frameNum >= images.numImages))
@@ -92,19 +94,51 @@ namespace Renderer {
         bool bDrawn = false;
 
         if (bShadow) {
-            bDrawn = Blit::planSpriteBlit(overlay.shadowBlit, overlay.runs,
-                image.pPixels, image.width, image.height, 0.0f, 0.0f, w, h,
-                pView, g3dViewWidth, g3dViewHeight, Video::gScreenWidth,
-                x * gGunXScale, y * gGunYScale, w * gGunXScale, h * gGunYScale,
-                MF_SHADOW_COLOR_MULT, MF_SHADOW_COLOR_MULT, MF_SHADOW_COLOR_MULT, MF_SHADOW_ALPHA
-            );
+            bDrawn = Blit::planSpriteBlit(
+                overlay.shadowBlit,
+                overlay.runs,
+                image.pPixels,
+                image.width,
+                image.height,
+                0.0f,
+                0.0f,
+                w,
+                h,
+                pView,
+                g3dViewWidth,
+                g3dViewHeight,
+                Video::gScreenWidth,
+                x * gGunXScale,
+                y * gGunYScale,
+                w * gGunXScale,
+                h * gGunYScale,
+                MF_SHADOW_COLOR_MULT,
+                MF_SHADOW_COLOR_MULT,
+                MF_SHADOW_COLOR_MULT,
+                MF_SHADOW_ALPHA);
         } else {
-            bDrawn = Blit::planSpriteBlit(overlay.blit, overlay.runs,
-                image.pPixels, image.width, image.height, 0.0f, 0.0f, w, h,
-                pView, g3dViewWidth, g3dViewHeight, Video::gScreenWidth,
-                x * gGunXScale, y * gGunYScale, w * gGunXScale, h * gGunYScale,
-                lightMul, lightMul, lightMul, 1.0f
-            );
+            bDrawn = Blit::planSpriteBlit(
+                overlay.blit,
+                overlay.runs,
+                image.pPixels,
+                image.width,
+                image.height,
+                0.0f,
+                0.0f,
+                w,
+                h,
+                pView,
+                g3dViewWidth,
+                g3dViewHeight,
+                Video::gScreenWidth,
+                x * gGunXScale,
+                y * gGunYScale,
+                w * gGunXScale,
+                h * gGunYScale,
+                lightMul,
+                lightMul,
+                lightMul,
+                1.0f);
         }
 
         gNumWeaponOverlays += bDrawn ? 1 : 0;
@@ -119,19 +153,38 @@ namespace Renderer {
 
         const float w = (float) image.width;
         const float h = (float) image.height;
-        gbBorderPlanned = Blit::planSpriteBlit(gBorderBlit, gBorderRuns,
-            image.pPixels, image.width, image.height, 0.0f, 0.0f, w, h,
-            Video::gpFrameBuffer, Video::gScreenWidth, Video::gScreenHeight, Video::gScreenWidth,
-            0.0f, 0.0f, std::ceil(w * gScaleFactor), std::ceil(h * gScaleFactor),
-            1.0f, 1.0f, 1.0f, 1.0f
-        );
+        gbBorderPlanned = Blit::planSpriteBlit(
+            gBorderBlit,
+            gBorderRuns,
+            image.pPixels,
+            image.width,
+            image.height,
+            0.0f,
+            0.0f,
+            w,
+            h,
+            Video::gpFrameBuffer,
+            Video::gScreenWidth,
+            Video::gScreenHeight,
+            Video::gScreenWidth,
+            0.0f,
+            0.0f,
+            std::ceil(w * gScaleFactor),
+            std::ceil(h * gScaleFactor),
+            1.0f,
+            1.0f,
+            1.0f,
+            1.0f);
 
         // A border leaves the view transparent, and is then drawn whole after it. Only one that
         // covers part of the view is drawn with each slice of view columns, over the weapon and
         // beneath the tint.
-        gbBorderInView = gbBorderPlanned && gBorderBlit.writesInto(
-            g3dViewXOffset, (int64_t) g3dViewXOffset + g3dViewWidth, g3dViewYOffset, (int64_t) g3dViewYOffset + g3dViewHeight
-        );
+        gbBorderInView = gbBorderPlanned &&
+            gBorderBlit.writesInto(
+                g3dViewXOffset,
+                (int64_t) g3dViewXOffset + g3dViewWidth,
+                g3dViewYOffset,
+                (int64_t) g3dViewYOffset + g3dViewHeight);
     }
 
     void planWeapons() noexcept {
@@ -167,7 +220,11 @@ namespace Renderer {
 
         // The border's rows above and below the view too, in the same framebuffer columns
         if (gbBorderInView) {
-            gBorderBlit.drawRows(0, gBorderBlit.dstYCount, (int64_t) g3dViewXOffset + columns.begin, (int64_t) g3dViewXOffset + columns.end);
+            gBorderBlit.drawRows(
+                0,
+                gBorderBlit.dstYCount,
+                (int64_t) g3dViewXOffset + columns.begin,
+                (int64_t) g3dViewXOffset + columns.end);
         }
     }
 

@@ -41,7 +41,11 @@ namespace Renderer {
     }
 
     template <EmitOccluderMode MODE>
-    void emitOccluderColumn(const uint32_t x, const int32_t screenYCoord, const float depth, line_t* const pLine) noexcept {
+    void emitOccluderColumn(
+        const uint32_t x,
+        const int32_t screenYCoord,
+        const float depth,
+        line_t* const pLine) noexcept {
         OccludingColumns& cols = gOccludingCols[x];
         const int32_t y = std::clamp<int32_t>(screenYCoord, -1, (int32_t) g3dViewHeight);
 
@@ -120,8 +124,7 @@ namespace Renderer {
         SegClip& clip,
         const LightParams& lightParams,
         const float segLightMul,
-        const ImageData* const pTexImage
-    ) noexcept {
+        const ImageData* const pTexImage) noexcept {
         const float ztIn = zt;
         const float texYStep = (texBy - texTy) / (zb - zt);
         int32_t firstRow;
@@ -132,7 +135,7 @@ namespace Renderer {
             firstRow = truncRow(zt);
             subPixelAdjust = -(zt - (float) firstRow) * texYStep;
         } else {
-            const float ztClipped = (float)(clip.top + 1);
+            const float ztClipped = (float) (clip.top + 1);
             firstRow = clip.top + 1;
             subPixelAdjust = 0.0f;
 
@@ -163,8 +166,8 @@ namespace Renderer {
             WallFragment& frag = gWallFragments.add(x);
             frag.x = (uint16_t) x;
             frag.y = (uint16_t) firstRow;
-            frag.height = (uint16_t)(lastRow - firstRow + 1);
-            frag.texcoordX = (uint16_t)(int32_t) std::clamp(texX, -2147483520.0f, 2147483520.0f);
+            frag.height = (uint16_t) (lastRow - firstRow + 1);
+            frag.texcoordX = (uint16_t) (int32_t) std::clamp(texX, -2147483520.0f, 2147483520.0f);
             frag.texcoordY = texTy;
             frag.texcoordYSubPixelAdjust = subPixelAdjust;
             frag.texcoordYStep = texYStep;
@@ -186,13 +189,13 @@ namespace Renderer {
     }
 
     struct FlatColumnParams {
-        float               depth;
-        float               worldX;
-        float               worldY;
-        float               worldZ;
-        bool                bClampFirstPixel;
-        uint8_t             sectorLightLevel;
-        const ImageData*    pTexture;
+        float depth;
+        float worldX;
+        float worldY;
+        float worldZ;
+        bool bClampFirstPixel;
+        uint8_t sectorLightLevel;
+        const ImageData* pTexture;
     };
 
     static void appendFlatFragment(
@@ -200,12 +203,11 @@ namespace Renderer {
         const uint32_t x,
         const int32_t firstRow,
         const int32_t lastRow,
-        const FlatColumnParams& params
-    ) noexcept {
+        const FlatColumnParams& params) noexcept {
         FlatFragment& frag = fragments.add(x);
         frag.x = (uint16_t) x;
         frag.y = (uint16_t) firstRow;
-        frag.height = (uint16_t)(lastRow - firstRow + 1);
+        frag.height = (uint16_t) (lastRow - firstRow + 1);
         frag.sectorLightLevel = params.sectorLightLevel;
         frag.bClampFirstPixel = params.bClampFirstPixel;
         frag.depth = params.depth;
@@ -216,7 +218,11 @@ namespace Renderer {
     }
 
     // Floor: from the floor edge row zt down to the bottom of the view
-    static void clipAndEmitFloorColumn(const uint32_t x, const float zt, SegClip& clip, const FlatColumnParams& params) noexcept {
+    static void clipAndEmitFloorColumn(
+        const uint32_t x,
+        const float zt,
+        SegClip& clip,
+        const FlatColumnParams& params) noexcept {
         const float zb = (float) g3dViewHeight;
 
         if (zb <= zt)
@@ -245,7 +251,11 @@ namespace Renderer {
     }
 
     // Ceiling: from the top of the view down to the ceiling edge row zb
-    static void clipAndEmitCeilingColumn(const uint32_t x, const float zb, SegClip& clip, const FlatColumnParams& params) noexcept {
+    static void clipAndEmitCeilingColumn(
+        const uint32_t x,
+        const float zb,
+        SegClip& clip,
+        const FlatColumnParams& params) noexcept {
         const int32_t firstRow = (clip.top < 0) ? 0 : clip.top + 1;
 
         if (truncRow(zb) < firstRow)
@@ -303,7 +313,7 @@ namespace Renderer {
             if (!isColumnOpen(clip))
                 continue;
 
-            const float k = (x == (int32_t)(xs1)) ? 0.0f : (float) x - xs1;
+            const float k = (x == (int32_t) (xs1)) ? 0.0f : (float) x - xs1;
             const float invW = (x == (int32_t) xs2) ? ds.p2w_inv : ds.p1w_inv + k * invWStep;
             const float depth = 1.0f / invW;
             const float texX = (texXStart + k * texXStep) * depth;
@@ -317,11 +327,14 @@ namespace Renderer {
             // Floor
             if constexpr ((FLAGS & FLOOR) != 0) {
                 if (ds.bEmitFloor && params.pFloorTex) {
-                    const FlatColumnParams flat = {
-                        depth, worldX, worldY, params.floorZ,
-                        (depth >= MIN_DEPTH_FOR_FLAT_PIXEL_CLAMP) && params.bClampFloorFirstPixel,
-                        params.sectorLightLevel, params.pFloorTex
-                    };
+                    const FlatColumnParams flat = { depth,
+                                                    worldX,
+                                                    worldY,
+                                                    params.floorZ,
+                                                    (depth >= MIN_DEPTH_FOR_FLAT_PIXEL_CLAMP) &&
+                                                        params.bClampFloorFirstPixel,
+                                                    params.sectorLightLevel,
+                                                    params.pFloorTex };
                     clipAndEmitFloorColumn((uint32_t) x, bz, clip, flat);
                 }
             }
@@ -336,11 +349,14 @@ namespace Renderer {
                 }
             } else if constexpr ((FLAGS & CEILING) != 0) {
                 if (ds.bEmitCeiling && params.pCeilingTex && tz > 0.0f && isColumnOpen(clip)) {
-                    const FlatColumnParams flat = {
-                        depth, worldX, worldY, params.ceilingZ,
-                        (depth >= MIN_DEPTH_FOR_FLAT_PIXEL_CLAMP) && params.bClampCeilingFirstPixel,
-                        params.sectorLightLevel, params.pCeilingTex
-                    };
+                    const FlatColumnParams flat = { depth,
+                                                    worldX,
+                                                    worldY,
+                                                    params.ceilingZ,
+                                                    (depth >= MIN_DEPTH_FOR_FLAT_PIXEL_CLAMP) &&
+                                                        params.bClampCeilingFirstPixel,
+                                                    params.sectorLightLevel,
+                                                    params.pCeilingTex };
                     clipAndEmitCeilingColumn((uint32_t) x, tz, clip, flat);
                 }
             }
@@ -350,9 +366,17 @@ namespace Renderer {
                 if (isColumnOpen(clip)) {
                     if (isWallPieceVisible(tz, bz)) {
                         clipAndEmitWallColumn<MID_WALL>(
-                            (uint32_t) x, tz, bz, texX, params.midTexTy, params.midTexBy, depth, clip,
-                            params.lightParams, params.segLightMul, params.pMidTex
-                        );
+                            (uint32_t) x,
+                            tz,
+                            bz,
+                            texX,
+                            params.midTexTy,
+                            params.midTexBy,
+                            depth,
+                            clip,
+                            params.lightParams,
+                            params.segLightMul,
+                            params.pMidTex);
                     }
 
                     if (isColumnOpen(clip)) {
@@ -366,18 +390,34 @@ namespace Renderer {
                 if constexpr ((FLAGS & LOWER_WALL) != 0) {
                     if (isColumnOpen(clip) && isWallPieceVisible(bzBack, bz)) {
                         clipAndEmitWallColumn<LOWER_WALL>(
-                            (uint32_t) x, bzBack, bz, texX, params.lowerTexTy, params.lowerTexBy, depth, clip,
-                            params.lightParams, params.segLightMul, params.pLowerTex
-                        );
+                            (uint32_t) x,
+                            bzBack,
+                            bz,
+                            texX,
+                            params.lowerTexTy,
+                            params.lowerTexBy,
+                            depth,
+                            clip,
+                            params.lightParams,
+                            params.segLightMul,
+                            params.pLowerTex);
                     }
                 }
 
                 if constexpr ((FLAGS & UPPER_WALL) != 0) {
                     if (isColumnOpen(clip) && isWallPieceVisible(tz, tzBack)) {
                         clipAndEmitWallColumn<UPPER_WALL>(
-                            (uint32_t) x, tz, tzBack, texX, params.upperTexTy, params.upperTexBy, depth, clip,
-                            params.lightParams, params.segLightMul, params.pUpperTex
-                        );
+                            (uint32_t) x,
+                            tz,
+                            tzBack,
+                            texX,
+                            params.upperTexTy,
+                            params.upperTexBy,
+                            depth,
+                            clip,
+                            params.lightParams,
+                            params.segLightMul,
+                            params.pUpperTex);
 
                         // The opening starts below the back ceiling
                         if (isColumnOpen(clip)) {

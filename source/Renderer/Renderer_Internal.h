@@ -17,62 +17,62 @@ struct seg_t;
 // What the renderer's passes share: camera, per-frame fragment lists and per-column state
 namespace Renderer {
     // Camera, set at the start of each frame
-    extern Fixed        gViewXFrac;
-    extern Fixed        gViewYFrac;
-    extern Fixed        gViewZFrac;
-    extern angle_t      gViewAngleBAM;
-    extern float        gViewX;
-    extern float        gViewY;
-    extern float        gViewZ;
-    extern float        gViewAngle;
-    extern float        gViewSin;           // cos(angle): world offsets rotate into view space with these
-    extern float        gViewCos;           // sin(angle)
-    extern float        gNearPlaneP1x;      // Near plane in world space: left end
-    extern float        gNearPlaneP1y;
-    extern float        gNearPlaneP2x;      // Right end
-    extern float        gNearPlaneP2y;
-    extern float        gNearPlaneTz;       // Top and bottom height
-    extern float        gNearPlaneBz;
-    extern float        gNearPlaneXStepPerViewCol;
-    extern float        gNearPlaneYStepPerViewCol;
-    extern float        gNearPlaneZStepPerViewColPixel;
+    extern Fixed gViewXFrac;
+    extern Fixed gViewYFrac;
+    extern Fixed gViewZFrac;
+    extern angle_t gViewAngleBAM;
+    extern float gViewX;
+    extern float gViewY;
+    extern float gViewZ;
+    extern float gViewAngle;
+    extern float gViewSin;         // cos(angle): world offsets rotate into view space with these
+    extern float gViewCos;         // sin(angle)
+    extern float gNearPlaneP1x;    // Near plane in world space: left end
+    extern float gNearPlaneP1y;
+    extern float gNearPlaneP2x;    // Right end
+    extern float gNearPlaneP2y;
+    extern float gNearPlaneTz;    // Top and bottom height
+    extern float gNearPlaneBz;
+    extern float gNearPlaneXStepPerViewCol;
+    extern float gNearPlaneYStepPerViewCol;
+    extern float gNearPlaneZStepPerViewColPixel;
 
     // One vertical run of a wall in one view column
     struct WallFragment {
-        uint16_t            x;
-        uint16_t            y;
-        uint16_t            height;
-        uint16_t            texcoordX;          // Texture column, taken modulo the texture width when drawn
-        float               texcoordY;          // Texture row at the first pixel
-        float               texcoordYSubPixelAdjust;
-        float               texcoordYStep;      // Texture rows per view row
-        float               lightMul;
-        const ImageData*    pImageData;
+        uint16_t x;
+        uint16_t y;
+        uint16_t height;
+        uint16_t texcoordX;    // Texture column, taken modulo the texture width when drawn
+        float texcoordY;       // Texture row at the first pixel
+        float texcoordYSubPixelAdjust;
+        float texcoordYStep;    // Texture rows per view row
+        float lightMul;
+        const ImageData* pImageData;
     };
 
     // One vertical run of a floor or ceiling in one view column
     struct FlatFragment {
-        uint16_t            x;
-        uint16_t            y;
-        uint16_t            height;
-        uint8_t             sectorLightLevel;
-        bool                bClampFirstPixel;   // The pixel next to the wall shows the wall's foot
-        float               depth;
-        float               worldX;             // The wall's foot in this column
-        float               worldY;
-        float               worldZ;             // Height of the plane
-        const ImageData*    pImageData;
+        uint16_t x;
+        uint16_t y;
+        uint16_t height;
+        uint8_t sectorLightLevel;
+        bool bClampFirstPixel;    // The pixel next to the wall shows the wall's foot
+        float depth;
+        float worldX;    // The wall's foot in this column
+        float worldY;
+        float worldZ;    // Height of the plane
+        const ImageData* pImageData;
     };
 
     // Sky from the top of the view down, in one view column
     struct SkyFragment {
-        uint16_t    x;
-        uint16_t    height;
+        uint16_t x;
+        uint16_t height;
     };
 
     struct SegClip {
-        int16_t     top;        // The open rows of the column are top + 1 ... bottom - 1
-        int16_t     bottom;
+        int16_t top;    // The open rows of the column are top + 1 ... bottom - 1
+        int16_t bottom;
     };
 
     // Per column, the openings left by everything up to each occluder, near to far (for sprites)
@@ -80,48 +80,48 @@ namespace Renderer {
         static constexpr uint32_t MAX_ENTRIES = 16;
 
         struct Bounds {
-            int16_t     top;
-            int16_t     bottom;
+            int16_t top;
+            int16_t bottom;
         };
 
-        uint32_t        count;
-        float           depths[MAX_ENTRIES];
-        line_t*         pLines[MAX_ENTRIES];    // Sprite clipping caches its side test in the line
-        Bounds          bounds[MAX_ENTRIES];
+        uint32_t count;
+        float depths[MAX_ENTRIES];
+        line_t* pLines[MAX_ENTRIES];    // Sprite clipping caches its side test in the line
+        Bounds bounds[MAX_ENTRIES];
     };
 
     // A thing projected to the screen, drawn after the walls
     struct DrawSprite {
-        const uint16_t*     pPixels;            // Column-major view image
-        float               worldX;             // The thing's position, for the side-of-line test
-        float               worldY;
-        float               screenLx;           // Screen extent, not yet clipped to the view
-        float               screenRx;
-        float               screenTy;
-        float               screenBy;
-        float               depth;
-        float               lightMul;
-        uint16_t            texW;
-        uint16_t            texH;
-        bool                bFlip;
-        bool                bTransparent;       // Drawn as a shadow (MF_SHADOW)
+        const uint16_t* pPixels;    // Column-major view image
+        float worldX;               // The thing's position, for the side-of-line test
+        float worldY;
+        float screenLx;    // Screen extent, not yet clipped to the view
+        float screenRx;
+        float screenTy;
+        float screenBy;
+        float depth;
+        float lightMul;
+        uint16_t texW;
+        uint16_t texH;
+        bool bFlip;
+        bool bTransparent;    // Drawn as a shadow (MF_SHADOW)
     };
 
     // One view column of one sprite. Its first row stays in 32 bits until it is clipped: near the
     // viewer at large render scales a sprite's rows reach far outside the 16-bit range.
     struct SpriteFragment {
-        uint16_t            x;
-        uint16_t            texH;
-        bool                isTransparent;
-        int32_t             y;                  // First view row (may be negative)
-        int32_t             height;             // Rows
-        float               depth;
-        float               lightMul;
-        float               texYStep;
-        float               texYSubPixelAdjust;
-        const uint16_t*     pSpriteColPixels;   // The texture column's texH pixels
-        float               spriteWorldX;
-        float               spriteWorldY;
+        uint16_t x;
+        uint16_t texH;
+        bool isTransparent;
+        int32_t y;         // First view row (may be negative)
+        int32_t height;    // Rows
+        float depth;
+        float lightMul;
+        float texYStep;
+        float texYSubPixelAdjust;
+        const uint16_t* pSpriteColPixels;    // The texture column's texH pixels
+        float spriteWorldX;
+        float spriteWorldY;
     };
 
     enum class SpriteFlipMode : uint32_t {
@@ -140,7 +140,7 @@ namespace Renderer {
 
     template <class T>
     struct ColumnBins {
-        std::vector<std::vector<T>>     bins;       // Kept with their memory from frame to frame
+        std::vector<std::vector<T>> bins;    // Kept with their memory from frame to frame
 
         // Empties every bin; the view is viewW columns wide
         void reset(const uint32_t viewW) noexcept {
@@ -165,53 +165,53 @@ namespace Renderer {
         inline void forEachIn(const struct ColumnRange& columns, const Func& func) const noexcept;
     };
 
-    extern ColumnBins<WallFragment>         gWallFragments;
-    extern ColumnBins<FlatFragment>         gFloorFragments;
-    extern ColumnBins<FlatFragment>         gCeilFragments;
-    extern ColumnBins<SkyFragment>          gSkyFragments;
-    extern std::vector<DrawSprite>          gDrawSprites;
-    extern std::vector<SegClip>             gSegClip;
-    extern std::vector<OccludingColumns>    gOccludingCols;
-    extern uint32_t                         gNumFullSegCols;
+    extern ColumnBins<WallFragment> gWallFragments;
+    extern ColumnBins<FlatFragment> gFloorFragments;
+    extern ColumnBins<FlatFragment> gCeilFragments;
+    extern ColumnBins<SkyFragment> gSkyFragments;
+    extern std::vector<DrawSprite> gDrawSprites;
+    extern std::vector<SegClip> gSegClip;
+    extern std::vector<OccludingColumns> gOccludingCols;
+    extern uint32_t gNumFullSegCols;
 
     // The view's pixels column by column (pixel (x, y) at x * g3dViewHeight + y): the wall, floor,
     // ceiling and sky passes draw their vertical runs here, where going down a column is going
     // along memory, and the whole view is then copied into the framebuffer. Kept from frame to
     // frame, so that a pixel no surface covers shows what it showed in the last frame.
-    extern std::vector<uint32_t>            gViewColumns;
+    extern std::vector<uint32_t> gViewColumns;
 
     // Screen-space description of one seg (built per seg, not kept)
     struct DrawSeg {
-        float   p1x, p1y, p1w, p1w_inv;
-        float   p2x, p2y, p2w, p2w_inv;
-        float   p1tz, p1bz, p1tz_back, p1bz_back;
-        float   p2tz, p2bz, p2tz_back, p2bz_back;
-        bool    bEmitCeiling;
-        bool    bEmitFloor;
-        bool    bEmitUpperOccluder;
-        bool    bEmitLowerOccluder;
-        bool    bUpperOccluderUsesBackZ;
-        bool    bLowerOccluderUsesBackZ;
-        float   p1TexX, p2TexX;
-        float   p1WorldX, p1WorldY, p2WorldX, p2WorldY;
+        float p1x, p1y, p1w, p1w_inv;
+        float p2x, p2y, p2w, p2w_inv;
+        float p1tz, p1bz, p1tz_back, p1bz_back;
+        float p2tz, p2bz, p2tz_back, p2bz_back;
+        bool bEmitCeiling;
+        bool bEmitFloor;
+        bool bEmitUpperOccluder;
+        bool bEmitLowerOccluder;
+        bool bUpperOccluderUsesBackZ;
+        bool bLowerOccluderUsesBackZ;
+        float p1TexX, p2TexX;
+        float p1WorldX, p1WorldY, p2WorldX, p2WorldY;
     };
 
     typedef uint16_t FragEmitFlagsT;
 
     namespace FragEmitFlags {
-        constexpr FragEmitFlagsT MID_WALL               = 1;
-        constexpr FragEmitFlagsT UPPER_WALL             = 2;
-        constexpr FragEmitFlagsT LOWER_WALL             = 4;
-        constexpr FragEmitFlagsT FLOOR                  = 8;
-        constexpr FragEmitFlagsT CEILING                = 16;
-        constexpr FragEmitFlagsT SKY                    = 32;
-        constexpr FragEmitFlagsT MID_WALL_OCCLUDER      = 64;
-        constexpr FragEmitFlagsT UPPER_WALL_OCCLUDER    = 128;
-        constexpr FragEmitFlagsT LOWER_WALL_OCCLUDER    = 256;
+        constexpr FragEmitFlagsT MID_WALL = 1;
+        constexpr FragEmitFlagsT UPPER_WALL = 2;
+        constexpr FragEmitFlagsT LOWER_WALL = 4;
+        constexpr FragEmitFlagsT FLOOR = 8;
+        constexpr FragEmitFlagsT CEILING = 16;
+        constexpr FragEmitFlagsT SKY = 32;
+        constexpr FragEmitFlagsT MID_WALL_OCCLUDER = 64;
+        constexpr FragEmitFlagsT UPPER_WALL_OCCLUDER = 128;
+        constexpr FragEmitFlagsT LOWER_WALL_OCCLUDER = 256;
 
-        constexpr FragEmitFlagsT ONE_SIDED = 121;           // Middle wall, floor, ceiling, sky, middle occluder
-        constexpr FragEmitFlagsT TWO_SIDED_SKY_BACK = 412;  // Lower wall, floor, ceiling, both occluders
-        constexpr FragEmitFlagsT TWO_SIDED = 446;           // Both walls, floor, ceiling, sky, both occluders
+        constexpr FragEmitFlagsT ONE_SIDED = 121;             // Middle wall, floor, ceiling, sky, middle occluder
+        constexpr FragEmitFlagsT TWO_SIDED_SKY_BACK = 412;    // Lower wall, floor, ceiling, both occluders
+        constexpr FragEmitFlagsT TWO_SIDED = 446;             // Both walls, floor, ceiling, sky, both occluders
     }
 
     enum class EmitOccluderMode : uint32_t {
@@ -221,23 +221,23 @@ namespace Renderer {
 
     // Everything the column emitter needs about one seg besides its screen-space shape
     struct SegEmitParams {
-        const seg_t*        pSeg;
-        LightParams         lightParams;
-        uint8_t             sectorLightLevel;       // With the extra light, at most 255
-        float               segLightMul;
-        float               floorZ;                 // Front floor and ceiling heights (world units)
-        float               ceilingZ;
-        bool                bCeilingIsSky;
-        bool                bClampFloorFirstPixel;
-        bool                bClampCeilingFirstPixel;
-        const ImageData*    pFloorTex;              // Null = no floor flat to draw
-        const ImageData*    pCeilingTex;            // Null = sky or no flat
-        const ImageData*    pMidTex;                // Null = no such wall texture
-        const ImageData*    pUpperTex;
-        const ImageData*    pLowerTex;
-        float               midTexTy, midTexBy;     // Texture rows at the top and bottom of each wall piece
-        float               upperTexTy, upperTexBy;
-        float               lowerTexTy, lowerTexBy;
+        const seg_t* pSeg;
+        LightParams lightParams;
+        uint8_t sectorLightLevel;    // With the extra light, at most 255
+        float segLightMul;
+        float floorZ;    // Front floor and ceiling heights (world units)
+        float ceilingZ;
+        bool bCeilingIsSky;
+        bool bClampFloorFirstPixel;
+        bool bClampCeilingFirstPixel;
+        const ImageData* pFloorTex;      // Null = no floor flat to draw
+        const ImageData* pCeilingTex;    // Null = sky or no flat
+        const ImageData* pMidTex;        // Null = no such wall texture
+        const ImageData* pUpperTex;
+        const ImageData* pLowerTex;
+        float midTexTy, midTexBy;    // Texture rows at the top and bottom of each wall piece
+        float upperTexTy, upperTexBy;
+        float lowerTexTy, lowerTexBy;
     };
 
     constexpr float MIN_DEPTH_FOR_FLAT_PIXEL_CLAMP = 128.0f;
@@ -245,8 +245,8 @@ namespace Renderer {
     // The view columns x with begin <= x < end. Every drawing pass draws a column alone, so the
     // passes can draw disjoint bands of columns at the same time.
     struct ColumnRange {
-        uint32_t    begin;
-        uint32_t    end;
+        uint32_t begin;
+        uint32_t end;
 
         inline bool contains(const uint32_t x) const noexcept {
             return (x >= begin) && (x < end);
@@ -305,7 +305,7 @@ namespace Renderer {
     void drawFloorFragments(const ColumnRange& columns) noexcept;
     void drawCeilingFragments(const ColumnRange& columns) noexcept;
     void drawWallFragments(const ColumnRange& columns) noexcept;
-    void sortSprites() noexcept;                                    // Far to near, before drawSprites
+    void sortSprites() noexcept;    // Far to near, before drawSprites
     void drawSprites(const ColumnRange& columns) noexcept;
     void copyColumnsToView(const ColumnRange& columns) noexcept;
 
@@ -329,10 +329,10 @@ namespace Renderer {
     // into each slice of view columns right after its copy into the framebuffer, while those
     // framebuffer lines are still in the processor's cache; every pixel gets what drawing each
     // whole, one after the other, would give it.
-    void planWeapons() noexcept;                                    // Weapon overlays and border
+    void planWeapons() noexcept;    // Weapon overlays and border
     void planPostFx() noexcept;
-    void drawViewOverlays(const ColumnRange& columns) noexcept;     // Into a slice, after its copy
-    void finishViewOverlays() noexcept;                             // The border beside the view; forget the plans
+    void drawViewOverlays(const ColumnRange& columns) noexcept;    // Into a slice, after its copy
+    void finishViewOverlays() noexcept;                            // The border beside the view; forget the plans
 
     void drawWeaponsInColumns(const ColumnRange& columns) noexcept;
     void finishWeapons() noexcept;

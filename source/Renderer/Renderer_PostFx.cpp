@@ -32,12 +32,12 @@ namespace Renderer {
     // The tint of the frame being drawn
     enum class PostFx : uint8_t {
         NONE,
-        INVERT,         // Invulnerability: every colour inverted
-        TINT,           // Each channel multiplied, at most 255
+        INVERT,    // Invulnerability: every colour inverted
+        TINT,      // Each channel multiplied, at most 255
     };
 
-    static PostFx   gPostFx = PostFx::NONE;
-    static uint32_t gTintMuls[3];                   // 16.16, at most MAX_CHANNEL_MUL
+    static PostFx gPostFx = PostFx::NONE;
+    static uint32_t gTintMuls[3];    // 16.16, at most MAX_CHANNEL_MUL
 
     void planPostFx() noexcept {
         const player_t& player = gPlayer;
@@ -57,7 +57,9 @@ namespace Renderer {
         }
 
         red = std::min(red, MAX_EFFECT_LEVEL);
-        const uint32_t green = isPowerShowing(player.powers[pw_ironfeet]) ? 15 : std::min(player.bonuscount / 2, MAX_EFFECT_LEVEL);
+        const uint32_t green = isPowerShowing(player.powers[pw_ironfeet])
+            ? 15
+            : std::min(player.bonuscount / 2, MAX_EFFECT_LEVEL);
         const uint32_t cheatFx = player.cheatFxTicksLeft;
 
         if ((red == 0) && (green == 0) && (cheatFx == 0))
@@ -92,7 +94,8 @@ namespace Renderer {
         if (end <= columns.begin)
             return;
 
-        uint32_t* const pFirst = Video::gpFrameBuffer + (size_t) g3dViewYOffset * Video::gScreenWidth + g3dViewXOffset + columns.begin;
+        uint32_t* const pFirst = Video::gpFrameBuffer + (size_t) g3dViewYOffset * Video::gScreenWidth + g3dViewXOffset +
+            columns.begin;
 
         if (end - columns.begin == COLUMNS_PER_BIN) {
             forEachViewPixelInRows<COLUMNS_PER_BIN>(pFirst, COLUMNS_PER_BIN, func);

@@ -14,11 +14,12 @@
 namespace Renderer {
     std::vector<DrawSprite> gDrawSprites;
 
-    static constexpr uint32_t SPRITE_BLIT_FLAGS = (
-        Blit::BCF_STEP_Y | Blit::BCF_ALPHA_TEST | Blit::BCF_COLOR_MULT_RGB | Blit::BCF_V_WRAP_DISCARD | Blit::BCF_V_CLIP
-    );
+    static constexpr uint32_t SPRITE_BLIT_FLAGS =
+        (Blit::BCF_STEP_Y | Blit::BCF_ALPHA_TEST | Blit::BCF_COLOR_MULT_RGB | Blit::BCF_V_WRAP_DISCARD |
+         Blit::BCF_V_CLIP);
 
-    static constexpr uint32_t SHADOW_SPRITE_BLIT_FLAGS = SPRITE_BLIT_FLAGS | Blit::BCF_COLOR_MULT_A | Blit::BCF_ALPHA_BLEND;
+    static constexpr uint32_t SHADOW_SPRITE_BLIT_FLAGS = SPRITE_BLIT_FLAGS | Blit::BCF_COLOR_MULT_A |
+        Blit::BCF_ALPHA_BLEND;
 
     // Screen coordinates of a thing right in front of the viewer can be far outside the view;
     // beyond this they are all equally off screen, and every conversion to an integer stays defined.
@@ -129,8 +130,7 @@ namespace Renderer {
         const float texYStep,
         uint32_t* const pDst,
         const uint32_t count,
-        const float lightMul
-    ) noexcept {
+        const float lightMul) noexcept {
         int32_t prevTexel = INT32_MIN;
 
         for (uint32_t i = 0; i < count; ++i) {
@@ -150,9 +150,9 @@ namespace Renderer {
             const uint32_t p = pColumn[texel];
 
             if (p & 0x8000) {
-                const float r = std::min((float)((p >> 7) & 0xF8) * lightMul, 255.0f);
-                const float g = std::min((float)((p >> 2) & 0xF8) * lightMul, 255.0f);
-                const float b = std::min((float)((p << 3) & 0xF8) * lightMul, 255.0f);
+                const float r = std::min((float) ((p >> 7) & 0xF8) * lightMul, 255.0f);
+                const float g = std::min((float) ((p >> 2) & 0xF8) * lightMul, 255.0f);
+                const float b = std::min((float) ((p << 3) & 0xF8) * lightMul, 255.0f);
                 pDst[i] = ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
             }
 
@@ -193,25 +193,60 @@ namespace Renderer {
         if (frag.isTransparent) {
             const float mul = frag.lightMul * MF_SHADOW_COLOR_MULT;
             Blit::blitColumn<SHADOW_SPRITE_BLIT_FLAGS>(
-                frag.pSpriteColPixels, 1, frag.texH, 0.0f, texY, 0.0f, texYAdjust,
-                pViewColumn, 1, g3dViewHeight, 1,
-                0, firstRow, (uint32_t)(endRow - firstRow),
-                0.0f, frag.texYStep,
-                mul, mul, mul, MF_SHADOW_ALPHA
-            );
-        } else if (texY >= 0.0f && texY < 16777216.0f && frag.texYStep >= 0.0f && texYAdjust >= -frag.texYStep && frag.lightMul >= 0.0f) {
+                frag.pSpriteColPixels,
+                1,
+                frag.texH,
+                0.0f,
+                texY,
+                0.0f,
+                texYAdjust,
+                pViewColumn,
+                1,
+                g3dViewHeight,
+                1,
+                0,
+                firstRow,
+                (uint32_t) (endRow - firstRow),
+                0.0f,
+                frag.texYStep,
+                mul,
+                mul,
+                mul,
+                MF_SHADOW_ALPHA);
+        } else if (
+            texY >= 0.0f && texY < 16777216.0f && frag.texYStep >= 0.0f && texYAdjust >= -frag.texYStep &&
+            frag.lightMul >= 0.0f) {
             drawSpriteColumnFast(
-                frag.pSpriteColPixels, frag.texH, texY, texYAdjust, frag.texYStep,
-                pViewColumn + firstRow, (uint32_t)(endRow - firstRow), frag.lightMul
-            );
+                frag.pSpriteColPixels,
+                frag.texH,
+                texY,
+                texYAdjust,
+                frag.texYStep,
+                pViewColumn + firstRow,
+                (uint32_t) (endRow - firstRow),
+                frag.lightMul);
         } else {
             Blit::blitColumn<SPRITE_BLIT_FLAGS>(
-                frag.pSpriteColPixels, 1, frag.texH, 0.0f, texY, 0.0f, texYAdjust,
-                pViewColumn, 1, g3dViewHeight, 1,
-                0, firstRow, (uint32_t)(endRow - firstRow),
-                0.0f, frag.texYStep,
-                frag.lightMul, frag.lightMul, frag.lightMul, 1.0f
-            );
+                frag.pSpriteColPixels,
+                1,
+                frag.texH,
+                0.0f,
+                texY,
+                0.0f,
+                texYAdjust,
+                pViewColumn,
+                1,
+                g3dViewHeight,
+                1,
+                0,
+                firstRow,
+                (uint32_t) (endRow - firstRow),
+                0.0f,
+                frag.texYStep,
+                frag.lightMul,
+                frag.lightMul,
+                frag.lightMul,
+                1.0f);
         }
     }
 
@@ -229,8 +264,12 @@ namespace Renderer {
         const int32_t spriteRxInt = truncScreenCoord(sprite.screenRx);
         const int32_t spriteTyInt = truncScreenCoord(sprite.screenTy);
         const int32_t spriteByInt = truncScreenCoord(sprite.screenBy);
-        const float texSubPixelXAdjust = -(std::clamp(sprite.screenLx, -SCREEN_COORD_LIMIT, SCREEN_COORD_LIMIT) - (float) spriteLxInt) * texXStep;
-        const float texSubPixelYAdjust = -(std::clamp(sprite.screenTy, -SCREEN_COORD_LIMIT, SCREEN_COORD_LIMIT) - (float) spriteTyInt) * texYStep;
+        const float texSubPixelXAdjust = -(std::clamp(sprite.screenLx, -SCREEN_COORD_LIMIT, SCREEN_COORD_LIMIT) -
+                                           (float) spriteLxInt) *
+            texXStep;
+        const float texSubPixelYAdjust = -(std::clamp(sprite.screenTy, -SCREEN_COORD_LIMIT, SCREEN_COORD_LIMIT) -
+                                           (float) spriteTyInt) *
+            texYStep;
 
         // Columns left of the view are skipped
         int32_t x = spriteLxInt;
@@ -250,7 +289,7 @@ namespace Renderer {
 
         if (spriteRxInt < viewW) {
             lastX = spriteRxInt;
-            bExtraColumn = (texW - 1.0f - ((float)(spriteRxInt - spriteLxInt) * texXStep + texSubPixelXAdjust) > 0.0f);
+            bExtraColumn = (texW - 1.0f - ((float) (spriteRxInt - spriteLxInt) * texXStep + texSubPixelXAdjust) > 0.0f);
         } else {
             lastX = viewW - 1;
         }
@@ -285,7 +324,7 @@ namespace Renderer {
                 if (texCol >= (int32_t) sprite.texW)
                     break;
             } else {
-                texCol = (F < 0.5f) ? (int32_t)(texW - 0.5f) : truncScreenCoord(texW - F);
+                texCol = (F < 0.5f) ? (int32_t) (texW - 0.5f) : truncScreenCoord(texW - F);
                 if (texCol < 0)
                     break;
             }
@@ -296,9 +335,10 @@ namespace Renderer {
         }
 
         // The texture's last column when the columns above stopped short of it
-        if (bExtraColumn && (spriteRxInt + 1 >= 0) && (spriteRxInt + 1 < viewW) && columns.contains((uint32_t)(spriteRxInt + 1))) {
+        if (bExtraColumn && (spriteRxInt + 1 >= 0) && (spriteRxInt + 1 < viewW) &&
+            columns.contains((uint32_t) (spriteRxInt + 1))) {
             const uint32_t texCol = (FLIP == SpriteFlipMode::NOT_FLIPPED) ? sprite.texW - 1u : 0u;
-            frag.x = (uint16_t)(spriteRxInt + 1);
+            frag.x = (uint16_t) (spriteRxInt + 1);
             frag.pSpriteColPixels = sprite.pPixels + (size_t) texCol * sprite.texH;
             clipAndDrawSpriteFragment(frag);
         }

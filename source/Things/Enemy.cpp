@@ -22,11 +22,10 @@
 
 static constexpr Fixed MOVE_X_SPEEDS[8] = { 65536, 47000, 0, -47000, -65536, -47000, 0, 47000 };
 static constexpr Fixed MOVE_Y_SPEEDS[8] = { 0, 47000, 65536, 47000, 0, -47000, -65536, -47000 };
-static constexpr dirtype_t OPPOSITE_DIR[NUMDIRS] = {
-    DI_WEST, DI_SOUTHWEST, DI_SOUTH, DI_SOUTHEAST, DI_EAST, DI_NORTHEAST, DI_NORTH, DI_NORTHWEST, DI_NODIR
-};
+static constexpr dirtype_t OPPOSITE_DIR[NUMDIRS] = { DI_WEST,      DI_SOUTHWEST, DI_SOUTH,     DI_SOUTHEAST, DI_EAST,
+                                                     DI_NORTHEAST, DI_NORTH,     DI_NORTHWEST, DI_NODIR };
 
-static constexpr uint32_t SEE_THRESHOLD = 240;      // Chase steps a monster keeps a target it has seen
+static constexpr uint32_t SEE_THRESHOLD = 240;    // Chase steps a monster keeps a target it has seen
 static constexpr uint32_t BOSS_MAP = 8;
 static constexpr uint32_t BOSS_FLOOR_TAG = 666;
 
@@ -35,7 +34,8 @@ static dirtype_t moveDirOf(const mobj_t& actor) noexcept {
 }
 
 static Fixed distanceTo(const mobj_t& actor, const mobj_t& other) noexcept {
-    return GetApproxDistance((Fixed)((uint32_t) other.x - (uint32_t) actor.x), (Fixed)((uint32_t) other.y - (uint32_t) actor.y));
+    return GetApproxDistance(
+        (Fixed) ((uint32_t) other.x - (uint32_t) actor.x), (Fixed) ((uint32_t) other.y - (uint32_t) actor.y));
 }
 
 static bool isInMeleeRange(const mobj_t& actor) noexcept {
@@ -48,13 +48,13 @@ static void faceTarget(mobj_t& actor) noexcept {
     actor.angle = PointToAngle(actor.x, actor.y, target.x, target.y);
 
     if (target.flags & MF_SHADOW) {
-        actor.angle += (angle_t)((255 - (int32_t) Random::nextU32(511)) * (1 << 21));
+        actor.angle += (angle_t) ((255 - (int32_t) Random::nextU32(511)) * (1 << 21));
     }
 }
 
 // Up to about 22 degrees either way
 static angle_t monsterSpread() noexcept {
-    return (angle_t)((255 - (int32_t) Random::nextU32(511)) * (1 << 20));
+    return (angle_t) ((255 - (int32_t) Random::nextU32(511)) * (1 << 20));
 }
 
 static void startSound(mobj_t& actor, const uint32_t sound) noexcept {
@@ -100,8 +100,8 @@ static bool stepInMoveDir(mobj_t& actor) noexcept {
         return false;
 
     const int32_t speed = actor.InfoPtr->Speed;
-    const Fixed x = (Fixed)((uint32_t) actor.x + (uint32_t)(speed * MOVE_X_SPEEDS[dir]));
-    const Fixed y = (Fixed)((uint32_t) actor.y + (uint32_t)(speed * MOVE_Y_SPEEDS[dir]));
+    const Fixed x = (Fixed) ((uint32_t) actor.x + (uint32_t) (speed * MOVE_X_SPEEDS[dir]));
+    const Fixed y = (Fixed) ((uint32_t) actor.y + (uint32_t) (speed * MOVE_Y_SPEEDS[dir]));
 
     if (P_TryMove(actor, x, y)) {
         actor.flags &= ~MF_INFLOAT;
@@ -268,7 +268,7 @@ void A_Chase(mobj_t& actor) noexcept {
     // Turn toward the walking direction, 45 degrees per tick
     if (moveDirOf(actor) < DI_NODIR) {
         actor.angle &= 0xE0000000u;
-        const int32_t delta = (int32_t)(actor.angle - actor.movedir * ANG45);
+        const int32_t delta = (int32_t) (actor.angle - actor.movedir * ANG45);
 
         if (delta > 0) {
             actor.angle -= ANG45;
@@ -436,7 +436,7 @@ void A_SkullAttack(mobj_t& actor) noexcept {
         actor.momz = 0;
     } else {
         const int64_t rise = (int64_t) target.z + (target.height >> 1) - actor.z;
-        actor.momz = (Fixed)((rise * FRACUNIT) / flightTime);
+        actor.momz = (Fixed) ((rise * FRACUNIT) / flightTime);
     }
 }
 

@@ -97,28 +97,28 @@ static_assert(NUMMOBJTYPES == 82);
 
 // The kind of a map object: its states, size, health and sounds
 struct mobjinfo_t {
-    const state_t*  spawnstate;         // Null: S_NULL
-    const state_t*  seestate;           // On noticing a target
-    const state_t*  painstate;
-    const state_t*  meleestate;         // Null if none
-    const state_t*  missilestate;       // Null if none
-    const state_t*  deathstate;         // For missiles: the explosion
-    const state_t*  xdeathstate;        // Gibbing death, null if none
-    Fixed           Radius;
-    Fixed           Height;
-    uint32_t        zorvednum;          // Thing type number in the level data; NOT_PLACED for kinds never placed
-    uint32_t        spawnhealth;
-    uint32_t        painchance;         // Chance in 256 of entering the pain state when hurt
-    uint32_t        mass;
-    uint32_t        flags;              // Initial MF_ bits
-    uint8_t         Speed;              // Walking step or missile speed in whole map units
-    uint8_t         reactiontime;
-    uint8_t         damage;             // Damage factor of a missile or charging skull
-    uint8_t         seesound;           // Sound ids (sfxenum_e); 0 = none
-    uint8_t         attacksound;
-    uint8_t         painsound;
-    uint8_t         deathsound;
-    uint8_t         activesound;
+    const state_t* spawnstate;    // Null: S_NULL
+    const state_t* seestate;      // On noticing a target
+    const state_t* painstate;
+    const state_t* meleestate;      // Null if none
+    const state_t* missilestate;    // Null if none
+    const state_t* deathstate;      // For missiles: the explosion
+    const state_t* xdeathstate;     // Gibbing death, null if none
+    Fixed Radius;
+    Fixed Height;
+    uint32_t zorvednum;    // Thing type number in the level data; NOT_PLACED for kinds never placed
+    uint32_t spawnhealth;
+    uint32_t painchance;    // Chance in 256 of entering the pain state when hurt
+    uint32_t mass;
+    uint32_t flags;    // Initial MF_ bits
+    uint8_t Speed;     // Walking step or missile speed in whole map units
+    uint8_t reactiontime;
+    uint8_t damage;      // Damage factor of a missile or charging skull
+    uint8_t seesound;    // Sound ids (sfxenum_e); 0 = none
+    uint8_t attacksound;
+    uint8_t painsound;
+    uint8_t deathsound;
+    uint8_t activesound;
 };
 
 static constexpr uint32_t NOT_PLACED = UINT32_MAX;
@@ -128,5 +128,5 @@ static constexpr uint32_t NOT_PLACED = UINT32_MAX;
 extern mobjinfo_t gMObjInfo[NUMMOBJTYPES];
 
 inline mobjtype_t getMObjType(const mobjinfo_t& info) noexcept {
-    return (mobjtype_t)(&info - gMObjInfo);
+    return (mobjtype_t) (&info - gMObjInfo);
 }

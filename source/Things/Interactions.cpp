@@ -222,21 +222,35 @@ static bool giveItem(player_t& player, mobj_t& special, bool& bWeapon) noexcept 
     };
 
     switch (sprite) {
-        case rSPR_SHOTGUN:          return weapon(wp_shotgun, "You got the shotgun!");
-        case rSPR_CHAINGUN:         return weapon(wp_chaingun, "You got the chaingun!");
-        case rSPR_ROCKETLAUNCHER:   return weapon(wp_missile, "You got the rocket launcher!");
-        case rSPR_CHAINSAW:         return weapon(wp_chainsaw, "A chainsaw!  Find some meat!");
-        case rSPR_PLASMARIFLE:      return weapon(wp_plasma, "You got the plasma gun!");
-        case rSPR_BFG9000:          return weapon(wp_bfg, "You got the BFG9000!  Oh, yes.");
+        case rSPR_SHOTGUN:
+            return weapon(wp_shotgun, "You got the shotgun!");
+        case rSPR_CHAINGUN:
+            return weapon(wp_chaingun, "You got the chaingun!");
+        case rSPR_ROCKETLAUNCHER:
+            return weapon(wp_missile, "You got the rocket launcher!");
+        case rSPR_CHAINSAW:
+            return weapon(wp_chainsaw, "A chainsaw!  Find some meat!");
+        case rSPR_PLASMARIFLE:
+            return weapon(wp_plasma, "You got the plasma gun!");
+        case rSPR_BFG9000:
+            return weapon(wp_bfg, "You got the BFG9000!  Oh, yes.");
 
-        case rSPR_CLIP:             return ammo(am_clip, bDropped ? 5 : 10, "Picked up a clip.");
-        case rSPR_SHELLS:           return ammo(am_shell, 4, "Picked up 4 shotgun shells.");
-        case rSPR_ROCKET:           return ammo(am_misl, 1, "Picked up a rocket.");
-        case rSPR_BOXROCKETS:       return ammo(am_misl, 5, "Picked up a box of rockets.");
-        case rSPR_BOXAMMO:          return ammo(am_clip, 50, "Picked up a box of bullets.");
-        case rSPR_BOXSHELLS:        return ammo(am_shell, 20, "Picked up a box of shotgun shells.");
-        case rSPR_CELL:             return ammo(am_cell, 20, "Picked up an energy cell.");
-        case rSPR_CELLPACK:         return ammo(am_cell, 100, "Picked up an energy cell pack.");
+        case rSPR_CLIP:
+            return ammo(am_clip, bDropped ? 5 : 10, "Picked up a clip.");
+        case rSPR_SHELLS:
+            return ammo(am_shell, 4, "Picked up 4 shotgun shells.");
+        case rSPR_ROCKET:
+            return ammo(am_misl, 1, "Picked up a rocket.");
+        case rSPR_BOXROCKETS:
+            return ammo(am_misl, 5, "Picked up a box of rockets.");
+        case rSPR_BOXAMMO:
+            return ammo(am_clip, 50, "Picked up a box of bullets.");
+        case rSPR_BOXSHELLS:
+            return ammo(am_shell, 20, "Picked up a box of shotgun shells.");
+        case rSPR_CELL:
+            return ammo(am_cell, 20, "Picked up an energy cell.");
+        case rSPR_CELLPACK:
+            return ammo(am_cell, 100, "Picked up an energy cell pack.");
 
         case rSPR_BACKPACK:
             givePlayerABackpack(player);
@@ -250,8 +264,7 @@ static bool giveItem(player_t& player, mobj_t& special, bool& bWeapon) noexcept 
 
             return conditional(
                 giveHealth(player, 25, MAXHEALTH),
-                bNeeded ? "You pick up a medikit that you REALLY need!" : "You pick up a medikit."
-            );
+                bNeeded ? "You pick up a medikit that you REALLY need!" : "You pick up a medikit.");
         }
 
         case rSPR_HEALTHBONUS:
@@ -262,8 +275,10 @@ static bool giveItem(player_t& player, mobj_t& special, bool& bWeapon) noexcept 
             setHealth(player, std::min(player.health + 100, 2 * MAXHEALTH));
             return always("Supercharge!");
 
-        case rSPR_GREENARMOR:       return conditional(giveArmor(player, 1), "You pick up the armor.");
-        case rSPR_BLUEARMOR:        return conditional(giveArmor(player, 2), "You got the MegaArmor!");
+        case rSPR_GREENARMOR:
+            return conditional(giveArmor(player, 1), "You pick up the armor.");
+        case rSPR_BLUEARMOR:
+            return conditional(giveArmor(player, 2), "You got the MegaArmor!");
 
         case rSPR_ARMORBONUS:
             player.armorpoints = std::min(player.armorpoints + 2, 200u);
@@ -274,12 +289,24 @@ static bool giveItem(player_t& player, mobj_t& special, bool& bWeapon) noexcept 
 
             return always("You pick up an armor bonus.");
 
-        case rSPR_BLUEKEYCARD:      giveCard(player, it_bluecard, "You pick up a blue keycard."); return true;
-        case rSPR_YELLOWKEYCARD:    giveCard(player, it_yellowcard, "You pick up a yellow keycard."); return true;
-        case rSPR_REDKEYCARD:       giveCard(player, it_redcard, "You pick up a red keycard."); return true;
-        case rSPR_BLUESKULLKEY:     giveCard(player, it_blueskull, "You pick up a blue skull key."); return true;
-        case rSPR_REDSKULLKEY:      giveCard(player, it_redskull, "You pick up a red skull key."); return true;
-        case rSPR_YELLOWSKULLKEY:   giveCard(player, it_yellowskull, "You pick up a yellow skull key."); return true;
+        case rSPR_BLUEKEYCARD:
+            giveCard(player, it_bluecard, "You pick up a blue keycard.");
+            return true;
+        case rSPR_YELLOWKEYCARD:
+            giveCard(player, it_yellowcard, "You pick up a yellow keycard.");
+            return true;
+        case rSPR_REDKEYCARD:
+            giveCard(player, it_redcard, "You pick up a red keycard.");
+            return true;
+        case rSPR_BLUESKULLKEY:
+            giveCard(player, it_blueskull, "You pick up a blue skull key.");
+            return true;
+        case rSPR_REDSKULLKEY:
+            giveCard(player, it_redskull, "You pick up a red skull key.");
+            return true;
+        case rSPR_YELLOWSKULLKEY:
+            giveCard(player, it_yellowskull, "You pick up a yellow skull key.");
+            return true;
 
         case rSPR_RADIATIONSUIT:
             GivePower(player, pw_ironfeet);
@@ -365,7 +392,8 @@ static void KillMobj(mobj_t& target, const uint32_t overkill) noexcept {
         S_StartSound(&target.x, (overkill < 50) ? sfx_pldeth : sfx_slop);
     }
 
-    const state_t* const pDeathState = ((overkill >= info.spawnhealth) && info.xdeathstate) ? info.xdeathstate : info.deathstate;
+    const state_t* const pDeathState = ((overkill >= info.spawnhealth) && info.xdeathstate) ? info.xdeathstate
+                                                                                            : info.deathstate;
     const Fixed x = target.x;
     const Fixed y = target.y;
 
@@ -403,8 +431,8 @@ static angle_t pushTarget(mobj_t& target, const mobj_t& inflictor, const uint32_
 
     thrust = std::clamp<int64_t>(thrust >> FRACBITS, -MAX_THRUST, MAX_THRUST);
     const uint32_t fineAngle = angle >> ANGLETOFINESHIFT;
-    target.momx = (Fixed)((uint32_t) target.momx + (uint32_t)(thrust * gFineCosine[fineAngle]));
-    target.momy = (Fixed)((uint32_t) target.momy + (uint32_t)(thrust * gFineSine[fineAngle]));
+    target.momx = (Fixed) ((uint32_t) target.momx + (uint32_t) (thrust * gFineCosine[fineAngle]));
+    target.momy = (Fixed) ((uint32_t) target.momy + (uint32_t) (thrust * gFineSine[fineAngle]));
     return angle;
 }
 
@@ -444,7 +472,7 @@ void DamageMObj(mobj_t& target, mobj_t* const pInflictor, mobj_t* const pSource,
             return;
 
         if (pPlayer == &gPlayer) {
-            const int32_t delta = (int32_t)(angle - target.angle);
+            const int32_t delta = (int32_t) (angle - target.angle);
 
             if (delta > 0x2FFFFFFF) {
                 gStBar.specialFace = f_faceright;

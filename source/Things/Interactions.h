@@ -13,11 +13,11 @@ struct mobj_t;
 extern const uint32_t gMaxAmmo[NUMAMMO];
 extern const uint32_t CLIP_AMMO[NUMAMMO];
 
-static constexpr uint32_t INVULNTICS = 1800;        // Invulnerability: 30 s
-static constexpr uint32_t INVISTICS = 3600;         // Invisibility: 60 s
-static constexpr uint32_t IRONTICS = 3600;          // Radiation suit: 60 s
-static constexpr uint32_t BONUSADD = 16;            // Gold screen tint added per pickup
-static constexpr uint32_t BASETHRESHOLD = 105;      // Chase steps a monster sticks to a new attacker
+static constexpr uint32_t INVULNTICS = 1800;      // Invulnerability: 30 s
+static constexpr uint32_t INVISTICS = 3600;       // Invisibility: 60 s
+static constexpr uint32_t IRONTICS = 3600;        // Radiation suit: 60 s
+static constexpr uint32_t BONUSADD = 16;          // Gold screen tint added per pickup
+static constexpr uint32_t BASETHRESHOLD = 105;    // Chase steps a monster sticks to a new attacker
 
 // Hurts 'target' by 'damage'; 'inflictor' (may be null) gives the push direction, 'source' (may be
 // null) is who is to blame. Damage that reaches the target's health kills it.

@@ -19,11 +19,11 @@
 
 #include <cstdlib>
 
-mobj_t      gMObjHead;
-mapthing_t  gPlayerStarts;
-uint32_t    gNextMObjGUID = 1;
-uint32_t    gTotalKillsInLevel;
-uint32_t    gItemsFoundInLevel;
+mobj_t gMObjHead;
+mapthing_t gPlayerStarts;
+uint32_t gNextMObjGUID = 1;
+uint32_t gTotalKillsInLevel;
+uint32_t gItemsFoundInLevel;
 
 // Skill bit a thing needs to be placed, indexed by skill_e
 static constexpr uint32_t LEVEL_BIT_MASKS[] = { MTF_EASY, MTF_EASY, MTF_NORMAL, MTF_HARD, MTF_HARD };
@@ -248,7 +248,7 @@ void SpawnMapThing(const mapthing_t& mthing) noexcept {
 
 // A spread of about 4 units up or down
 static Fixed randomHeightSpread() noexcept {
-    return (Fixed)(255 - (int32_t) Random::nextU32(511)) * 1024;
+    return (Fixed) (255 - (int32_t) Random::nextU32(511)) * 1024;
 }
 
 void P_SpawnPuff(const Fixed x, const Fixed y, const Fixed z) noexcept {
@@ -279,9 +279,9 @@ void P_SpawnBlood(const Fixed x, const Fixed y, const Fixed z, const uint32_t da
 static void checkMissileSpawn(mobj_t& th) noexcept {
     const Fixed launchX = th.x;
     const Fixed launchY = th.y;
-    th.x = (Fixed)((uint32_t) th.x + (uint32_t)(th.momx >> 1));
-    th.y = (Fixed)((uint32_t) th.y + (uint32_t)(th.momy >> 1));
-    th.z = (Fixed)((uint32_t) th.z + (uint32_t)(th.momz >> 1));
+    th.x = (Fixed) ((uint32_t) th.x + (uint32_t) (th.momx >> 1));
+    th.y = (Fixed) ((uint32_t) th.y + (uint32_t) (th.momy >> 1));
+    th.z = (Fixed) ((uint32_t) th.z + (uint32_t) (th.momz >> 1));
 
     if (!P_TryMove(th, th.x, th.y)) {
         const Fixed x = th.x;
@@ -299,16 +299,16 @@ static void checkMissileSpawn(mobj_t& th) noexcept {
 // Whole units of speed times a 16.16 sine: plain integer products
 static void setMissileMomentum(mobj_t& th, const angle_t angle, const uint32_t speed) noexcept {
     const uint32_t fineAngle = angle >> ANGLETOFINESHIFT;
-    th.momx = (Fixed)(speed * (uint32_t) gFineCosine[fineAngle]);
-    th.momy = (Fixed)(speed * (uint32_t) gFineSine[fineAngle]);
+    th.momx = (Fixed) (speed * (uint32_t) gFineCosine[fineAngle]);
+    th.momy = (Fixed) (speed * (uint32_t) gFineSine[fineAngle]);
 }
 
 // Map coordinates far apart: the difference wraps as on the console instead of overflowing
 static Fixed wrappingSub(const Fixed a, const Fixed b) noexcept {
-    return (Fixed)((uint32_t) a - (uint32_t) b);
+    return (Fixed) ((uint32_t) a - (uint32_t) b);
 }
 
-static constexpr Fixed MISSILE_HEIGHT = 32 * FRACUNIT;     // Above the shooter's feet
+static constexpr Fixed MISSILE_HEIGHT = 32 * FRACUNIT;    // Above the shooter's feet
 
 void P_SpawnMissile(mobj_t& source, mobj_t& dest, const mobjinfo_t& info) noexcept {
     mobj_t& th = SpawnMObj(source.x, source.y, source.z + MISSILE_HEIGHT, info);
@@ -322,7 +322,7 @@ void P_SpawnMissile(mobj_t& source, mobj_t& dest, const mobjinfo_t& info) noexce
 
     // Shots at a partly invisible target go astray by up to about 22 degrees
     if (dest.flags & MF_SHADOW) {
-        angle += (angle_t)((255 - (int32_t) Random::nextU32(511)) * (1 << 20));
+        angle += (angle_t) ((255 - (int32_t) Random::nextU32(511)) * (1 << 20));
     }
 
     th.angle = angle;
@@ -330,15 +330,17 @@ void P_SpawnMissile(mobj_t& source, mobj_t& dest, const mobjinfo_t& info) noexce
 
     // A missile with speed 0 arrives at once
     const int64_t speedUnits = (int64_t) info.Speed * FRACUNIT;
-    const int64_t distance = (speedUnits > 0) ? (int64_t) GetApproxDistance(wrappingSub(dest.x, source.x), wrappingSub(dest.y, source.y)) / speedUnits : 1;
+    const int64_t distance = (speedUnits > 0)
+        ? (int64_t) GetApproxDistance(wrappingSub(dest.x, source.x), wrappingSub(dest.y, source.y)) / speedUnits
+        : 1;
     const int64_t numTicks = (distance <= 0) ? 1 : distance;
-    th.momz = (Fixed)(((int64_t) dest.z - source.z) / numTicks);
+    th.momz = (Fixed) (((int64_t) dest.z - source.z) / numTicks);
     checkMissileSpawn(th);
 }
 
 void SpawnPlayerMissile(mobj_t& source, const mobjinfo_t& info) noexcept {
     static constexpr Fixed AIM_RANGE = 1024 * FRACUNIT;
-    static constexpr angle_t AIM_SPREAD = 1u << 26;        // 5.625 degrees
+    static constexpr angle_t AIM_SPREAD = 1u << 26;    // 5.625 degrees
 
     angle_t angle = source.angle;
     Fixed slope = AimLineAttack(source, angle, AIM_RANGE);
@@ -367,6 +369,6 @@ void SpawnPlayerMissile(mobj_t& source, const mobjinfo_t& info) noexcept {
     th.target = &source;
     th.angle = angle;
     setMissileMomentum(th, angle, info.Speed);
-    th.momz = (Fixed)((uint32_t) slope * info.Speed);
+    th.momz = (Fixed) ((uint32_t) slope * info.Speed);
     checkMissileSpawn(th);
 }

@@ -10,8 +10,8 @@ struct player_t;
 // which the status bar shows; the whole list of a level, with the tick of each, is kept for the state dump
 namespace Messages {
     struct Entry {
-        uint32_t        tick;       // gTotalGameTicks when it was given
-        const char*     text;       // A constant string
+        uint32_t tick;       // gTotalGameTicks when it was given
+        const char* text;    // A constant string
     };
 
     // Sets the player's message and appends it to the list

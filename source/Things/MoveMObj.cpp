@@ -13,31 +13,31 @@
 
 #include <algorithm>
 
-mobj_t*     gpTmpThing;
-Fixed       gTmpX;
-Fixed       gTmpY;
-uint32_t    gTmpFlags;
-Fixed       gTmpBBox[4];
-Fixed       gTmpFloorZ;
-Fixed       gTmpCeilingZ;
-Fixed       gTmpDropoffZ;
-mobj_t*     gpMoveThing;
-line_t*     gpBlockLine;
-bool        gbCheckPosOnly;
-bool        gbTryMove2;
-bool        gbFloatOk;
+mobj_t* gpTmpThing;
+Fixed gTmpX;
+Fixed gTmpY;
+uint32_t gTmpFlags;
+Fixed gTmpBBox[4];
+Fixed gTmpFloorZ;
+Fixed gTmpCeilingZ;
+Fixed gTmpDropoffZ;
+mobj_t* gpMoveThing;
+line_t* gpBlockLine;
+bool gbCheckPosOnly;
+bool gbTryMove2;
+bool gbFloatOk;
 
 // The momentum path's working values
-static mobj_t*      gpCheckThingMo;
-static Fixed        gTestX;
-static Fixed        gTestY;
-static uint32_t     gTestFlags;
-static Fixed        gTestBBox[4];
-static Fixed        gTestFloorZ;
-static Fixed        gTestCeilingZ;
-static Fixed        gTestDropoffZ;
-static line_t*      gpCeilingLine;      // The line that set the lowest ceiling
-static mobj_t*      gpHitThing;         // What a missile or skull struck
+static mobj_t* gpCheckThingMo;
+static Fixed gTestX;
+static Fixed gTestY;
+static uint32_t gTestFlags;
+static Fixed gTestBBox[4];
+static Fixed gTestFloorZ;
+static Fixed gTestCeilingZ;
+static Fixed gTestDropoffZ;
+static line_t* gpCeilingLine;    // The line that set the lowest ceiling
+static mobj_t* gpHitThing;       // What a missile or skull struck
 
 // Heights and distances compared in 64 bits: differences of two Fixed values may not fit in 32
 static int64_t diff64(const Fixed a, const Fixed b) noexcept {
@@ -49,10 +49,10 @@ static int64_t sum64(const Fixed a, const Fixed b) noexcept {
 }
 
 static void setBox(Fixed (&box)[4], const Fixed x, const Fixed y, const Fixed radius) noexcept {
-    box[BOXTOP] = (Fixed)((uint32_t) y + (uint32_t) radius);
-    box[BOXBOTTOM] = (Fixed)((uint32_t) y - (uint32_t) radius);
-    box[BOXLEFT] = (Fixed)((uint32_t) x - (uint32_t) radius);
-    box[BOXRIGHT] = (Fixed)((uint32_t) x + (uint32_t) radius);
+    box[BOXTOP] = (Fixed) ((uint32_t) y + (uint32_t) radius);
+    box[BOXBOTTOM] = (Fixed) ((uint32_t) y - (uint32_t) radius);
+    box[BOXLEFT] = (Fixed) ((uint32_t) x - (uint32_t) radius);
+    box[BOXRIGHT] = (Fixed) ((uint32_t) x + (uint32_t) radius);
 }
 
 // The block map cells covering a box widened by 'widen' on each side, clamped to the map. False when
@@ -63,15 +63,17 @@ struct CellRange {
 
 static bool getCellRange(const Fixed (&box)[4], const Fixed widen, CellRange& range) noexcept {
     range.xl = std::max<int64_t>((diff64(box[BOXLEFT], gBlockMapOriginX) - widen) >> MAPBLOCKSHIFT, 0);
-    range.xh = std::min<int64_t>((diff64(box[BOXRIGHT], gBlockMapOriginX) + widen) >> MAPBLOCKSHIFT, (int64_t) gBlockMapWidth - 1);
+    range.xh = std::min<
+        int64_t>((diff64(box[BOXRIGHT], gBlockMapOriginX) + widen) >> MAPBLOCKSHIFT, (int64_t) gBlockMapWidth - 1);
     range.yl = std::max<int64_t>((diff64(box[BOXBOTTOM], gBlockMapOriginY) - widen) >> MAPBLOCKSHIFT, 0);
-    range.yh = std::min<int64_t>((diff64(box[BOXTOP], gBlockMapOriginY) + widen) >> MAPBLOCKSHIFT, (int64_t) gBlockMapHeight - 1);
+    range.yh = std::min<
+        int64_t>((diff64(box[BOXTOP], gBlockMapOriginY) + widen) >> MAPBLOCKSHIFT, (int64_t) gBlockMapHeight - 1);
     return (range.xh >= 0) && (range.yh >= 0);
 }
 
 static bool boxesOverlap(const Fixed (&box)[4], const Fixed (&lineBox)[4]) noexcept {
     return (box[BOXRIGHT] > lineBox[BOXLEFT]) && (box[BOXLEFT] < lineBox[BOXRIGHT]) &&
-           (box[BOXTOP] > lineBox[BOXBOTTOM]) && (box[BOXBOTTOM] < lineBox[BOXTOP]);
+        (box[BOXTOP] > lineBox[BOXBOTTOM]) && (box[BOXBOTTOM] < lineBox[BOXTOP]);
 }
 
 // Does the box straddle the line? Two opposite corners are tested against it in whole units; the
@@ -123,7 +125,8 @@ static bool PB_CheckThing(mobj_t& thing) noexcept {
     mobj_t& mo = *gpCheckThingMo;
     const int64_t blockdist = (int64_t) mo.radius + thing.radius;
 
-    if ((std::abs(diff64(thing.x, gTestX)) >= blockdist) || (std::abs(diff64(thing.y, gTestY)) >= blockdist) || (&thing == &mo))
+    if ((std::abs(diff64(thing.x, gTestX)) >= blockdist) || (std::abs(diff64(thing.y, gTestY)) >= blockdist) ||
+        (&thing == &mo))
         return true;
 
     if (gTestFlags & MF_SKULLFLY) {
@@ -250,7 +253,7 @@ static bool P_XYMovement(mobj_t& mo) noexcept {
         const Fixed xuse = clampStep(xleft);
         const Fixed yuse = clampStep(yleft);
 
-        if (!PB_TryMove(mo, (Fixed)((uint32_t) mo.x + (uint32_t) xuse), (Fixed)((uint32_t) mo.y + (uint32_t) yuse))) {
+        if (!PB_TryMove(mo, (Fixed) ((uint32_t) mo.x + (uint32_t) xuse), (Fixed) ((uint32_t) mo.y + (uint32_t) yuse))) {
             if (mo.flags & MF_SKULLFLY) {
                 L_SkullBash(mo, gpHitThing);
                 return false;
@@ -258,7 +261,8 @@ static bool P_XYMovement(mobj_t& mo) noexcept {
 
             if (mo.flags & MF_MISSILE) {
                 // Stopped under the lower edge of a sky: it flew out of the world
-                if (gpCeilingLine && gpCeilingLine->backsector && (gpCeilingLine->backsector->CeilingPic == SKY_CEILING_PIC)) {
+                if (gpCeilingLine && gpCeilingLine->backsector &&
+                    (gpCeilingLine->backsector->CeilingPic == SKY_CEILING_PIC)) {
                     P_RemoveMobj(mo);
                 } else {
                     L_MissileHit(mo, gpHitThing);
@@ -299,12 +303,13 @@ static bool P_XYMovement(mobj_t& mo) noexcept {
 
 // False when a missile exploded on the floor or ceiling
 static bool P_ZMovement(mobj_t& mo) noexcept {
-    mo.z = (Fixed)((uint32_t) mo.z + (uint32_t)(mo.momz / 2));
+    mo.z = (Fixed) ((uint32_t) mo.z + (uint32_t) (mo.momz / 2));
 
     if ((mo.flags & MF_FLOAT) && mo.target) {
         const mobj_t& target = *mo.target;
         const int64_t delta = 3 * ((int64_t) target.z + mo.height / 2 - mo.z);
-        const int64_t dist = GetApproxDistance((Fixed)((uint32_t) target.x - (uint32_t) mo.x), (Fixed)((uint32_t) target.y - (uint32_t) mo.y));
+        const int64_t dist = GetApproxDistance(
+            (Fixed) ((uint32_t) target.x - (uint32_t) mo.x), (Fixed) ((uint32_t) target.y - (uint32_t) mo.y));
 
         if ((delta < 0) && (dist < -delta)) {
             mo.z -= FLOATSPEED;
@@ -396,7 +401,8 @@ static bool PIT_CheckThing(mobj_t& thing) noexcept {
     mobj_t& mover = *gpTmpThing;
     const int64_t blockdist = (int64_t) thing.radius + mover.radius;
 
-    if ((std::abs(diff64(thing.x, gTmpX)) >= blockdist) || (std::abs(diff64(thing.y, gTmpY)) >= blockdist) || (&thing == &mover))
+    if ((std::abs(diff64(thing.x, gTmpX)) >= blockdist) || (std::abs(diff64(thing.y, gTmpY)) >= blockdist) ||
+        (&thing == &mover))
         return true;
 
     if (gTmpFlags & MF_SKULLFLY) {

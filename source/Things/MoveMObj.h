@@ -14,23 +14,23 @@ struct mobj_t;
 // walking monsters, the player's body, teleports and missile launches). Both leave their working
 // values in the globals below for the caller to read right after the call.
 
-static constexpr Fixed STOPSPEED = 4096;            // 1/16 unit: slower things stop
-static constexpr Fixed MAXSTEP = 24 * FRACUNIT;     // Highest step either path climbs
+static constexpr Fixed STOPSPEED = 4096;           // 1/16 unit: slower things stop
+static constexpr Fixed MAXSTEP = 24 * FRACUNIT;    // Highest step either path climbs
 
 // The try-move path's working values
-extern mobj_t*      gpTmpThing;         // The object being moved or checked
-extern Fixed        gTmpX;              // Its destination
-extern Fixed        gTmpY;
-extern uint32_t     gTmpFlags;
-extern Fixed        gTmpBBox[4];        // Its box at the destination (BOXTOP etc.)
-extern Fixed        gTmpFloorZ;         // The opening found at the destination
-extern Fixed        gTmpCeilingZ;
-extern Fixed        gTmpDropoffZ;       // Lowest floor under the box
-extern mobj_t*      gpMoveThing;        // Latched: what a missile or skull hit, or an item to pick up
-extern line_t*      gpBlockLine;        // A two-sided line that blocked because a side is closed, or null
-extern bool         gbCheckPosOnly;     // Request: check only, do not move (cleared by the check)
-extern bool         gbTryMove2;         // Result of the last check
-extern bool         gbFloatOk;          // The object would fit in the opening's height
+extern mobj_t* gpTmpThing;    // The object being moved or checked
+extern Fixed gTmpX;           // Its destination
+extern Fixed gTmpY;
+extern uint32_t gTmpFlags;
+extern Fixed gTmpBBox[4];    // Its box at the destination (BOXTOP etc.)
+extern Fixed gTmpFloorZ;     // The opening found at the destination
+extern Fixed gTmpCeilingZ;
+extern Fixed gTmpDropoffZ;     // Lowest floor under the box
+extern mobj_t* gpMoveThing;    // Latched: what a missile or skull hit, or an item to pick up
+extern line_t* gpBlockLine;    // A two-sided line that blocked because a side is closed, or null
+extern bool gbCheckPosOnly;    // Request: check only, do not move (cleared by the check)
+extern bool gbTryMove2;        // Result of the last check
+extern bool gbFloatOk;         // The object would fit in the opening's height
 
 // Moves and animates every map object that is not a player's body for one tick
 void P_RunMobjBase() noexcept;

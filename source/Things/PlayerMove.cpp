@@ -20,19 +20,19 @@
 #include <algorithm>
 #include <cmath>
 
-bool    gbOnGround;
-float   gDebugCameraZOffset;
+bool gbOnGround;
+float gDebugCameraZOffset;
 
-static constexpr Fixed HEAD_ROOM = 4 * FRACUNIT;           // Least gap between the eye and the ceiling
-static constexpr Fixed MAX_AXIS_STEP = 16 * FRACUNIT;      // Largest one-axis move when the slide fails
-static constexpr Fixed HARD_LANDING = -14 * GRAVITY;       // Landing faster than this hurts
+static constexpr Fixed HEAD_ROOM = 4 * FRACUNIT;         // Least gap between the eye and the ceiling
+static constexpr Fixed MAX_AXIS_STEP = 16 * FRACUNIT;    // Largest one-axis move when the slide fails
+static constexpr Fixed HARD_LANDING = -14 * GRAVITY;     // Landing faster than this hurts
 static constexpr Fixed DEAD_VIEWHEIGHT = 8 * FRACUNIT;
 static constexpr uint32_t MAX_TURN_HELD = 10;
 
 using namespace Controls;
 
 static Fixed addWrap(const Fixed a, const Fixed b) noexcept {
-    return (Fixed)((uint32_t) a + (uint32_t) b);
+    return (Fixed) ((uint32_t) a + (uint32_t) b);
 }
 
 // The state countdown of the body: state changes do not call the state's action
@@ -94,8 +94,10 @@ static void movePlayerBody(player_t& player) noexcept {
 
     // A walk-over line fires only when the body really went from one side of it to the other
     if (line_t* const pLine = Slide::gpSpecialLine) {
-        const bool bStartSide = Slide::isOnNegativeSide(startX, startY, pLine->v1.x, pLine->v1.y, pLine->v2.x, pLine->v2.y);
-        const bool bEndSide = Slide::isOnNegativeSide(body.x, body.y, pLine->v1.x, pLine->v1.y, pLine->v2.x, pLine->v2.y);
+        const bool bStartSide =
+            Slide::isOnNegativeSide(startX, startY, pLine->v1.x, pLine->v1.y, pLine->v2.x, pLine->v2.y);
+        const bool bEndSide =
+            Slide::isOnNegativeSide(body.x, body.y, pLine->v1.x, pLine->v1.y, pLine->v2.x, pLine->v2.y);
 
         if (bStartSide != bEndSide) {
             P_CrossSpecialLine(*pLine, body);
@@ -103,13 +105,15 @@ static void movePlayerBody(player_t& player) noexcept {
     }
 
     // Friction on the floor; a corpse hanging over a ledge keeps sliding
-    if ((body.z <= body.floorz) && ((!(body.flags & MF_CORPSE)) || (body.floorz == body.subsector->sector->floorheight))) {
-        if ((body.momx > -STOPSPEED) && (body.momx < STOPSPEED) && (body.momy > -STOPSPEED) && (body.momy < STOPSPEED)) {
+    if ((body.z <= body.floorz) &&
+        ((!(body.flags & MF_CORPSE)) || (body.floorz == body.subsector->sector->floorheight))) {
+        if ((body.momx > -STOPSPEED) && (body.momx < STOPSPEED) && (body.momy > -STOPSPEED) &&
+            (body.momy < STOPSPEED)) {
             body.momx = 0;
             body.momy = 0;
         } else {
-            body.momx = (Fixed)(((int64_t) body.momx * 841) >> 10);
-            body.momy = (Fixed)(((int64_t) body.momy * 841) >> 10);
+            body.momx = (Fixed) (((int64_t) body.momx * 841) >> 10);
+            body.momy = (Fixed) (((int64_t) body.momy * 841) >> 10);
         }
     }
 
@@ -191,35 +195,51 @@ static void P_BuildMove(player_t& player) noexcept {
     }
 
     float strafe = strafeAxis;
-    if (GameActions::areActive(GameActions::STRAFE_LEFT))  { strafe -= 1.0f; }
-    if (GameActions::areActive(GameActions::STRAFE_RIGHT)) { strafe += 1.0f; }
+    if (GameActions::areActive(GameActions::STRAFE_LEFT)) {
+        strafe -= 1.0f;
+    }
+    if (GameActions::areActive(GameActions::STRAFE_RIGHT)) {
+        strafe += 1.0f;
+    }
     player.sidemove = scaleThrust(SIDE_MOVE[speed], strafe);
 
     // Positive turns are to the left
     float turn = -turnAxis - getMouseXMovement() * MOUSE_TURN_SCALE * Config::gMouseTurnSensitivity;
-    if (bTurnLeft)  { turn += 1.0f; }
-    if (bTurnRight) { turn -= 1.0f; }
+    if (bTurnLeft) {
+        turn += 1.0f;
+    }
+    if (bTurnRight) {
+        turn -= 1.0f;
+    }
 
     const bool bTurnInPlace = bRunning && (!bForward) && (!bBackward) && (moveAxis == 0.0f) && (strafeAxis == 0.0f);
     const Fixed* const pTurnTable = bTurnInPlace ? FAST_ANGLE_TURN : ANGLE_TURN;
     player.angleturn = (angle_t) fixed16Mul(turnInputToFixed(turn), pTurnTable[player.turnheld]);
 
     float forward = -moveAxis;
-    if (bForward)  { forward += 1.0f; }
-    if (bBackward) { forward -= 1.0f; }
+    if (bForward) {
+        forward += 1.0f;
+    }
+    if (bBackward) {
+        forward -= 1.0f;
+    }
     player.forwardmove = scaleThrust(FORWARD_MOVE[speed], forward);
 
     if (Config::gbAllowDebugCameraUpDownMovement) {
-        if (GameActions::areActive(GameActions::DEBUG_MOVE_CAMERA_UP))   { gDebugCameraZOffset += 2.0f; }
-        if (GameActions::areActive(GameActions::DEBUG_MOVE_CAMERA_DOWN)) { gDebugCameraZOffset -= 2.0f; }
+        if (GameActions::areActive(GameActions::DEBUG_MOVE_CAMERA_UP)) {
+            gDebugCameraZOffset += 2.0f;
+        }
+        if (GameActions::areActive(GameActions::DEBUG_MOVE_CAMERA_DOWN)) {
+            gDebugCameraZOffset -= 2.0f;
+        }
     }
 }
 
 // Thrust along an angle: whole products of the move's upper bits and the sine, as on the console
 static void thrust(mobj_t& body, const angle_t angle, const Fixed move) noexcept {
     const uint32_t fineAngle = angle >> ANGLETOFINESHIFT;
-    body.momx += (Fixed)((uint32_t)(move >> 8) * (uint32_t) gFineCosine[fineAngle]) >> 8;
-    body.momy += (Fixed)((uint32_t)(move >> 8) * (uint32_t) gFineSine[fineAngle]) >> 8;
+    body.momx += (Fixed) ((uint32_t) (move >> 8) * (uint32_t) gFineCosine[fineAngle]) >> 8;
+    body.momy += (Fixed) ((uint32_t) (move >> 8) * (uint32_t) gFineSine[fineAngle]) >> 8;
 }
 
 static void P_DeathThink(player_t& player) noexcept {
@@ -235,7 +255,7 @@ static void P_DeathThink(player_t& player) noexcept {
 
     if (player.attacker && (player.attacker != &body)) {
         const angle_t angle = PointToAngle(body.x, body.y, player.attacker->x, player.attacker->y);
-        const int32_t delta = (int32_t)(angle - body.angle);
+        const int32_t delta = (int32_t) (angle - body.angle);
 
         if ((delta >= -(int32_t) ANG5) && (delta < (int32_t) ANG5)) {
             body.angle = angle;
@@ -250,10 +270,8 @@ static void P_DeathThink(player_t& player) noexcept {
         player.damagecount -= 1;
     }
 
-    const bool bRespawnPressed =
-        GameActions::areJustEnded(GameActions::USE) ||
-        GameActions::areJustEnded(GameActions::ATTACK) ||
-        MenuActions::areJustEnded(MenuActions::OK);
+    const bool bRespawnPressed = GameActions::areJustEnded(GameActions::USE) ||
+        GameActions::areJustEnded(GameActions::ATTACK) || MenuActions::areJustEnded(MenuActions::OK);
 
     if (bRespawnPressed && (player.viewheight <= DEAD_VIEWHEIGHT)) {
         player.playerstate = PST_REBORN;
@@ -267,8 +285,12 @@ static bool isWeaponSelectable(const player_t& player, const weapontype_e weapon
 static void changeWeapon(player_t& player) noexcept {
     int32_t direction = 0;
 
-    if (GameActions::areJustEnded(GameActions::NEXT_WEAPON)) { direction += 1; }
-    if (GameActions::areJustEnded(GameActions::PREV_WEAPON)) { direction -= 1; }
+    if (GameActions::areJustEnded(GameActions::NEXT_WEAPON)) {
+        direction += 1;
+    }
+    if (GameActions::areJustEnded(GameActions::PREV_WEAPON)) {
+        direction -= 1;
+    }
 
     const float axis = Axis::getValue(Axis::WEAPON_NEXT_PREV);
     const float threshold = Config::gInputAnalogToDigitalThreshold;
@@ -308,13 +330,13 @@ static void changeWeapon(player_t& player) noexcept {
         }
     }
 
-    static constexpr struct { GameActionBits action; weapontype_e weapon; } NUMBER_KEYS[] = {
-        { GameActions::WEAPON_2, wp_pistol },
-        { GameActions::WEAPON_3, wp_shotgun },
-        { GameActions::WEAPON_4, wp_chaingun },
-        { GameActions::WEAPON_5, wp_missile },
-        { GameActions::WEAPON_6, wp_plasma },
-        { GameActions::WEAPON_7, wp_bfg },
+    static constexpr struct {
+        GameActionBits action;
+        weapontype_e weapon;
+    } NUMBER_KEYS[] = {
+        { GameActions::WEAPON_2, wp_pistol },   { GameActions::WEAPON_3, wp_shotgun },
+        { GameActions::WEAPON_4, wp_chaingun }, { GameActions::WEAPON_5, wp_missile },
+        { GameActions::WEAPON_6, wp_plasma },   { GameActions::WEAPON_7, wp_bfg },
     };
 
     for (const auto& key : NUMBER_KEYS) {

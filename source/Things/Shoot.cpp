@@ -11,38 +11,38 @@
 #include <algorithm>
 #include <vector>
 
-mobj_t*     gpShooter;
-angle_t     gAttackAngle;
-Fixed       gAttackRange;
-Fixed       gAimTopSlope;
-Fixed       gAimBottomSlope;
-mobj_t*     gpLineTarget;
+mobj_t* gpShooter;
+angle_t gAttackAngle;
+Fixed gAttackRange;
+Fixed gAimTopSlope;
+Fixed gAimBottomSlope;
+mobj_t* gpLineTarget;
 
-static constexpr Fixed AIM_WINDOW = 40960;     // +-0.625: the normal vertical aiming window
+static constexpr Fixed AIM_WINDOW = 40960;    // +-0.625: the normal vertical aiming window
 
 namespace Shoot {
-    vector_t    gShootDiv;
-    Fixed       gShootX2;
-    Fixed       gShootY2;
-    Fixed       gShootZ;
-    Fixed       gAimMidSlope;
-    line_t*     gpShootLine;
-    Fixed       gFirstLineFrac;
-    mobj_t*     gpShootMObj;
-    Fixed       gShootSlope;
-    Fixed       gShootX;
-    Fixed       gShootY;
+    vector_t gShootDiv;
+    Fixed gShootX2;
+    Fixed gShootY2;
+    Fixed gShootZ;
+    Fixed gAimMidSlope;
+    line_t* gpShootLine;
+    Fixed gFirstLineFrac;
+    mobj_t* gpShootMObj;
+    Fixed gShootSlope;
+    Fixed gShootX;
+    Fixed gShootY;
 
-    static int32_t  gSsx1, gSsy1, gSsx2, gSsy2;     // Start and end in whole units
-    static bool     gbShootDivPositive;             // The direction's x and y have the same sign
+    static int32_t gSsx1, gSsy1, gSsx2, gSsy2;    // Start and end in whole units
+    static bool gbShootDivPositive;               // The direction's x and y have the same sign
 
-    static std::vector<Intercept>   gIntercepts;
+    static std::vector<Intercept> gIntercepts;
 
     // Traces stamp the lines and sectors they have examined with a counter of their own: a sight
     // check made during a trace moves the shared stamp, and must not make the trace skip a wall.
-    static uint32_t                 gShotValidCount;
-    static std::vector<uint32_t>    gLineShotStamps;
-    static std::vector<uint32_t>    gSectorShotStamps;
+    static uint32_t gShotValidCount;
+    static std::vector<uint32_t> gLineShotStamps;
+    static std::vector<uint32_t> gSectorShotStamps;
 
     void init() noexcept {
         gIntercepts.reserve(64);
@@ -92,7 +92,7 @@ namespace Shoot {
     }
 
     static Fixed wrappingAdd(const Fixed a, const Fixed b) noexcept {
-        return (Fixed)((uint32_t) a + (uint32_t) b);
+        return (Fixed) ((uint32_t) a + (uint32_t) b);
     }
 
     void P_Shoot2() noexcept {
@@ -111,7 +111,7 @@ namespace Shoot {
         gShootY2 = wrappingAdd(shooter.y, gShootDiv.dy);
         gbShootDivPositive = ((gShootDiv.dx ^ gShootDiv.dy) > 0);
         gShootZ = heightAbove((int64_t) shooter.z + (shooter.height >> 1) + 8 * FRACUNIT, 0);
-        gAimMidSlope = (Fixed)(((int64_t) gAimTopSlope + gAimBottomSlope) >> 1);
+        gAimMidSlope = (Fixed) (((int64_t) gAimTopSlope + gAimBottomSlope) >> 1);
         gSsx1 = gShootDiv.x >> FRACBITS;
         gSsy1 = gShootDiv.y >> FRACBITS;
         gSsx2 = gShootX2 >> FRACBITS;
@@ -172,7 +172,7 @@ namespace Shoot {
         if (a + b == 0)
             return -1;
 
-        return (Fixed)((a * FRACUNIT) / (a + b));
+        return (Fixed) ((a * FRACUNIT) / (a + b));
     }
 
     bool PA_ShootLine(line_t& li, const Fixed frac) noexcept {
@@ -237,7 +237,7 @@ namespace Shoot {
             return true;
 
         gpShootMObj = &th;
-        gShootSlope = (Fixed)(((int64_t) std::min(top, gAimTopSlope) + std::max(bottom, gAimBottomSlope)) / 2);
+        gShootSlope = (Fixed) (((int64_t) std::min(top, gAimTopSlope) + std::max(bottom, gAimBottomSlope)) / 2);
 
         // Blood or the puff appear 10 units in front of the thing
         const Fixed hitFrac = frac - fixed16Div(10 * FRACUNIT, gAttackRange);
@@ -281,7 +281,7 @@ namespace Shoot {
         for (uint32_t i = 0; i < sub.numsublines; ++i) {
             line_t& line = *sub.firstline[i].linedef;
 
-            if (!stampOnce(gLineShotStamps, (size_t)(&line - gpLines)))
+            if (!stampOnce(gLineShotStamps, (size_t) (&line - gpLines)))
                 continue;
 
             const Fixed frac = PA_SightCrossLine(line.v1, line.v2);
@@ -293,7 +293,7 @@ namespace Shoot {
 
         sector_t& sector = *sub.sector;
 
-        if (stampOnce(gSectorShotStamps, (size_t)(&sector - gpSectors))) {
+        if (stampOnce(gSectorShotStamps, (size_t) (&sector - gpSectors))) {
             addThingIntercepts(sector);
         }
 
@@ -342,7 +342,12 @@ Fixed AimLineAttack(mobj_t& source, const angle_t angle, const Fixed range) noex
     return gpLineTarget ? Shoot::gShootSlope : 0;
 }
 
-void LineAttack(mobj_t& source, const angle_t angle, const Fixed range, const Fixed slope, const uint32_t damage) noexcept {
+void LineAttack(
+    mobj_t& source,
+    const angle_t angle,
+    const Fixed range,
+    const Fixed slope,
+    const uint32_t damage) noexcept {
     gpShooter = &source;
     gAttackRange = range;
     gAttackAngle = angle;

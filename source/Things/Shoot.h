@@ -14,12 +14,12 @@ struct mobj_t;
 // the shot, or a thing inside the window is hit.
 
 // Request and result of the current trace
-extern mobj_t*  gpShooter;          // The attacker
-extern angle_t  gAttackAngle;
-extern Fixed    gAttackRange;       // Whole units below 32768
-extern Fixed    gAimTopSlope;       // The aiming window: height change per unit of distance
-extern Fixed    gAimBottomSlope;
-extern mobj_t*  gpLineTarget;       // The thing hit or aimed at by the last attack or aim, or null
+extern mobj_t* gpShooter;    // The attacker
+extern angle_t gAttackAngle;
+extern Fixed gAttackRange;    // Whole units below 32768
+extern Fixed gAimTopSlope;    // The aiming window: height change per unit of distance
+extern Fixed gAimBottomSlope;
+extern mobj_t* gpLineTarget;    // The thing hit or aimed at by the last attack or aim, or null
 
 // A slope that asks LineAttack to aim automatically within the normal window
 static constexpr Fixed AUTO_AIM_SLOPE = 0x7FFFFFFF;
@@ -35,24 +35,26 @@ void LineAttack(mobj_t& source, angle_t angle, Fixed range, Fixed slope, uint32_
 namespace Shoot {
     // A candidate of the subsector being crossed: a line or a thing, at a fraction along the shot
     struct Intercept {
-        Fixed   frac;       // 0..1 along the shot
-        void*   pObj;       // line_t* or mobj_t*
-        bool    bIsLine;
+        Fixed frac;    // 0..1 along the shot
+        void* pObj;    // line_t* or mobj_t*
+        bool bIsLine;
 
-        bool operator<(const Intercept& other) const noexcept { return frac < other.frac; }
+        bool operator<(const Intercept& other) const noexcept {
+            return frac < other.frac;
+        }
     };
 
-    extern vector_t     gShootDiv;          // The shot: start and direction (range x cosine, x sine)
-    extern Fixed        gShootX2;           // End of the shot
-    extern Fixed        gShootY2;
-    extern Fixed        gShootZ;            // Start height during the trace, hit height afterwards
-    extern Fixed        gAimMidSlope;
-    extern line_t*      gpShootLine;        // First line the middle of the window ran into, or null
-    extern Fixed        gFirstLineFrac;
-    extern mobj_t*      gpShootMObj;        // The thing hit, or null
-    extern Fixed        gShootSlope;        // The slope at which it was hit
-    extern Fixed        gShootX;            // The hit point (for the puff or blood)
-    extern Fixed        gShootY;
+    extern vector_t gShootDiv;    // The shot: start and direction (range x cosine, x sine)
+    extern Fixed gShootX2;        // End of the shot
+    extern Fixed gShootY2;
+    extern Fixed gShootZ;    // Start height during the trace, hit height afterwards
+    extern Fixed gAimMidSlope;
+    extern line_t* gpShootLine;    // First line the middle of the window ran into, or null
+    extern Fixed gFirstLineFrac;
+    extern mobj_t* gpShootMObj;    // The thing hit, or null
+    extern Fixed gShootSlope;      // The slope at which it was hit
+    extern Fixed gShootX;          // The hit point (for the puff or blood)
+    extern Fixed gShootY;
 
     void init() noexcept;
     void shutdown() noexcept;

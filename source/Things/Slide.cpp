@@ -10,14 +10,14 @@
 #include <cmath>
 
 namespace Slide {
-    Fixed                           gSlideX;
-    Fixed                           gSlideY;
-    mobj_t*                         gpSlideThing;
-    std::vector<CollisionResponse>  gCollisionResponses;
-    line_t*                         gpSpecialLine;
+    Fixed gSlideX;
+    Fixed gSlideY;
+    mobj_t* gpSlideThing;
+    std::vector<CollisionResponse> gCollisionResponses;
+    line_t* gpSpecialLine;
 
-    static constexpr Fixed MAX_CLIMB = 24 * FRACUNIT;           // Higher floors are walls for the slide
-    static constexpr Fixed MIN_HEADROOM = 56 * FRACUNIT;        // Lower openings are walls for the slide
+    static constexpr Fixed MAX_CLIMB = 24 * FRACUNIT;       // Higher floors are walls for the slide
+    static constexpr Fixed MIN_HEADROOM = 56 * FRACUNIT;    // Lower openings are walls for the slide
 
     void init() noexcept {
         gCollisionResponses.reserve(32);
@@ -35,7 +35,8 @@ namespace Slide {
 
     // Pushes the target out of a circle of 'radius' around (cx, cy); a target exactly at the centre has
     // no direction to go and is left alone
-    static void pushOutOfCircle(const float tx, const float ty, const float cx, const float cy, const float radius) noexcept {
+    static void
+        pushOutOfCircle(const float tx, const float ty, const float cx, const float cy, const float radius) noexcept {
         const float vx = tx - cx;
         const float vy = ty - cy;
         const float dist = std::sqrt(vx * vx + vy * vy);
@@ -60,7 +61,8 @@ namespace Slide {
         for (const mobj_t* pThing = sector.thinglist; pThing; pThing = pThing->snext) {
             const mobj_t& thing = *pThing;
 
-            if ((&thing == gpSlideThing) || (!(thing.flags & MF_SOLID)) || (thing.flags & (MF_MISSILE | MF_COUNTKILL | MF_SKULLFLY)))
+            if ((&thing == gpSlideThing) || (!(thing.flags & MF_SOLID)) ||
+                (thing.flags & (MF_MISSILE | MF_COUNTKILL | MF_SKULLFLY)))
                 continue;
 
             const float required = fixed16ToFloat(thing.radius) + CLIP_RADIUS_THINGS;
@@ -81,7 +83,8 @@ namespace Slide {
         const sector_t& back = *seg.backsector;
         const int64_t bodyBase = std::max(body.floorz, body.z);
 
-        if ((((int64_t) back.floorheight - front.floorheight) > MAX_CLIMB) && (((int64_t) back.floorheight - bodyBase) > MAX_CLIMB))
+        if ((((int64_t) back.floorheight - front.floorheight) > MAX_CLIMB) &&
+            (((int64_t) back.floorheight - bodyBase) > MAX_CLIMB))
             return true;
 
         const int64_t lowestCeiling = std::min(front.ceilingheight, back.ceilingheight);
@@ -175,11 +178,17 @@ namespace Slide {
         collideWithSubsector(*(const subsector_t*) getActualBspNodePtr(pNode), tx, ty);
     }
 
-    bool isOnNegativeSide(const Fixed px, const Fixed py, const Fixed ax, const Fixed ay, const Fixed bx, const Fixed by) noexcept {
+    bool isOnNegativeSide(
+        const Fixed px,
+        const Fixed py,
+        const Fixed ax,
+        const Fixed ay,
+        const Fixed bx,
+        const Fixed by) noexcept {
         // Each product shifted as a 16.16 multiply; differences of map coordinates need 33 bits and
         // their products more than 64
-        const __int128 term1 = ((__int128)((int64_t) px - ax) * ((int64_t) by - ay)) >> FRACBITS;
-        const __int128 term2 = ((__int128)((int64_t) py - ay) * ((int64_t) ax - bx)) >> FRACBITS;
+        const __int128 term1 = ((__int128) ((int64_t) px - ax) * ((int64_t) by - ay)) >> FRACBITS;
+        const __int128 term2 = ((__int128) ((int64_t) py - ay) * ((int64_t) ax - bx)) >> FRACBITS;
         return ((term1 + term2) < 0);
     }
 
@@ -191,8 +200,7 @@ namespace Slide {
             return true;
 
         if ((gSegBox[BOXRIGHT] <= line.bbox[BOXLEFT]) || (gSegBox[BOXLEFT] >= line.bbox[BOXRIGHT]) ||
-            (gSegBox[BOXTOP] <= line.bbox[BOXBOTTOM]) || (gSegBox[BOXBOTTOM] >= line.bbox[BOXTOP]))
-        {
+            (gSegBox[BOXTOP] <= line.bbox[BOXBOTTOM]) || (gSegBox[BOXBOTTOM] >= line.bbox[BOXTOP])) {
             return true;
         }
 
@@ -225,9 +233,11 @@ namespace Slide {
         gSegBox[BOXRIGHT] = std::max(x1, x2);
 
         const int64_t xl = std::max<int64_t>(((int64_t) gSegBox[BOXLEFT] - gBlockMapOriginX) >> MAPBLOCKSHIFT, 0);
-        const int64_t xh = std::min<int64_t>(((int64_t) gSegBox[BOXRIGHT] - gBlockMapOriginX) >> MAPBLOCKSHIFT, (int64_t) gBlockMapWidth - 1);
+        const int64_t xh = std::min<
+            int64_t>(((int64_t) gSegBox[BOXRIGHT] - gBlockMapOriginX) >> MAPBLOCKSHIFT, (int64_t) gBlockMapWidth - 1);
         const int64_t yl = std::max<int64_t>(((int64_t) gSegBox[BOXBOTTOM] - gBlockMapOriginY) >> MAPBLOCKSHIFT, 0);
-        const int64_t yh = std::min<int64_t>(((int64_t) gSegBox[BOXTOP] - gBlockMapOriginY) >> MAPBLOCKSHIFT, (int64_t) gBlockMapHeight - 1);
+        const int64_t yh = std::min<
+            int64_t>(((int64_t) gSegBox[BOXTOP] - gBlockMapOriginY) >> MAPBLOCKSHIFT, (int64_t) gBlockMapHeight - 1);
 
         if ((xh < 0) || (yh < 0))
             return;
@@ -244,8 +254,8 @@ namespace Slide {
 
     void doSliding(mobj_t& mo) noexcept {
         gpSlideThing = &mo;
-        gSlideX = (Fixed)((uint32_t) mo.x + (uint32_t) mo.momx);
-        gSlideY = (Fixed)((uint32_t) mo.y + (uint32_t) mo.momy);
+        gSlideX = (Fixed) ((uint32_t) mo.x + (uint32_t) mo.momx);
+        gSlideY = (Fixed) ((uint32_t) mo.y + (uint32_t) mo.momy);
         bool bMoved = false;
 
         for (uint32_t pass = 0; pass < MAX_PASSES; ++pass) {
@@ -271,8 +281,8 @@ namespace Slide {
 
             const CollisionResponse best = *pBest;
             gCollisionResponses.clear();
-            gSlideX += (Fixed)(best.moveX * 65536.0f);
-            gSlideY += (Fixed)(best.moveY * 65536.0f);
+            gSlideX += (Fixed) (best.moveX * 65536.0f);
+            gSlideY += (Fixed) (best.moveY * 65536.0f);
             bMoved = true;
         }
 
@@ -286,8 +296,8 @@ namespace Slide {
 
             if (newLen > origLen) {
                 const float scale = origLen / newLen;
-                mo.momx = (Fixed)((float) mo.momx * scale);
-                mo.momy = (Fixed)((float) mo.momy * scale);
+                mo.momx = (Fixed) ((float) mo.momx * scale);
+                mo.momy = (Fixed) ((float) mo.momy * scale);
             } else {
                 mo.momx = gSlideX - mo.x;
                 mo.momy = gSlideY - mo.y;

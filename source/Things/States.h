@@ -13,7 +13,7 @@ typedef void (*MObjActionFunc)(mobj_t& mobj) noexcept;
 typedef void (*PspActionFunc)(player_t& player, pspdef_t& psp) noexcept;
 
 static constexpr MObjActionFunc NO_MOBJ_ACTION = nullptr;
-static constexpr PspActionFunc  NO_PSP_ACTION = nullptr;
+static constexpr PspActionFunc NO_PSP_ACTION = nullptr;
 
 // A state duration that never runs out
 static constexpr uint32_t TIME_INF = UINT32_MAX;
@@ -462,15 +462,16 @@ enum statenum_t : uint32_t {
 static_assert(NUMSTATES == 431);
 
 struct state_t {
-    uint32_t            SpriteFrame;    // Sprite resource number, full-bright bit and frame index (FF_*)
-    uint32_t            Time;           // Ticks in this state; TIME_INF = forever
+    uint32_t SpriteFrame;    // Sprite resource number, full-bright bit and frame index (FF_*)
+    uint32_t Time;           // Ticks in this state; TIME_INF = forever
     union {
-        MObjActionFunc  mobjAction;     // Map object states
-        PspActionFunc   pspAction;      // Weapon overlay states
+        MObjActionFunc mobjAction;    // Map object states
+        PspActionFunc pspAction;      // Weapon overlay states
     };
-    const state_t*      nextstate;      // Null removes a map object or switches a weapon overlay off
+    const state_t* nextstate;    // Null removes a map object or switches a weapon overlay off
 
-    void decomposeSpriteFrameFieldComponents(uint32_t& spriteResourceNum, uint32_t& frameNum, bool& bFullBright) const noexcept {
+    void decomposeSpriteFrameFieldComponents(uint32_t& spriteResourceNum, uint32_t& frameNum, bool& bFullBright)
+        const noexcept {
         spriteResourceNum = SpriteFrame >> FF_SPRITESHIFT;
         frameNum = SpriteFrame & FF_FRAMEMASK;
         bFullBright = ((SpriteFrame & FF_FULLBRIGHT) != 0);
@@ -484,5 +485,5 @@ static constexpr const state_t* NULL_STATE = nullptr;
 extern state_t gStates[NUMSTATES];
 
 inline statenum_t getStateNum(const state_t& state) noexcept {
-    return (statenum_t)(&state - gStates);
+    return (statenum_t) (&state - gStates);
 }

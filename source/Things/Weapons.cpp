@@ -18,26 +18,22 @@
 
 mobj_t* gpSoundTarget;
 
-static constexpr statenum_t WEAPON_UP_STATES[NUMWEAPONS] = {
-    S_PUNCHUP, S_PISTOLUP, S_SGUNUP, S_CHAINUP, S_MISSILEUP, S_PLASMAUP, S_BFGUP, S_SAWUP
-};
+static constexpr statenum_t WEAPON_UP_STATES[NUMWEAPONS] = { S_PUNCHUP,   S_PISTOLUP, S_SGUNUP, S_CHAINUP,
+                                                             S_MISSILEUP, S_PLASMAUP, S_BFGUP,  S_SAWUP };
 
-static constexpr statenum_t WEAPON_DOWN_STATES[NUMWEAPONS] = {
-    S_PUNCHDOWN, S_PISTOLDOWN, S_SGUNDOWN, S_CHAINDOWN, S_MISSILEDOWN, S_PLASMADOWN, S_BFGDOWN, S_SAWDOWN
-};
+static constexpr statenum_t WEAPON_DOWN_STATES[NUMWEAPONS] = { S_PUNCHDOWN,   S_PISTOLDOWN, S_SGUNDOWN, S_CHAINDOWN,
+                                                               S_MISSILEDOWN, S_PLASMADOWN, S_BFGDOWN,  S_SAWDOWN };
 
-static constexpr statenum_t WEAPON_READY_STATES[NUMWEAPONS] = {
-    S_PUNCH, S_PISTOL, S_SGUN, S_CHAIN, S_MISSILE, S_PLASMA, S_BFG, S_SAW
-};
+static constexpr statenum_t WEAPON_READY_STATES[NUMWEAPONS] = { S_PUNCH,   S_PISTOL, S_SGUN, S_CHAIN,
+                                                                S_MISSILE, S_PLASMA, S_BFG,  S_SAW };
 
-static constexpr statenum_t WEAPON_ATTACK_STATES[NUMWEAPONS] = {
-    S_PUNCH1, S_PISTOL1, S_SGUN2, S_CHAIN1, S_MISSILE1, S_PLASMA1, S_BFG1, S_SAW1
-};
+static constexpr statenum_t WEAPON_ATTACK_STATES[NUMWEAPONS] = { S_PUNCH1,   S_PISTOL1, S_SGUN2, S_CHAIN1,
+                                                                 S_MISSILE1, S_PLASMA1, S_BFG1,  S_SAW1 };
 
 // S_NULL: the weapon has no flash
-static constexpr statenum_t WEAPON_FLASH_STATES[NUMWEAPONS] = {
-    S_NULL, S_PISTOLFLASH, S_SGUNFLASH1, S_CHAINFLASH1, S_MISSILEFLASH1, S_PLASMAFLASH1, S_BFGFLASH1, S_NULL
-};
+static constexpr statenum_t WEAPON_FLASH_STATES[NUMWEAPONS] = { S_NULL,        S_PISTOLFLASH,   S_SGUNFLASH1,
+                                                                S_CHAINFLASH1, S_MISSILEFLASH1, S_PLASMAFLASH1,
+                                                                S_BFGFLASH1,   S_NULL };
 
 static constexpr angle_t ANG90_BY_20 = 53687091;
 static constexpr angle_t ANG90_BY_21 = 51130563;
@@ -306,13 +302,19 @@ void A_GunFlash(player_t& player, pspdef_t&) noexcept {
     SetPlayerSprite(player, ps_flash, stateOrNull(WEAPON_FLASH_STATES[validWeapon(player.readyweapon)]));
 }
 
-void A_Light0(player_t& player, pspdef_t&) noexcept { player.extralight = 0; }
-void A_Light1(player_t& player, pspdef_t&) noexcept { player.extralight = 1; }
-void A_Light2(player_t& player, pspdef_t&) noexcept { player.extralight = 2; }
+void A_Light0(player_t& player, pspdef_t&) noexcept {
+    player.extralight = 0;
+}
+void A_Light1(player_t& player, pspdef_t&) noexcept {
+    player.extralight = 1;
+}
+void A_Light2(player_t& player, pspdef_t&) noexcept {
+    player.extralight = 2;
+}
 
 // Up to about 5.6 degrees either way
 static angle_t playerSpread() noexcept {
-    return (angle_t)((255 - (int32_t) Random::nextU32(511)) * (1 << 18));
+    return (angle_t) ((255 - (int32_t) Random::nextU32(511)) * (1 << 18));
 }
 
 // The pistol's and the chaingun's bullet: exact unless the trigger is held
@@ -468,7 +470,7 @@ void A_BFGsound(player_t& player, pspdef_t&) noexcept {
 }
 
 void A_BFGSpray(mobj_t& mo) noexcept {
-    static constexpr angle_t RAY_STEP = 26843545;      // A quarter turn over 40 rays
+    static constexpr angle_t RAY_STEP = 26843545;    // A quarter turn over 40 rays
 
     mobj_t* const pShooter = mo.target;
 

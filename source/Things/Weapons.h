@@ -12,11 +12,11 @@ struct state_t;
 // Player weapons: two overlays (the weapon and its muzzle flash) run weapon states; their actions raise,
 // lower and fire the weapons, use ammunition and switch weapons when it runs out
 
-static constexpr int32_t    WEAPONTOP = 32;         // WeaponY of a raised weapon (pixels)
-static constexpr int32_t    WEAPONBOTTOM = 128;     // WeaponY of a lowered weapon
-static constexpr int32_t    RAISESPEED = 18;
-static constexpr int32_t    LOWERSPEED = 18;
-static constexpr uint32_t   BFGCELLS = 40;          // Cells per BFG shot
+static constexpr int32_t WEAPONTOP = 32;        // WeaponY of a raised weapon (pixels)
+static constexpr int32_t WEAPONBOTTOM = 128;    // WeaponY of a lowered weapon
+static constexpr int32_t RAISESPEED = 18;
+static constexpr int32_t LOWERSPEED = 18;
+static constexpr uint32_t BFGCELLS = 40;    // Cells per BFG shot
 
 // The thing whose noise is being spread
 extern mobj_t* gpSoundTarget;

@@ -4,9 +4,8 @@
 #include <cstring>
 #include <utility>
 
-static constexpr uint8_t CDROM_SECTOR_SYNC_PATTERN[12] = {
-    0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00
-};
+static constexpr uint8_t CDROM_SECTOR_SYNC_PATTERN[12] = { 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00 };
 
 // Start of an Opera volume header: record type 1, five sync bytes 0x5A, version 1
 static constexpr uint8_t OPERA_VOLUME_HEADER_START[7] = { 0x01, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x01 };
@@ -34,9 +33,7 @@ static bool isMode2Form1Sector(const uint8_t (&afterHeader)[15]) noexcept {
     return (bCopiesEqual && ((afterHeader[2] & SUBHEADER_SUBMODE_FORM2) == 0));
 }
 
-CDImageFileInputStream::CDImageFileInputStream() noexcept
-    : mFileStream()
-{
+CDImageFileInputStream::CDImageFileInputStream() noexcept : mFileStream() {
     zeroCounters();
 }
 
@@ -46,8 +43,7 @@ CDImageFileInputStream::CDImageFileInputStream(CDImageFileInputStream&& other) n
     , mUserBytesPerSector(other.mUserBytesPerSector)
     , mSectorStartSkipBytes(other.mSectorStartSkipBytes)
     , mSectorEndSkipBytes(other.mSectorEndSkipBytes)
-    , mCurDataOffset(other.mCurDataOffset)
-{
+    , mCurDataOffset(other.mCurDataOffset) {
     other.zeroCounters();
 }
 
@@ -82,7 +78,8 @@ void CDImageFileInputStream::open(const char* const pFilePath) {
         }
 
         if (!header.hasValidSyncPattern())
-            throw StreamException("its first sector has no CD sync pattern: it is not an image of raw 2352-byte sectors");
+            throw StreamException(
+                "its first sector has no CD sync pattern: it is not an image of raw 2352-byte sectors");
 
         if ((header.mode != 1) && (header.mode != 2))
             throw StreamException("its first sector is neither Mode 1 nor Mode 2");

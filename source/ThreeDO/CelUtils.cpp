@@ -31,11 +31,11 @@ namespace {
 
     // How the pixels of one image are read as colours
     struct PixelReader {
-        uint8_t             bpp;
-        bool                bColorIndexed;
-        bool                bPacked;
-        const std::byte*    pPLUT;              // Big-endian 16-bit entries; alignment unknown
-        uint32_t            numPLUTEntries;
+        uint8_t bpp;
+        bool bColorIndexed;
+        bool bPacked;
+        const std::byte* pPLUT;    // Big-endian 16-bit entries; alignment unknown
+        uint32_t numPLUTEntries;
 
         uint16_t readColor(BitInputStream& in) const {
             if (bColorIndexed) {
@@ -50,7 +50,7 @@ namespace {
             }
 
             const uint16_t color = in.readBitsAsUInt<uint16_t>(16);
-            return (bPacked) ? (uint16_t)(color | CelUtils::OPAQUE_PIXEL_BITS) : color;
+            return (bPacked) ? (uint16_t) (color | CelUtils::OPAQUE_PIXEL_BITS) : color;
         }
     };
 
@@ -60,8 +60,7 @@ namespace {
         const uint32_t imageDataSize,
         const uint16_t imageW,
         const uint16_t imageH,
-        uint16_t* const pPixels
-    ) {
+        uint16_t* const pPixels) {
         uint64_t rowStart = 0;
 
         for (uint32_t y = 0; y < imageH; ++y) {
@@ -70,9 +69,8 @@ namespace {
 
             // The stream runs to the end of all pixel data: a row's last packet may run on past the next row's start
             BitInputStream in(pImageData + rowStart, imageDataSize - (uint32_t) rowStart);
-            const uint32_t rowHeader = (reader.bpp >= 8) ?
-                (in.readBitsAsUInt<uint16_t>(16) & 0x3FFu) :
-                in.readBitsAsUInt<uint8_t>(8);
+            const uint32_t rowHeader = (reader.bpp >= 8) ? (in.readBitsAsUInt<uint16_t>(16) & 0x3FFu)
+                                                         : in.readBitsAsUInt<uint8_t>(8);
             const uint32_t nextRowOffset = rowHeader * 4 + 8;
 
             uint16_t* const pRow = pPixels + (size_t) y * imageW;
@@ -104,12 +102,12 @@ namespace {
                         break;
 
                     case CelUtils::CelPackMode::TRANSPARENT:
-                        break;  // Already zero
+                        break;    // Already zero
 
                     case CelUtils::CelPackMode::REPEAT: {
                         const uint16_t color = reader.readColor(in);
                         std::fill(pRow + x, pRow + x + numInRow, color);
-                    }   break;
+                    } break;
 
                     default:
                         throw CelUtils::CelDecodeException();
@@ -128,8 +126,7 @@ namespace {
         const uint32_t imageDataSize,
         const uint16_t imageW,
         const uint16_t imageH,
-        uint16_t* const pPixels
-    ) {
+        uint16_t* const pPixels) {
         const uint32_t rowSizeInBits = (uint32_t) imageW * reader.bpp;
         const uint32_t alignedRowSizeInBytes = (rowSizeInBits + 63) / 64 * 8;
         const uint32_t totalImageSizeWithAlignment = alignedRowSizeInBytes * imageH;
@@ -149,7 +146,11 @@ namespace {
         }
     }
 
-    bool loadRezImage(const std::byte* pData, uint32_t dataSize, const CelLoadFlags loadFlags, CelImage& imageOut) noexcept {
+    bool loadRezImage(
+        const std::byte* pData,
+        uint32_t dataSize,
+        const CelLoadFlags loadFlags,
+        CelImage& imageOut) noexcept {
         imageOut.free();
 
         if (loadFlags & CelLoadFlagBits::HAS_OFFSETS) {
@@ -176,8 +177,9 @@ namespace {
             return false;
 
         // The PLUT is what lies between byte 60 and the pixel data
-        const uint32_t numPLUTEntries = (imageDataOffset > REZ_IMAGE_PLUT_OFFSET) ?
-            (uint32_t)(imageDataOffset - REZ_IMAGE_PLUT_OFFSET) / 2 : 0;
+        const uint32_t numPLUTEntries = (imageDataOffset > REZ_IMAGE_PLUT_OFFSET)
+            ? (uint32_t) (imageDataOffset - REZ_IMAGE_PLUT_OFFSET) / 2
+            : 0;
 
         const bool bDecoded = CelUtils::decodeCelImage(
             ccb,
@@ -185,8 +187,7 @@ namespace {
             dataSize - (uint32_t) imageDataOffset,
             reinterpret_cast<const uint16_t*>(pData + REZ_IMAGE_PLUT_OFFSET),
             numPLUTEntries,
-            imageOut
-        );
+            imageOut);
 
         if (!bDecoded) {
             imageOut.free();
@@ -202,11 +203,11 @@ namespace {
 }
 
 uint16_t CelUtils::getCCBWidth(const CelControlBlock& ccb) noexcept {
-    return (uint16_t)((Endian::bigToHost(ccb.pre1) & 0x7FF) + 1);
+    return (uint16_t) ((Endian::bigToHost(ccb.pre1) & 0x7FF) + 1);
 }
 
 uint16_t CelUtils::getCCBHeight(const CelControlBlock& ccb) noexcept {
-    return (uint16_t)(((Endian::bigToHost(ccb.pre0) >> 6) & 0x3FF) + 1);
+    return (uint16_t) (((Endian::bigToHost(ccb.pre0) >> 6) & 0x3FF) + 1);
 }
 
 uint8_t CelUtils::getCCBBitsPerPixel(const CelControlBlock& ccb) noexcept {
@@ -223,8 +224,7 @@ bool CelUtils::decodeCelImage(
     const uint32_t imageDataSize,
     const uint16_t* const pPLUT,
     const uint32_t numPLUTEntries,
-    CelImage& imageOut
-) noexcept {
+    CelImage& imageOut) noexcept {
     imageOut.free();
 
     const uint32_t flags = Endian::bigToHost(ccb.flags);
@@ -253,7 +253,7 @@ bool CelUtils::decodeCelImage(
             return false;
     }
 
-    std::unique_ptr<uint16_t[]> pPixels(new(std::nothrow) uint16_t[(size_t) imageW * imageH]);
+    std::unique_ptr<uint16_t[]> pPixels(new (std::nothrow) uint16_t[(size_t) imageW * imageH]);
 
     if (!pPixels)
         return false;
@@ -283,7 +283,7 @@ void CelUtils::transformMaskedImageToImageWithAlpha(CelImage& image) noexcept {
 
     for (size_t i = 0; i < numPixels; ++i) {
         const uint16_t p = pPixels[i];
-        pPixels[i] = ((p & 0x7FFF) == 0) ? (uint16_t) 0 : (uint16_t)(p | OPAQUE_PIXEL_BITS);
+        pPixels[i] = ((p & 0x7FFF) == 0) ? (uint16_t) 0 : (uint16_t) (p | OPAQUE_PIXEL_BITS);
     }
 }
 
@@ -291,8 +291,7 @@ bool CelUtils::loadRezFileCelImage(
     const std::byte* const pData,
     const uint32_t dataSize,
     const CelLoadFlags loadFlags,
-    CelImage& imageOut
-) noexcept {
+    CelImage& imageOut) noexcept {
     return loadRezImage(pData, dataSize, loadFlags, imageOut);
 }
 
@@ -300,8 +299,7 @@ bool CelUtils::loadRezFileCelImages(
     const std::byte* const pData,
     const uint32_t dataSize,
     const CelLoadFlags loadFlags,
-    CelImageArray& imagesOut
-) noexcept {
+    CelImageArray& imagesOut) noexcept {
     imagesOut.free();
 
     if (dataSize <= 4)
@@ -313,7 +311,7 @@ bool CelUtils::loadRezFileCelImages(
         return false;
 
     const uint32_t numImages = firstOffset / 4;
-    CelImage* const pImages = new(std::nothrow) CelImage[numImages];
+    CelImage* const pImages = new (std::nothrow) CelImage[numImages];
 
     if (!pImages)
         return false;
@@ -323,11 +321,10 @@ bool CelUtils::loadRezFileCelImages(
 
     for (uint32_t i = 0; i < numImages; ++i) {
         const uint32_t start = readBE32(pData + (size_t) i * 4);
-        const uint32_t end = (i + 1 < numImages) ? readBE32(pData + (size_t)(i + 1) * 4) : dataSize;
+        const uint32_t end = (i + 1 < numImages) ? readBE32(pData + (size_t) (i + 1) * 4) : dataSize;
 
         if ((start >= dataSize) || (end > dataSize) || (end < start) ||
-            (!loadRezImage(pData + start, end - start, loadFlags, pImages[i]))
-        ) {
+            (!loadRezImage(pData + start, end - start, loadFlags, pImages[i]))) {
             imagesOut.free();
             return false;
         }
@@ -368,12 +365,10 @@ bool CelUtils::getCelFileParts(const std::byte* const pData, const uint32_t data
                 return false;
 
             pCCBChunk = pChunk;
-        }
-        else if ((chunkId == FourCID::make("PDAT")) && (chunkSize >= 9)) {
+        } else if ((chunkId == FourCID::make("PDAT")) && (chunkSize >= 9)) {
             pPDATChunk = pChunk;
             pdatChunkSize = chunkSize;
-        }
-        else if ((chunkId == FourCID::make("PLUT")) && (chunkSize >= 9)) {
+        } else if ((chunkId == FourCID::make("PLUT")) && (chunkSize >= 9)) {
             // Entry count (not read), then the entries
             pPLUTChunk = pChunk;
             plutChunkSize = chunkSize;
@@ -400,5 +395,6 @@ bool CelUtils::loadCelFileCelImage(const std::byte* const pData, const uint32_t 
     if (!getCelFileParts(pData, dataSize, parts))
         return false;
 
-    return decodeCelImage(parts.ccb, parts.pImageData, parts.imageDataSize, parts.pPLUT, parts.numPLUTEntries, imageOut);
+    return decodeCelImage(
+        parts.ccb, parts.pImageData, parts.imageDataSize, parts.pPLUT, parts.numPLUTEntries, imageOut);
 }

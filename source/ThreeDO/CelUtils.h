@@ -7,11 +7,11 @@
 // One decoded image: row-major 1-5-5-5 pixels, top row first. Bit 15 is the
 // opaque flag; transparent pixels are 0x0000. Owns its pixels (freed by free()).
 struct CelImage {
-    uint16_t    width;
-    uint16_t    height;
-    int16_t     offsetX;        // From the image's offset header, else 0
-    int16_t     offsetY;
-    uint16_t*   pPixels;        // width x height pixels (array new); null when empty
+    uint16_t width;
+    uint16_t height;
+    int16_t offsetX;    // From the image's offset header, else 0
+    int16_t offsetY;
+    uint16_t* pPixels;    // width x height pixels (array new); null when empty
 
     CelImage() noexcept : width(0), height(0), offsetX(0), offsetY(0), pPixels(nullptr) {}
 
@@ -25,19 +25,21 @@ typedef uint32_t CelLoadFlags;
 
 namespace CelLoadFlagBits {
     static constexpr CelLoadFlags NONE = 0;
-    static constexpr CelLoadFlags MASKED = 1;          // Black (colour bits all 0) becomes transparent, the rest opaque
-    static constexpr CelLoadFlags HAS_OFFSETS = 2;     // Each image starts with offsetX, offsetY (big-endian int16)
+    static constexpr CelLoadFlags MASKED = 1;         // Black (colour bits all 0) becomes transparent, the rest opaque
+    static constexpr CelLoadFlags HAS_OFFSETS = 2;    // Each image starts with offsetX, offsetY (big-endian int16)
 }
 
 // Several images decoded from one resource; owns them (freed by free())
 struct CelImageArray {
-    uint32_t        numImages;
-    CelLoadFlags    loadFlags;
-    CelImage*       pImages;        // Array new of numImages; null when not loaded
+    uint32_t numImages;
+    CelLoadFlags loadFlags;
+    CelImage* pImages;    // Array new of numImages; null when not loaded
 
     CelImageArray() noexcept : numImages(0), loadFlags(CelLoadFlagBits::NONE), pImages(nullptr) {}
 
-    const CelImage& getImage(const uint32_t index) const noexcept { return pImages[index]; }
+    const CelImage& getImage(const uint32_t index) const noexcept {
+        return pImages[index];
+    }
 
     void free() noexcept {
         if (pImages) {
@@ -56,23 +58,23 @@ struct CelImageArray {
 // The 3DO cel control block (68 bytes). Its words stay big-endian as stored;
 // the decoder converts each word it uses.
 struct CelControlBlock {
-    uint32_t    flags;
-    uint32_t    nextPtr;
-    uint32_t    sourcePtr;      // Resource images: pixel data starts at sourcePtr + 12 from the block's start
-    uint32_t    plutPtr;
-    int32_t     xPos;
-    int32_t     yPos;
-    int32_t     hdx;
-    int32_t     hdy;
-    int32_t     vdx;
-    int32_t     vdy;
-    int32_t     hddx;
-    int32_t     hddy;
-    uint32_t    pixc;
-    uint32_t    pre0;           // Bits 0-2: bits-per-pixel mode; bits 6-15: height - 1
-    uint32_t    pre1;           // Bits 0-10: width - 1
-    int32_t     width;          // Resource images: the PLUT starts here, at byte 60
-    int32_t     height;
+    uint32_t flags;
+    uint32_t nextPtr;
+    uint32_t sourcePtr;    // Resource images: pixel data starts at sourcePtr + 12 from the block's start
+    uint32_t plutPtr;
+    int32_t xPos;
+    int32_t yPos;
+    int32_t hdx;
+    int32_t hdy;
+    int32_t vdx;
+    int32_t vdy;
+    int32_t hddx;
+    int32_t hddy;
+    uint32_t pixc;
+    uint32_t pre0;    // Bits 0-2: bits-per-pixel mode; bits 6-15: height - 1
+    uint32_t pre1;    // Bits 0-10: width - 1
+    int32_t width;    // Resource images: the PLUT starts here, at byte 60
+    int32_t height;
 };
 
 static_assert(sizeof(CelControlBlock) == 68);
@@ -108,11 +110,11 @@ namespace CelUtils {
     // last usable chunk of each kind wins). False if the chunks do not fill the
     // file exactly or the control block or the pixel data is missing.
     struct CelFileParts {
-        CelControlBlock     ccb;                // Words still big-endian
-        const std::byte*    pImageData;
-        uint32_t            imageDataSize;
-        const uint16_t*     pPLUT;              // Null without a PLUT chunk
-        uint32_t            numPLUTEntries;
+        CelControlBlock ccb;    // Words still big-endian
+        const std::byte* pImageData;
+        uint32_t imageDataSize;
+        const uint16_t* pPLUT;    // Null without a PLUT chunk
+        uint32_t numPLUTEntries;
     };
 
     bool getCelFileParts(const std::byte* pData, uint32_t dataSize, CelFileParts& partsOut) noexcept;
@@ -125,11 +127,18 @@ namespace CelUtils {
         uint32_t imageDataSize,
         const uint16_t* pPLUT,
         uint32_t numPLUTEntries,
-        CelImage& imageOut
-    ) noexcept;
+        CelImage& imageOut) noexcept;
 
-    bool loadRezFileCelImage(const std::byte* pData, uint32_t dataSize, CelLoadFlags loadFlags, CelImage& imageOut) noexcept;
-    bool loadRezFileCelImages(const std::byte* pData, uint32_t dataSize, CelLoadFlags loadFlags, CelImageArray& imagesOut) noexcept;
+    bool loadRezFileCelImage(
+        const std::byte* pData,
+        uint32_t dataSize,
+        CelLoadFlags loadFlags,
+        CelImage& imageOut) noexcept;
+    bool loadRezFileCelImages(
+        const std::byte* pData,
+        uint32_t dataSize,
+        CelLoadFlags loadFlags,
+        CelImageArray& imagesOut) noexcept;
     bool loadCelFileCelImage(const std::byte* pData, uint32_t dataSize, CelImage& imageOut) noexcept;
 
     // Black becomes transparent (0x0000), every other pixel gets the opaque bit

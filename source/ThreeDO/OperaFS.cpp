@@ -55,11 +55,11 @@ namespace {
 
     // State of one walk of the tree
     struct Walk {
-        CDImageFileInputStream  stream;
-        std::vector<FSEntry>&   entries;
-        std::deque<DirToRead>   dirsToRead;
-        uint64_t                numDirBlocksRead;
-        uint64_t                maxDirBlocks;       // A sound tree reads each block of the image at most once
+        CDImageFileInputStream stream;
+        std::vector<FSEntry>& entries;
+        std::deque<DirToRead> dirsToRead;
+        uint64_t numDirBlocksRead;
+        uint64_t maxDirBlocks;    // A sound tree reads each block of the image at most once
     };
 
     // Offset of a block, which must be addressable with 32 bits
@@ -91,17 +91,14 @@ namespace {
                 throw BadDataException("it holds no Opera file system: the volume header's sync bytes are wrong");
         }
 
-        const bool bValid = (
-            (header.version == DiscHeader::VERSION) &&
-            (header.discBlockSize == OPERA_BLOCK_SIZE) &&
-            (header.discNumBlocks != 0) &&
-            (header.rootDirBlockCount != 0) &&
-            (header.rootDirBlockSize == OPERA_BLOCK_SIZE) &&
-            (header.rootDirCopyOffsets[0] < header.discNumBlocks)
-        );
+        const bool bValid =
+            ((header.version == DiscHeader::VERSION) && (header.discBlockSize == OPERA_BLOCK_SIZE) &&
+             (header.discNumBlocks != 0) && (header.rootDirBlockCount != 0) &&
+             (header.rootDirBlockSize == OPERA_BLOCK_SIZE) && (header.rootDirCopyOffsets[0] < header.discNumBlocks));
 
         if (!bValid)
-            throw BadDataException("the Opera volume header is damaged (version, block size, block count or root directory)");
+            throw BadDataException(
+                "the Opera volume header is damaged (version, block size, block count or root directory)");
 
         return header;
     }
@@ -166,9 +163,8 @@ namespace {
                 copyName(fsEntry, dirEntry);
                 fsEntry.dir.firstChildIdx = 0;
                 fsEntry.dir.numChildren = 0;
-                walk.dirsToRead.push_back(DirToRead{ (uint32_t)(walk.entries.size() - 1), dirEntry.copyOffsets[0] });
-            }
-            else if (areAllFlagsSet(dirEntry.flags, DirEntry::FLAGS_FILE)) {
+                walk.dirsToRead.push_back(DirToRead{ (uint32_t) (walk.entries.size() - 1), dirEntry.copyOffsets[0] });
+            } else if (areAllFlagsSet(dirEntry.flags, DirEntry::FLAGS_FILE)) {
                 FSEntry& fsEntry = walk.entries.emplace_back();
                 fsEntry.type = FSEntry::TYPE_FILE;
                 copyName(fsEntry, dirEntry);
@@ -209,7 +205,10 @@ namespace {
     }
 }
 
-bool OperaFS::getFSEntriesFromDiscImage(const char* const pDiscImagePath, std::vector<FSEntry>& fsEntriesOut, std::string& errorOut) noexcept {
+bool OperaFS::getFSEntriesFromDiscImage(
+    const char* const pDiscImagePath,
+    std::vector<FSEntry>& fsEntriesOut,
+    std::string& errorOut) noexcept {
     fsEntriesOut.clear();
 
     try {

@@ -15,7 +15,10 @@ namespace OperaFS {
     class BadDataException {
     public:
         explicit BadDataException(const char* pWhat) noexcept : mpWhat(pWhat) {}
-        const char* what() const noexcept { return mpWhat; }
+        const char* what() const noexcept {
+            return mpWhat;
+        }
+
     private:
         const char* mpWhat;
     };
@@ -26,20 +29,20 @@ namespace OperaFS {
         static constexpr uint8_t SYNC_BYTE = 90;
         static constexpr uint8_t VERSION = 1;
 
-        uint8_t     recordType;
-        uint8_t     syncBytes[5];
-        uint8_t     version;
-        uint8_t     flags;
-        char        comments[32];
-        char        label[32];
-        uint32_t    discId;
-        uint32_t    discBlockSize;
-        uint32_t    discNumBlocks;
-        uint32_t    rootDirId;
-        uint32_t    rootDirBlockCount;
-        uint32_t    rootDirBlockSize;
-        uint32_t    rootDirLastCopyIdx;
-        uint32_t    rootDirCopyOffsets[1];      // Only the first copy is used
+        uint8_t recordType;
+        uint8_t syncBytes[5];
+        uint8_t version;
+        uint8_t flags;
+        char comments[32];
+        char label[32];
+        uint32_t discId;
+        uint32_t discBlockSize;
+        uint32_t discNumBlocks;
+        uint32_t rootDirId;
+        uint32_t rootDirBlockCount;
+        uint32_t rootDirBlockSize;
+        uint32_t rootDirLastCopyIdx;
+        uint32_t rootDirCopyOffsets[1];    // Only the first copy is used
 
         void convertBigToHostEndian() noexcept;
     };
@@ -48,11 +51,11 @@ namespace OperaFS {
 
     // Header at the start of every directory block (20 bytes)
     struct DirBlockHeader {
-        uint32_t    nextBlock;          // Counted from the directory's first block; 0xFFFFFFFF for none
-        uint32_t    prevBlock;
-        uint32_t    flags;
-        uint32_t    firstFreeByte;      // Just past the last entry in this block
-        uint32_t    firstByte;          // First entry in this block
+        uint32_t nextBlock;    // Counted from the directory's first block; 0xFFFFFFFF for none
+        uint32_t prevBlock;
+        uint32_t flags;
+        uint32_t firstFreeByte;    // Just past the last entry in this block
+        uint32_t firstByte;        // First entry in this block
 
         void convertBigToHostEndian() noexcept;
     };
@@ -67,17 +70,17 @@ namespace OperaFS {
         static constexpr uint32_t FLAGS_LAST_ENTRY_IN_BLOCK = 0x40000000;
         static constexpr uint32_t FLAGS_LAST_ENTRY_IN_DIR = 0x80000000;
 
-        uint32_t    flags;
-        uint32_t    id;
-        uint32_t    type;
-        uint32_t    blockSize;
-        uint32_t    byteCount;
-        uint32_t    blockCount;
-        uint32_t    burst;
-        uint32_t    gap;
-        char        name[32];           // NUL-padded, not necessarily NUL-terminated
-        uint32_t    lastCopyIdx;        // Number of further copies whose block numbers follow
-        uint32_t    copyOffsets[1];     // First block of the first copy: the only one used
+        uint32_t flags;
+        uint32_t id;
+        uint32_t type;
+        uint32_t blockSize;
+        uint32_t byteCount;
+        uint32_t blockCount;
+        uint32_t burst;
+        uint32_t gap;
+        char name[32];              // NUL-padded, not necessarily NUL-terminated
+        uint32_t lastCopyIdx;       // Number of further copies whose block numbers follow
+        uint32_t copyOffsets[1];    // First block of the first copy: the only one used
 
         void convertBigToHostEndian() noexcept;
     };
@@ -95,16 +98,16 @@ namespace OperaFS {
         };
 
         struct FileFields {
-            uint32_t offset;        // User-data offset of the first byte
+            uint32_t offset;    // User-data offset of the first byte
             uint32_t size;
         };
 
-        uint8_t     type;
-        char        name[MAX_NAME_LEN + 1];
+        uint8_t type;
+        char name[MAX_NAME_LEN + 1];
 
         union {
-            DirFields   dir;
-            FileFields  file;
+            DirFields dir;
+            FileFields file;
         };
     };
 
@@ -123,5 +126,8 @@ namespace OperaFS {
     bool getFSEntriesFromDiscImage(const char* pDiscImagePath, std::vector<FSEntry>& fsEntriesOut) noexcept;
 
     // The same; on failure 'errorOut' says what is wrong with the image
-    bool getFSEntriesFromDiscImage(const char* pDiscImagePath, std::vector<FSEntry>& fsEntriesOut, std::string& errorOut) noexcept;
+    bool getFSEntriesFromDiscImage(
+        const char* pDiscImagePath,
+        std::vector<FSEntry>& fsEntriesOut,
+        std::string& errorOut) noexcept;
 }

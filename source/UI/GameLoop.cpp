@@ -10,27 +10,34 @@
 #include <sched.h>
 #include <time.h>
 
-bool            gbDoWipe;
+bool gbDoWipe;
 PerfCounterMode gPerfCounterMode = PerfCounterMode::NONE;
-uint64_t        gPerfCounterAverageUSec;
-uint64_t        gPerfCounterRunningTotal;
-uint64_t        gPerfCounterTicksDone;
-uint64_t        gPerfProfileStartClockCount;
-uint64_t        gRunTicksElapsed;
-uint64_t        gQuitAfterRunTicks;
+uint64_t gPerfCounterAverageUSec;
+uint64_t gPerfCounterRunningTotal;
+uint64_t gPerfCounterTicksDone;
+uint64_t gPerfProfileStartClockCount;
+uint64_t gRunTicksElapsed;
+uint64_t gQuitAfterRunTicks;
 
 void sleepNanosecondsForReal(const int64_t numNanoseconds) noexcept {
-    timespec duration = { (time_t)(numNanoseconds / 1000000000), (long)(numNanoseconds % 1000000000) };
-    while ((nanosleep(&duration, &duration) != 0) && (errno == EINTR)) {}
+    timespec duration = { (time_t) (numNanoseconds / 1000000000), (long) (numNanoseconds % 1000000000) };
+    while ((nanosleep(&duration, &duration) != 0) && (errno == EINTR)) {
+    }
 }
 
 void (*gpSleepFunc)(int64_t numNanoseconds) noexcept = &sleepNanosecondsForReal;
 
 static void stepPerfCounterMode() noexcept {
     switch (gPerfCounterMode) {
-        case PerfCounterMode::NONE:     gPerfCounterMode = PerfCounterMode::FPS;    break;
-        case PerfCounterMode::FPS:      gPerfCounterMode = PerfCounterMode::USEC;   break;
-        case PerfCounterMode::USEC:     gPerfCounterMode = PerfCounterMode::NONE;   break;
+        case PerfCounterMode::NONE:
+            gPerfCounterMode = PerfCounterMode::FPS;
+            break;
+        case PerfCounterMode::FPS:
+            gPerfCounterMode = PerfCounterMode::USEC;
+            break;
+        case PerfCounterMode::USEC:
+            gPerfCounterMode = PerfCounterMode::NONE;
+            break;
     }
 }
 
@@ -39,12 +46,14 @@ static void updatePerfCounter() noexcept {
     gPerfCounterRunningTotal += now - gPerfProfileStartClockCount;
     gPerfCounterTicksDone += 1;
 
-    const uint64_t numFramesToAverage = (Config::gPerfCounterNumFramesToAverage >= 1) ? Config::gPerfCounterNumFramesToAverage : 1;
+    const uint64_t numFramesToAverage = (Config::gPerfCounterNumFramesToAverage >= 1)
+        ? Config::gPerfCounterNumFramesToAverage
+        : 1;
 
     if (gPerfCounterTicksDone >= numFramesToAverage) {
         const uint64_t averageCount = gPerfCounterRunningTotal / numFramesToAverage;
         const double averageSeconds = (double) averageCount / 1000000000.0;
-        gPerfCounterAverageUSec = (uint64_t)(averageSeconds * 1000000.0);
+        gPerfCounterAverageUSec = (uint64_t) (averageSeconds * 1000000.0);
         gPerfCounterRunningTotal = 0;
         gPerfCounterTicksDone = 0;
     }
@@ -74,8 +83,7 @@ gameaction_e RunGameLoop(
     const GameLoopStartFunc start,
     const GameLoopStopFunc stop,
     const GameLoopTickFunc ticker,
-    const GameLoopDrawFunc drawer
-) noexcept {
+    const GameLoopDrawFunc drawer) noexcept {
     gbDoWipe = true;
     gTotalGameTicks = 0;
     TickCounter::init();

@@ -18,18 +18,18 @@ enum class PerfCounterMode : uint32_t {
     USEC = 2
 };
 
-extern bool             gbDoWipe;
-extern PerfCounterMode  gPerfCounterMode;
-extern uint64_t         gPerfCounterAverageUSec;
-extern uint64_t         gPerfCounterRunningTotal;
-extern uint64_t         gPerfCounterTicksDone;
-extern uint64_t         gPerfProfileStartClockCount;
+extern bool gbDoWipe;
+extern PerfCounterMode gPerfCounterMode;
+extern uint64_t gPerfCounterAverageUSec;
+extern uint64_t gPerfCounterRunningTotal;
+extern uint64_t gPerfCounterTicksDone;
+extern uint64_t gPerfProfileStartClockCount;
 
 // Ticks run since the program started, over all screens (for scripted runs)
-extern uint64_t         gRunTicksElapsed;
+extern uint64_t gRunTicksElapsed;
 
 // When non-zero, a quit is requested once this many ticks of the run have passed
-extern uint64_t         gQuitAfterRunTicks;
+extern uint64_t gQuitAfterRunTicks;
 
 // While no tick is due the loop sleeps until this long before the next one, then yields its time slice
 constexpr int64_t SLEEP_MARGIN_NS = 2000000;
@@ -42,5 +42,4 @@ gameaction_e RunGameLoop(
     const GameLoopStartFunc start,
     const GameLoopStopFunc stop,
     const GameLoopTickFunc ticker,
-    const GameLoopDrawFunc drawer
-) noexcept;
+    const GameLoopDrawFunc drawer) noexcept;

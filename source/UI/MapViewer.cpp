@@ -20,14 +20,14 @@
 #include <cmath>
 
 namespace MapViewer {
-    static constexpr float WALK_SPEED = 4.0f;           // Map units per tick
+    static constexpr float WALK_SPEED = 4.0f;    // Map units per tick
     static constexpr float RUN_SPEED = 10.0f;
-    static constexpr float TURN_PER_TICK = 500.0f * 65536.0f;  // Angle units per tick for a full turn input
-    static constexpr float MOUSE_TURN_SCALE = 0.06666667f;      // Mouse x movement to turn input
+    static constexpr float TURN_PER_TICK = 500.0f * 65536.0f;    // Angle units per tick for a full turn input
+    static constexpr float MOUSE_TURN_SCALE = 0.06666667f;       // Mouse x movement to turn input
 
-    static float    gCamX;
-    static float    gCamY;
-    static angle_t  gCamAngle;
+    static float gCamX;
+    static float gCamY;
+    static angle_t gCamAngle;
 
     static gameaction_e tick() noexcept {
         using namespace Controls;
@@ -41,7 +41,7 @@ namespace MapViewer {
         turn += GameActions::areActive(GameActions::TURN_LEFT) ? 1.0f : 0.0f;
         turn -= GameActions::areActive(GameActions::TURN_RIGHT) ? 1.0f : 0.0f;
         turn = std::clamp(turn, -64.0f, 64.0f);
-        gCamAngle += (angle_t)(int32_t)(turn * TURN_PER_TICK);
+        gCamAngle += (angle_t) (int32_t) (turn * TURN_PER_TICK);
 
         float forward = 0.0f;
         forward += GameActions::areActive(GameActions::MOVE_FORWARD) ? 1.0f : 0.0f;

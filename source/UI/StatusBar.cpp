@@ -15,17 +15,17 @@
 #include <algorithm>
 #include <cstring>
 
-const CelImage*         gpStatusBarShape;
-const CelImageArray*    gpSBObj;
-const CelImageArray*    gpFaces;
-sbflash_t               gFlashCards[NUMCARDS];
-int32_t                 gFaceTics;
-uint32_t                gNewFace;
-bool                    gGibDraw;
-uint32_t                gGibFrame;
-uint32_t                gGibDelay;
-const char*             gpStatusMessage;
-uint32_t                gStatusMessageTics;
+const CelImage* gpStatusBarShape;
+const CelImageArray* gpSBObj;
+const CelImageArray* gpFaces;
+sbflash_t gFlashCards[NUMCARDS];
+int32_t gFaceTics;
+uint32_t gNewFace;
+bool gGibDraw;
+uint32_t gGibFrame;
+uint32_t gGibDelay;
+const char* gpStatusMessage;
+uint32_t gStatusMessageTics;
 
 namespace {
     // Health at or above each threshold picks the band of that index (8 faces each)
@@ -49,17 +49,22 @@ namespace {
 
     // Copies the longest run of whole words from 'pText' that fits 'maxWidth' (at least one word, cut to the
     // buffer) and returns where the next line starts
-    const char* takeMessageLine(const char* const pText, const uint32_t maxWidth, char (&line)[MAX_MESSAGE_LINE]) noexcept {
+    const char*
+        takeMessageLine(const char* const pText, const uint32_t maxWidth, char (&line)[MAX_MESSAGE_LINE]) noexcept {
         size_t fitLen = 0;
         const char* pWordEnd = pText;
 
         while (*pWordEnd) {
             const char* pNext = pWordEnd;
 
-            while (*pNext == ' ') { ++pNext; }
-            while (*pNext && (*pNext != ' ')) { ++pNext; }
+            while (*pNext == ' ') {
+                ++pNext;
+            }
+            while (*pNext && (*pNext != ' ')) {
+                ++pNext;
+            }
 
-            const size_t len = (size_t)(pNext - pText);
+            const size_t len = (size_t) (pNext - pText);
 
             if (len >= MAX_MESSAGE_LINE)
                 break;
@@ -87,9 +92,10 @@ namespace {
         if ((!gpStatusMessage) || (gStatusMessageTics == 0))
             return;
 
-        const Renderer::ScreenSize view = Renderer::REFERENCE_SCREEN_SIZES[std::min(Renderer::gScreenSize, Renderer::NUM_SCREEN_SIZES - 1)];
-        const int32_t x = (int32_t)(Video::REFERENCE_SCREEN_WIDTH - view.w) / 2 + MESSAGE_MARGIN;
-        int32_t y = (int32_t)(Renderer::REFERENCE_3D_VIEW_HEIGHT - view.h) / 2 + MESSAGE_MARGIN;
+        const Renderer::ScreenSize view =
+            Renderer::REFERENCE_SCREEN_SIZES[std::min(Renderer::gScreenSize, Renderer::NUM_SCREEN_SIZES - 1)];
+        const int32_t x = (int32_t) (Video::REFERENCE_SCREEN_WIDTH - view.w) / 2 + MESSAGE_MARGIN;
+        int32_t y = (int32_t) (Renderer::REFERENCE_3D_VIEW_HEIGHT - view.h) / 2 + MESSAGE_MARGIN;
         const uint32_t maxWidth = (uint32_t) view.w - 2 * MESSAGE_MARGIN;
 
         // Below the performance overlay when it is shown
@@ -100,7 +106,9 @@ namespace {
         const char* pText = gpStatusMessage;
 
         while (true) {
-            while (*pText == ' ') { ++pText; }
+            while (*pText == ' ') {
+                ++pText;
+            }
 
             if (!*pText)
                 break;

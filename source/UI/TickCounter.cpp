@@ -4,10 +4,10 @@
 #include <chrono>
 
 namespace TickCounter {
-    ClockFunc   gpClockFunc = &monotonicClockNanoseconds;
-    int64_t     gLastTime;
-    bool        gDidFirstUpdate;
-    int64_t     gUnsimulatedNanoSeconds;
+    ClockFunc gpClockFunc = &monotonicClockNanoseconds;
+    int64_t gLastTime;
+    bool gDidFirstUpdate;
+    int64_t gUnsimulatedNanoSeconds;
 
     int64_t monotonicClockNanoseconds() noexcept {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -49,7 +49,7 @@ namespace TickCounter {
         if (numTicks >= 1) {
             // Time beyond the cap is dropped, so the game resumes at normal speed after a stall
             gUnsimulatedNanoSeconds %= NS_PER_TICK;
-            return (uint32_t)((numTicks < MAX_TICKS_TO_SIMULATE) ? numTicks : MAX_TICKS_TO_SIMULATE);
+            return (uint32_t) ((numTicks < MAX_TICKS_TO_SIMULATE) ? numTicks : MAX_TICKS_TO_SIMULATE);
         }
 
         // Run a tick slightly early rather than miss the frame; later time pays the balance back

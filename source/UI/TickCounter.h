@@ -5,8 +5,8 @@
 
 // Turns elapsed time into whole game ticks at 60 per second
 namespace TickCounter {
-    constexpr int64_t NS_PER_TICK = 16666666;                           // 1/60 s, truncated
-    constexpr int64_t ADVANCE_SIMULATE_TICK_THRESHOLD = 14166666;       // 85% of a tick
+    constexpr int64_t NS_PER_TICK = 16666666;                        // 1/60 s, truncated
+    constexpr int64_t ADVANCE_SIMULATE_TICK_THRESHOLD = 14166666;    // 85% of a tick
     constexpr int64_t MAX_TICKS_TO_SIMULATE = 10;
 
     // A monotonic clock as a nanosecond count (setting the system clock does not move it); tests put a
@@ -14,9 +14,9 @@ namespace TickCounter {
     typedef int64_t (*ClockFunc)() noexcept;
     extern ClockFunc gpClockFunc;
 
-    extern int64_t  gLastTime;
-    extern bool     gDidFirstUpdate;
-    extern int64_t  gUnsimulatedNanoSeconds;
+    extern int64_t gLastTime;
+    extern bool gDidFirstUpdate;
+    extern int64_t gUnsimulatedNanoSeconds;
 
     int64_t monotonicClockNanoseconds() noexcept;
     void init() noexcept;

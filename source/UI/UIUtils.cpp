@@ -26,22 +26,22 @@ namespace UIUtils {
 
     // Where the glyph of a character is: which font, which image, how far below the pen's y
     struct GlyphRef {
-        bool        bLetterFont;
-        uint32_t    index;
-        int32_t     yOffset;
+        bool bLetterFont;
+        uint32_t index;
+        int32_t yOffset;
     };
 
     static bool findGlyph(const char c, GlyphRef& glyph) noexcept {
         if (c >= '0' && c <= '9') {
-            glyph = { false, (uint32_t)(c - '0'), 0 };
+            glyph = { false, (uint32_t) (c - '0'), 0 };
         } else if (c == '%') {
             glyph = { false, BIGNUM_PERCENT, 0 };
         } else if (c == '-') {
             glyph = { false, BIGNUM_MINUS, 0 };
         } else if (c >= 'A' && c <= 'Z') {
-            glyph = { true, (uint32_t)(c - 'A'), 0 };
+            glyph = { true, (uint32_t) (c - 'A'), 0 };
         } else if (c >= 'a' && c <= 'z') {
-            glyph = { true, CHARSET_FIRST_LOWER + (uint32_t)(c - 'a'), LOWER_CASE_Y_OFFSET };
+            glyph = { true, CHARSET_FIRST_LOWER + (uint32_t) (c - 'a'), LOWER_CASE_Y_OFFSET };
         } else if (c == '.') {
             glyph = { true, CHARSET_PERIOD, LOWER_CASE_Y_OFFSET };
         } else if (c == '!') {
@@ -69,7 +69,8 @@ namespace UIUtils {
     }
 
     // The image of a character's glyph, or null for a character without one (or one the disc's font lacks)
-    static const CelImage* getGlyphImage(const char c, const CelImageArray* const pLetterFont, int32_t& yOffset) noexcept {
+    static const CelImage*
+        getGlyphImage(const char c, const CelImageArray* const pLetterFont, int32_t& yOffset) noexcept {
         GlyphRef glyph;
 
         if (!findGlyph(c, glyph))
@@ -87,7 +88,10 @@ namespace UIUtils {
     // Walks a string as the big font lays it out, calling 'drawGlyph(image, x, y)' for each drawn glyph;
     // returns the pen's advance
     template <class DrawGlyphFunc>
-    static uint32_t layOutBigString(const char* pStr, const CelImageArray* const pLetterFont, const DrawGlyphFunc& drawGlyph) noexcept {
+    static uint32_t layOutBigString(
+        const char* pStr,
+        const CelImageArray* const pLetterFont,
+        const DrawGlyphFunc& drawGlyph) noexcept {
         uint32_t penX = 0;
 
         for (; *pStr; ++pStr) {
@@ -118,11 +122,25 @@ void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImage& ima
         return;
 
     Blit::blitSprite<Blit::BCF_ALPHA_TEST | Blit::BCF_H_CLIP | Blit::BCF_V_CLIP>(
-        image.pPixels, image.width, image.height, 0.0f, 0.0f, w, h,
-        Video::gpFrameBuffer, Video::gScreenWidth, Video::gScreenHeight, Video::gScreenWidth,
-        (float) x * scale, (float) y * scale, std::ceil(dstW), std::ceil(dstH),
-        1.0f, 1.0f, 1.0f, 1.0f
-    );
+        image.pPixels,
+        image.width,
+        image.height,
+        0.0f,
+        0.0f,
+        w,
+        h,
+        Video::gpFrameBuffer,
+        Video::gScreenWidth,
+        Video::gScreenHeight,
+        Video::gScreenWidth,
+        (float) x * scale,
+        (float) y * scale,
+        std::ceil(dstW),
+        std::ceil(dstH),
+        1.0f,
+        1.0f,
+        1.0f,
+        1.0f);
 }
 
 void UIUtils::drawUISprite(const int32_t x, const int32_t y, const uint32_t resourceNum) noexcept {
@@ -133,7 +151,11 @@ void UIUtils::drawMaskedUISprite(const int32_t x, const int32_t y, const uint32_
     drawUISprite(x, y, CelImages::loadImage(resourceNum, CelLoadFlagBits::MASKED));
 }
 
-void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImageArray& images, const uint32_t index) noexcept {
+void UIUtils::drawUISprite(
+    const int32_t x,
+    const int32_t y,
+    const CelImageArray& images,
+    const uint32_t index) noexcept {
     if ((images.pImages) && (index < images.numImages)) {
         drawUISprite(x, y, images.getImage(index));
     }
@@ -141,7 +163,7 @@ void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImageArray
 
 void UIUtils::drawPlaque(const uint32_t resourceNum) noexcept {
     const CelImage& image = CelImages::loadImage(resourceNum, CelLoadFlagBits::NONE);
-    drawUISprite(160 - (int32_t)(image.width / 2), PLAQUE_Y, image);
+    drawUISprite(160 - (int32_t) (image.width / 2), PLAQUE_Y, image);
 }
 
 void UIUtils::printBigFont(const int32_t x, const int32_t y, const char* const pStr) noexcept {
@@ -153,7 +175,7 @@ void UIUtils::printBigFont(const int32_t x, const int32_t y, const char* const p
 }
 
 void UIUtils::printBigFontCenter(const int32_t x, const int32_t y, const char* const pStr) noexcept {
-    printBigFont(x - (int32_t)(getBigStringWidth(pStr) / 2), y, pStr);
+    printBigFont(x - (int32_t) (getBigStringWidth(pStr) / 2), y, pStr);
 }
 
 uint32_t UIUtils::getBigStringWidth(const char* const pStr) noexcept {
@@ -179,7 +201,7 @@ void UIUtils::printNumber(int32_t x, const int32_t y, const uint32_t value, cons
     }
 
     if (flags & PNFLAGS_CENTER) {
-        x -= (int32_t)(getBigStringWidth(text) / 2);
+        x -= (int32_t) (getBigStringWidth(text) / 2);
     } else if (flags & PNFLAGS_RIGHT) {
         x -= (int32_t) getBigStringWidth(text);
     }

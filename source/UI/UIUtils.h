@@ -14,9 +14,9 @@ extern const CelImageArray* gpBigNumFont;
 // advances the pen like a blank.
 namespace UIUtils {
     // printNumber flags
-    static constexpr uint32_t PNFLAGS_PERCENT   = 1;    // A '%' follows the number
-    static constexpr uint32_t PNFLAGS_CENTER    = 2;    // x is the middle of the text (wins over PNFLAGS_RIGHT)
-    static constexpr uint32_t PNFLAGS_RIGHT     = 4;    // x is the right edge of the text
+    static constexpr uint32_t PNFLAGS_PERCENT = 1;    // A '%' follows the number
+    static constexpr uint32_t PNFLAGS_CENTER = 2;     // x is the middle of the text (wins over PNFLAGS_RIGHT)
+    static constexpr uint32_t PNFLAGS_RIGHT = 4;      // x is the right edge of the text
 
     // Pen advance of a character that has no glyph (a blank, for instance)
     static constexpr uint32_t BLANK_WIDTH = 6;
@@ -28,8 +28,8 @@ namespace UIUtils {
     static constexpr int32_t PLAQUE_Y = 80;
 
     void drawUISprite(int32_t x, int32_t y, const CelImage& image) noexcept;
-    void drawUISprite(int32_t x, int32_t y, uint32_t resourceNum) noexcept;           // First image, no load flags
-    void drawMaskedUISprite(int32_t x, int32_t y, uint32_t resourceNum) noexcept;     // First image, masked
+    void drawUISprite(int32_t x, int32_t y, uint32_t resourceNum) noexcept;          // First image, no load flags
+    void drawMaskedUISprite(int32_t x, int32_t y, uint32_t resourceNum) noexcept;    // First image, masked
 
     // Image 'index' of an array, or nothing when the array does not have it
     void drawUISprite(int32_t x, int32_t y, const CelImageArray& images, uint32_t index) noexcept;

@@ -38,4 +38,3 @@ bool BlockLinesIterator(uint32_t x, uint32_t y, BlockLinesIterCallback func) noe
 // Calls func for each thing linked into cell (x, y); func may move or unlink the thing it is given.
 // False as soon as func returns false; true otherwise, and for a cell outside the block map.
 bool BlockThingsIterator(uint32_t x, uint32_t y, BlockThingsIterCallback func) noexcept;
-

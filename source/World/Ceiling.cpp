@@ -91,7 +91,8 @@ bool EV_DoCeiling(line_t& line, const ceiling_e type) noexcept {
 
     bool bStarted = false;
 
-    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR; secnum = P_FindSectorFromLineTag(line, secnum)) {
+    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR;
+         secnum = P_FindSectorFromLineTag(line, secnum)) {
         sector_t& sec = gpSectors[secnum];
 
         if (sec.specialdata)

@@ -7,7 +7,7 @@ struct line_t;
 
 // Moving ceilings and crushers
 
-static constexpr Fixed CEILSPEED = 2 * FRACUNIT;        // Units per tick
+static constexpr Fixed CEILSPEED = 2 * FRACUNIT;    // Units per tick
 
 enum ceiling_e : uint32_t {
     lowerToFloor,
@@ -18,17 +18,17 @@ enum ceiling_e : uint32_t {
 };
 
 struct ceiling_t {
-    moverkind_e     kind;               // mk_ceiling
-    sector_t*       sector;
-    ceiling_t*      next;               // The active ceiling list
-    Fixed           bottomheight;
-    Fixed           topheight;
-    Fixed           speed;
-    uint32_t        tag;                // The sector's tag
-    int32_t         direction;          // 1 up, -1 down, 0 paused
-    int32_t         olddirection;       // Direction before a pause
-    ceiling_e       type;
-    bool            crush;
+    moverkind_e kind;    // mk_ceiling
+    sector_t* sector;
+    ceiling_t* next;    // The active ceiling list
+    Fixed bottomheight;
+    Fixed topheight;
+    Fixed speed;
+    uint32_t tag;            // The sector's tag
+    int32_t direction;       // 1 up, -1 down, 0 paused
+    int32_t olddirection;    // Direction before a pause
+    ceiling_e type;
+    bool crush;
 };
 
 // Every ceiling mover of the level, newest first

@@ -9,9 +9,9 @@
 #include "Things/Player.h"
 #include "Things/StatusBarRequests.h"
 
-static constexpr Fixed      DOOR_LINTEL = 4 * FRACUNIT;     // An open door stops this far below the lowest neighbour ceiling
-static constexpr uint32_t   WAIT_30_SECS = 1800;
-static constexpr uint32_t   WAIT_5_MINS = 18000;
+static constexpr Fixed DOOR_LINTEL = 4 * FRACUNIT;    // An open door stops this far below the lowest neighbour ceiling
+static constexpr uint32_t WAIT_30_SECS = 1800;
+static constexpr uint32_t WAIT_5_MINS = 18000;
 
 static void endDoor(vldoor_t& door) noexcept {
     releaseSectorMover(*door.sector, &door);
@@ -100,7 +100,7 @@ void T_VerticalDoor(void* const pThinker) noexcept {
             } else if (res == crushed) {
                 startDoorUp(door);
             }
-        }   break;
+        } break;
 
         default:
             break;
@@ -132,7 +132,8 @@ static bool getDoorTopHeight(sector_t& sec, Fixed& topheight) noexcept {
 bool EV_DoDoor(line_t& line, const vldoor_e type) noexcept {
     bool bStarted = false;
 
-    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR; secnum = P_FindSectorFromLineTag(line, secnum)) {
+    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR;
+         secnum = P_FindSectorFromLineTag(line, secnum)) {
         sector_t& sec = gpSectors[secnum];
         Fixed topheight = sec.ceilingheight;
 
@@ -172,16 +173,32 @@ bool EV_DoDoor(line_t& line, const vldoor_e type) noexcept {
 
 // The key colour a manual door's special asks for: the card and the skull key of that colour
 struct doorkey_t {
-    card_e  card;
-    card_e  skull;
+    card_e card;
+    card_e skull;
 };
 
 static bool getDoorKey(const uint32_t special, doorkey_t& key) noexcept {
     switch (special) {
-        case 26: case 32: case 99: case 106:    key = { it_bluecard, it_blueskull };        return true;
-        case 27: case 34: case 105: case 108:   key = { it_yellowcard, it_yellowskull };    return true;
-        case 28: case 33: case 100: case 107:   key = { it_redcard, it_redskull };          return true;
-        default:                                                                            return false;
+        case 26:
+        case 32:
+        case 99:
+        case 106:
+            key = { it_bluecard, it_blueskull };
+            return true;
+        case 27:
+        case 34:
+        case 105:
+        case 108:
+            key = { it_yellowcard, it_yellowskull };
+            return true;
+        case 28:
+        case 33:
+        case 100:
+        case 107:
+            key = { it_redcard, it_redskull };
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -193,7 +210,13 @@ static card_e getDoorKeyHint(const uint32_t special, const doorkey_t& key) noexc
 
 static bool isRepeatableManualDoor(const uint32_t special) noexcept {
     switch (special) {
-        case 1: case 26: case 27: case 28: case 106: case 107: case 108:
+        case 1:
+        case 26:
+        case 27:
+        case 28:
+        case 106:
+        case 107:
+        case 108:
             return true;
         default:
             return false;

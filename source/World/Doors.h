@@ -8,12 +8,12 @@ struct mobj_t;
 
 // Doors: ceilings that rise, wait and fall
 
-static constexpr Fixed      VDOORSPEED = 6 * FRACUNIT;  // Units per tick
-static constexpr uint32_t   VDOORWAIT = 280;            // Ticks a raised door waits before closing
+static constexpr Fixed VDOORSPEED = 6 * FRACUNIT;    // Units per tick
+static constexpr uint32_t VDOORWAIT = 280;           // Ticks a raised door waits before closing
 
 // Scoped: 'open' and 'close' are also the names of POSIX functions
 enum class vldoor_e : uint32_t {
-    normaldoor,             // Open, wait, close
+    normaldoor,    // Open, wait, close
     close30ThenOpen,
     close,
     open,
@@ -21,14 +21,14 @@ enum class vldoor_e : uint32_t {
 };
 
 struct vldoor_t {
-    moverkind_e     kind;               // mk_door
-    sector_t*       sector;
-    Fixed           topheight;
-    Fixed           speed;
-    int32_t         direction;          // 1 up, 0 waiting at the top, -1 down, 2 initial wait
-    uint32_t        topwait;            // Ticks to wait at the top
-    uint32_t        topcountdown;
-    vldoor_e        type;
+    moverkind_e kind;    // mk_door
+    sector_t* sector;
+    Fixed topheight;
+    Fixed speed;
+    int32_t direction;    // 1 up, 0 waiting at the top, -1 down, 2 initial wait
+    uint32_t topwait;     // Ticks to wait at the top
+    uint32_t topcountdown;
+    vldoor_e type;
 };
 
 void T_VerticalDoor(void* pDoor) noexcept;

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 static constexpr Fixed STAIR_STEP = 8 * FRACUNIT;
-static constexpr Fixed STAIR_SPEED = 0x18000;           // 1.5 units per tick, also the donut's speed
+static constexpr Fixed STAIR_SPEED = 0x18000;    // 1.5 units per tick, also the donut's speed
 
 // Texture numbers with bit 15 set mean no texture
 static constexpr uint32_t NO_TEXTURE_BIT = 0x8000;
@@ -30,7 +30,8 @@ void T_MoveFloor(void* const pThinker) noexcept {
 
     releaseSectorMover(sector, &floor);
 
-    if (((floor.direction > 0) && (floor.type == donutRaise)) || ((floor.direction < 0) && (floor.type == lowerAndChange))) {
+    if (((floor.direction > 0) && (floor.type == donutRaise)) ||
+        ((floor.direction < 0) && (floor.type == lowerAndChange))) {
         sector.special = floor.newspecial;
         sector.FloorPic = floor.texture;
     }
@@ -113,7 +114,8 @@ static bool setUpFloorMove(floormove_t& floor, line_t& line, const floor_e type)
 
         case raiseToTexture:
             floor.direction = 1;
-            floor.floordestheight = addHeightSaturated(sec.floorheight, (int64_t) getShortestLowerTexture(sec) << FRACBITS);
+            floor.floordestheight =
+                addHeightSaturated(sec.floorheight, (int64_t) getShortestLowerTexture(sec) << FRACBITS);
             return true;
 
         case lowerAndChange: {
@@ -159,7 +161,8 @@ static bool setUpFloorMove(floormove_t& floor, line_t& line, const floor_e type)
 bool EV_DoFloor(line_t& line, const floor_e floortype) noexcept {
     bool bStarted = false;
 
-    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR; secnum = P_FindSectorFromLineTag(line, secnum)) {
+    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR;
+         secnum = P_FindSectorFromLineTag(line, secnum)) {
         sector_t& sec = gpSectors[secnum];
 
         if (sec.specialdata)
@@ -189,7 +192,8 @@ static void startStairStep(sector_t& sec, const Fixed height) noexcept {
 bool EV_BuildStairs(line_t& line) noexcept {
     bool bStarted = false;
 
-    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR; secnum = P_FindSectorFromLineTag(line, secnum)) {
+    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR;
+         secnum = P_FindSectorFromLineTag(line, secnum)) {
         sector_t* pSec = &gpSectors[secnum];
 
         if (pSec->specialdata)
@@ -235,7 +239,8 @@ bool EV_BuildStairs(line_t& line) noexcept {
 bool EV_DoDonut(line_t& line) noexcept {
     bool bStarted = false;
 
-    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR; secnum = P_FindSectorFromLineTag(line, secnum)) {
+    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR;
+         secnum = P_FindSectorFromLineTag(line, secnum)) {
         sector_t& s1 = gpSectors[secnum];
 
         if (s1.specialdata || (s1.linecount == 0))

@@ -7,16 +7,16 @@ struct line_t;
 
 // Moving floors: floor changers, stairs and the donut
 
-static constexpr Fixed FLOORSPEED = 3 * FRACUNIT;       // Units per tick
+static constexpr Fixed FLOORSPEED = 3 * FRACUNIT;    // Units per tick
 
 enum floor_e : uint32_t {
-    lowerFloor,                 // To the highest neighbour floor
-    lowerFloorToLowest,         // To the lowest neighbour floor
-    turboLower,                 // Fast, to 8 units above the highest neighbour floor
-    raiseFloor,                 // To the lowest neighbour ceiling
-    raiseFloorToNearest,        // To the next higher neighbour floor
-    raiseToTexture,             // By the height of the shortest lower texture around
-    lowerAndChange,             // To the lowest neighbour floor, taking its flat and special
+    lowerFloor,             // To the highest neighbour floor
+    lowerFloorToLowest,     // To the lowest neighbour floor
+    turboLower,             // Fast, to 8 units above the highest neighbour floor
+    raiseFloor,             // To the lowest neighbour ceiling
+    raiseFloorToNearest,    // To the next higher neighbour floor
+    raiseToTexture,         // By the height of the shortest lower texture around
+    lowerAndChange,         // To the lowest neighbour floor, taking its flat and special
     raiseFloor24,
     raiseFloor24AndChange,
     raiseFloorCrush,
@@ -24,15 +24,15 @@ enum floor_e : uint32_t {
 };
 
 struct floormove_t {
-    moverkind_e     kind;               // mk_floor
-    sector_t*       sector;
-    Fixed           floordestheight;
-    Fixed           speed;
-    uint32_t        newspecial;         // Special set at the end (lowerAndChange, donutRaise)
-    uint32_t        texture;            // Floor flat set at the end
-    int32_t         direction;          // 1 up, -1 down
-    floor_e         type;
-    bool            crush;
+    moverkind_e kind;    // mk_floor
+    sector_t* sector;
+    Fixed floordestheight;
+    Fixed speed;
+    uint32_t newspecial;    // Special set at the end (lowerAndChange, donutRaise)
+    uint32_t texture;       // Floor flat set at the end
+    int32_t direction;      // 1 up, -1 down
+    floor_e type;
+    bool crush;
 };
 
 void T_MoveFloor(void* pFloor) noexcept;

@@ -11,26 +11,27 @@
 
 #include <cstring>
 
-skill_e         gStartSkill = sk_medium;
-uint32_t        gStartMap = 1;
-uint32_t        gMaxLevel = 1;
-uint32_t        gGameMap = 1;
-uint32_t        gNextMap = 1;
-skill_e         gGameSkill = sk_medium;
-gameaction_e    gGameAction;
-player_t        gPlayer;
-bool            gbGamePaused;
-uint32_t        gTotalGameTicks;
-bool            gbTick1;
-bool            gbTick2;
-bool            gbTick4;
+skill_e gStartSkill = sk_medium;
+uint32_t gStartMap = 1;
+uint32_t gMaxLevel = 1;
+uint32_t gGameMap = 1;
+uint32_t gNextMap = 1;
+skill_e gGameSkill = sk_medium;
+gameaction_e gGameAction;
+player_t gPlayer;
+bool gbGamePaused;
+uint32_t gTotalGameTicks;
+bool gbTick1;
+bool gbTick2;
+bool gbTick4;
 
 // Normal ammunition limits per ammotype_e; a backpack doubles them
 static constexpr uint32_t MAX_AMMO[NUMAMMO] = { 200, 50, 300, 50 };
 
 void G_InitNew(const skill_e skill, const uint32_t map) noexcept {
     if (!isValidMapNum(map)) {
-        FatalErrors::errorWithFormat("ERROR: Cannot start a game on map %u: the maps are numbered 1 to %u!", map, NUM_MAPS);
+        FatalErrors::
+            errorWithFormat("ERROR: Cannot start a game on map %u: the maps are numbered 1 to %u!", map, NUM_MAPS);
     }
 
     Random::init();

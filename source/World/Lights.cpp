@@ -107,7 +107,8 @@ void P_SpawnGlowingLight(sector_t& sector) noexcept {
 // Calls func for each sector tagged like the line
 template <class Func>
 static void forEachTaggedSector(const line_t& line, Func&& func) noexcept {
-    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR; secnum = P_FindSectorFromLineTag(line, secnum)) {
+    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR;
+         secnum = P_FindSectorFromLineTag(line, secnum)) {
         func(gpSectors[secnum]);
     }
 }
@@ -131,7 +132,9 @@ void EV_LightTurnOn(line_t& line, const uint32_t bright) noexcept {
         uint32_t light = bright;
 
         if (light == 0) {
-            forEachNeighbourSector(sec, [&](const sector_t& other) noexcept { light = std::max(light, other.lightlevel); });
+            forEachNeighbourSector(sec, [&](const sector_t& other) noexcept {
+                light = std::max(light, other.lightlevel);
+            });
         }
 
         sec.lightlevel = light;

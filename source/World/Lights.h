@@ -8,34 +8,34 @@ struct sector_t;
 
 // Light effects: flickering, strobing and glowing sectors, and lights switched by lines
 
-static constexpr uint32_t GLOWSPEED = 5;            // Light change per tick
-static constexpr uint32_t STROBEBRIGHT = 9;         // Ticks
+static constexpr uint32_t GLOWSPEED = 5;       // Light change per tick
+static constexpr uint32_t STROBEBRIGHT = 9;    // Ticks
 static constexpr uint32_t FASTDARK = 26;
 static constexpr uint32_t SLOWDARK = 60;
 
 struct lightflash_t {
-    sector_t*   sector;
-    uint32_t    count;
-    uint32_t    maxlight;
-    uint32_t    minlight;
-    uint32_t    maxtime;
-    uint32_t    mintime;
+    sector_t* sector;
+    uint32_t count;
+    uint32_t maxlight;
+    uint32_t minlight;
+    uint32_t maxtime;
+    uint32_t mintime;
 };
 
 struct strobe_t {
-    sector_t*   sector;
-    uint32_t    count;
-    uint32_t    minlight;
-    uint32_t    maxlight;
-    uint32_t    darktime;
-    uint32_t    brighttime;
+    sector_t* sector;
+    uint32_t count;
+    uint32_t minlight;
+    uint32_t maxlight;
+    uint32_t darktime;
+    uint32_t brighttime;
 };
 
 struct glow_t {
-    sector_t*   sector;
-    uint32_t    minlight;
-    uint32_t    maxlight;
-    int32_t     direction;
+    sector_t* sector;
+    uint32_t minlight;
+    uint32_t maxlight;
+    int32_t direction;
 };
 
 // A count of 35-per-second ticks in 60-per-second ticks, to the nearest, halves going up

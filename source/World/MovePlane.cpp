@@ -61,8 +61,8 @@ bool PIT_ChangeSector(mobj_t& thing) noexcept {
     if (gbCrushChange && gbTick4) {
         DamageMObj(thing, nullptr, nullptr, CRUSH_DAMAGE);
         mobj_t& blood = SpawnMObj(thing.x, thing.y, thing.z + thing.height / 2, gMObjInfo[MT_BLOOD]);
-        blood.momx = (Fixed)((255 - (int32_t) Random::nextU32(511)) * (1 << 12));
-        blood.momy = (Fixed)((255 - (int32_t) Random::nextU32(511)) * (1 << 12));
+        blood.momx = (Fixed) ((255 - (int32_t) Random::nextU32(511)) * (1 << 12));
+        blood.momy = (Fixed) ((255 - (int32_t) Random::nextU32(511)) * (1 << 12));
     }
 
     return true;
@@ -88,8 +88,7 @@ result_e T_MovePlane(
     const Fixed dest,
     const bool bCrush,
     const bool bCeiling,
-    const int32_t direction
-) noexcept {
+    const int32_t direction) noexcept {
     if ((direction != 1) && (direction != -1))
         return moveok;
 

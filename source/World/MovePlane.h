@@ -11,9 +11,9 @@ struct sector_t;
 // One step of a moving floor or ceiling, and the re-fitting of the things around a sector whose heights changed
 
 enum result_e : uint32_t {
-    moveok,         // Moved
-    crushed,        // Something did not fit
-    pastdest        // The destination was reached
+    moveok,     // Moved
+    crushed,    // Something did not fit
+    pastdest    // The destination was reached
 };
 
 // The mover that occupies a sector's specialdata starts with its kind, so that a mover of one kind is never
@@ -32,8 +32,8 @@ inline moverkind_e getMoverKind(const void* const pSpecialData) noexcept {
 // Frees the sector for new movers, unless another mover has taken it meanwhile
 void releaseSectorMover(sector_t& sector, const void* pMover) noexcept;
 
-extern bool gbCrushChange;      // The current change may crush
-extern bool gbNoFit;            // Something did not fit
+extern bool gbCrushChange;    // The current change may crush
+extern bool gbNoFit;          // Something did not fit
 
 // One step of the floor (bCeiling false) or ceiling of the sector by 'speed' toward 'dest'; direction 1 up,
 // -1 down, anything else does not move. Every height change re-fits the things around the sector.

@@ -61,7 +61,7 @@ void T_PlatRaise(void* const pThinker) noexcept {
                     removeActivePlat(plat);
                 }
             }
-        }   break;
+        } break;
 
         case down:
             if (T_MovePlane(sector, plat.speed, plat.low, false, false, -1) == pastdest) {
@@ -105,7 +105,8 @@ bool EV_DoPlat(line_t& line, const plattype_e type, const uint32_t amount) noexc
 
     bool bStarted = false;
 
-    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR; secnum = P_FindSectorFromLineTag(line, secnum)) {
+    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR;
+         secnum = P_FindSectorFromLineTag(line, secnum)) {
         sector_t& sec = gpSectors[secnum];
 
         if (sec.specialdata)

@@ -7,8 +7,8 @@ struct line_t;
 
 // Platforms (lifts): floors that lower, wait and return
 
-static constexpr Fixed      PLATSPEED = 2 * FRACUNIT;   // Base speed, units per tick
-static constexpr uint32_t   PLATWAIT = 180;             // Ticks a platform waits
+static constexpr Fixed PLATSPEED = 2 * FRACUNIT;    // Base speed, units per tick
+static constexpr uint32_t PLATWAIT = 180;           // Ticks a platform waits
 
 enum plattype_e : uint32_t {
     perpetualRaise,
@@ -25,19 +25,19 @@ enum plat_e : uint32_t {
 };
 
 struct plat_t {
-    moverkind_e     kind;               // mk_plat
-    sector_t*       sector;
-    plat_t*         next;               // The platform list
-    Fixed           speed;
-    Fixed           low;
-    Fixed           high;
-    uint32_t        wait;
-    uint32_t        count;
-    uint32_t        tag;
-    plat_e          status;
-    plat_e          oldstatus;
-    plattype_e      type;
-    bool            crush;
+    moverkind_e kind;    // mk_plat
+    sector_t* sector;
+    plat_t* next;    // The platform list
+    Fixed speed;
+    Fixed low;
+    Fixed high;
+    uint32_t wait;
+    uint32_t count;
+    uint32_t tag;
+    plat_e status;
+    plat_e oldstatus;
+    plattype_e type;
+    bool crush;
 };
 
 // Every platform of the level, newest first

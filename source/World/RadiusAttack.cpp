@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-mobj_t*     gpBombSpot;
-mobj_t*     gpBombSource;
-uint32_t    gBombDamage;
+mobj_t* gpBombSpot;
+mobj_t* gpBombSource;
+uint32_t gBombDamage;
 
 bool PIT_RadiusAttack(mobj_t& thing) noexcept {
     if (!(thing.flags & MF_SHOOTABLE))

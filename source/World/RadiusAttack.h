@@ -6,9 +6,9 @@
 struct mobj_t;
 
 // An explosion: every shootable thing near the blast point that can see it is hurt, less with distance
-extern mobj_t*      gpBombSpot;         // The blast point
-extern mobj_t*      gpBombSource;       // Who is to blame
-extern uint32_t     gBombDamage;        // Damage at the centre, and the radius in whole units
+extern mobj_t* gpBombSpot;      // The blast point
+extern mobj_t* gpBombSource;    // Who is to blame
+extern uint32_t gBombDamage;    // Damage at the centre, and the radius in whole units
 
 // Blast of 'damage' at 'spot', credited to 'source' (may be null)
 void RadiusAttack(mobj_t& spot, mobj_t* pSource, uint32_t damage) noexcept;

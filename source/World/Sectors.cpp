@@ -34,13 +34,17 @@ Fixed P_FindNextHighestFloor(sector_t& sec, const Fixed currentHeight) noexcept 
 
 Fixed P_FindLowestCeilingSurrounding(sector_t& sec) noexcept {
     Fixed height = FRACMAX;
-    forEachNeighbourSector(sec, [&](const sector_t& other) noexcept { height = std::min(height, other.ceilingheight); });
+    forEachNeighbourSector(sec, [&](const sector_t& other) noexcept {
+        height = std::min(height, other.ceilingheight);
+    });
     return height;
 }
 
 Fixed P_FindHighestCeilingSurrounding(sector_t& sec) noexcept {
     Fixed height = FRACMIN;
-    forEachNeighbourSector(sec, [&](const sector_t& other) noexcept { height = std::max(height, other.ceilingheight); });
+    forEachNeighbourSector(sec, [&](const sector_t& other) noexcept {
+        height = std::max(height, other.ceilingheight);
+    });
     return height;
 }
 

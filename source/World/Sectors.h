@@ -52,7 +52,7 @@ inline void forEachNeighbourSector(const sector_t& sec, Func&& func) noexcept;
 // A height plus or minus a distance, saturated at FRACMIN and FRACMAX
 inline Fixed addHeightSaturated(const Fixed height, const int64_t delta) noexcept {
     const int64_t sum = (int64_t) height + delta;
-    return (Fixed)((sum > FRACMAX) ? FRACMAX : (sum < FRACMIN) ? FRACMIN : sum);
+    return (Fixed) ((sum > FRACMAX) ? FRACMAX : (sum < FRACMIN) ? FRACMIN : sum);
 }
 
 // ---------------------------------------------------------------------------------------------------------------------

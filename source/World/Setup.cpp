@@ -22,14 +22,14 @@
 #include <cstring>
 #include <string>
 
-line_t**    gppLineArrayBuffer;
-uint32_t    gSkyTextureNum;
+line_t** gppLineArrayBuffer;
+uint32_t gSkyTextureNum;
 
-const uint32_t PRELOAD_TABLE[] = {
-    rSPR_ZOMBIE, rSPR_SHOTGUY, rSPR_IMP, rSPR_DEMON, rSPR_CACODEMON, rSPR_LOSTSOUL, rSPR_BARON, rSPR_OURHEROBDY,
-    rSPR_BARREL, rSPR_SHOTGUN, rSPR_CLIP, rSPR_SHELLS, rSPR_STIMPACK, rSPR_MEDIKIT, rSPR_GREENARMOR, rSPR_BLUEARMOR,
-    rSPR_HEALTHBONUS, rSPR_ARMORBONUS, rSPR_BLUD, rSPR_PUFF, UINT32_MAX
-};
+const uint32_t PRELOAD_TABLE[] = { rSPR_ZOMBIE,    rSPR_SHOTGUY,     rSPR_IMP,        rSPR_DEMON,   rSPR_CACODEMON,
+                                   rSPR_LOSTSOUL,  rSPR_BARON,       rSPR_OURHEROBDY, rSPR_BARREL,  rSPR_SHOTGUN,
+                                   rSPR_CLIP,      rSPR_SHELLS,      rSPR_STIMPACK,   rSPR_MEDIKIT, rSPR_GREENARMOR,
+                                   rSPR_BLUEARMOR, rSPR_HEALTHBONUS, rSPR_ARMORBONUS, rSPR_BLUD,    rSPR_PUFF,
+                                   UINT32_MAX };
 
 static constexpr uint32_t PLAYER_START_THING_TYPE = 1;
 
@@ -95,8 +95,8 @@ void GroupLines() noexcept {
             sector.SoundY = 0;
         } else {
             // 64-bit sums: the halves of a box that spans most of the map do not fit in 32 bits
-            sector.SoundX = (Fixed)(((int64_t) box[BOXLEFT] + box[BOXRIGHT]) / 2);
-            sector.SoundY = (Fixed)(((int64_t) box[BOXBOTTOM] + box[BOXTOP]) / 2);
+            sector.SoundX = (Fixed) (((int64_t) box[BOXLEFT] + box[BOXRIGHT]) / 2);
+            sector.SoundY = (Fixed) (((int64_t) box[BOXBOTTOM] + box[BOXTOP]) / 2);
         }
 
         const int64_t top = (int64_t) box[BOXTOP] - gBlockMapOriginY + MAXRADIUS;
@@ -104,9 +104,9 @@ void GroupLines() noexcept {
         const int64_t right = (int64_t) box[BOXRIGHT] - gBlockMapOriginX + MAXRADIUS;
         const int64_t left = (int64_t) box[BOXLEFT] - gBlockMapOriginX - MAXRADIUS;
         sector.blockbox[BOXTOP] = (uint32_t) std::clamp<int64_t>((top >> MAPBLOCKSHIFT) + 1, 0, gBlockMapHeight);
-        sector.blockbox[BOXBOTTOM] = (bottom < 0) ? 0 : (uint32_t)(bottom >> MAPBLOCKSHIFT);
+        sector.blockbox[BOXBOTTOM] = (bottom < 0) ? 0 : (uint32_t) (bottom >> MAPBLOCKSHIFT);
         sector.blockbox[BOXRIGHT] = (uint32_t) std::clamp<int64_t>((right >> MAPBLOCKSHIFT) + 1, 0, gBlockMapWidth);
-        sector.blockbox[BOXLEFT] = (left < 0) ? 0 : (uint32_t)(left >> MAPBLOCKSHIFT);
+        sector.blockbox[BOXLEFT] = (left < 0) ? 0 : (uint32_t) (left >> MAPBLOCKSHIFT);
     }
 }
 
@@ -122,8 +122,7 @@ void getTexturesToPreload(
     const uint32_t numWallTextures,
     const uint32_t numFlatTextures,
     std::vector<uint32_t>& walls,
-    std::vector<uint32_t>& flats
-) noexcept {
+    std::vector<uint32_t>& flats) noexcept {
     std::vector<uint8_t> marks(std::max(numWallTextures, numFlatTextures), 0);
     walls.clear();
     flats.clear();
@@ -162,8 +161,10 @@ void getTexturesToPreload(
         if (sector.FloorPic >= numFlatTextures) {
             FatalErrors::errorWithFormat(
                 "ERROR: The level data of map %u is damaged: sector %u has floor flat %u, but there are only %u flats!",
-                mapNum, i, sector.FloorPic, numFlatTextures
-            );
+                mapNum,
+                i,
+                sector.FloorPic,
+                numFlatTextures);
         }
 
         marks[sector.FloorPic] = 1;
@@ -199,8 +200,10 @@ void setSkyTextureNum(const uint32_t gameMap) noexcept {
     if ((skyResourceNum < firstWall) || (skyResourceNum - firstWall >= numWalls)) {
         FatalErrors::errorWithFormat(
             "ERROR: The sky of map %u is resource %u, which is not one of the %u wall textures (from resource %u)!",
-            gameMap, skyResourceNum, numWalls, firstWall
-        );
+            gameMap,
+            skyResourceNum,
+            numWalls,
+            firstWall);
     }
 
     gSkyTextureNum = skyResourceNum - firstWall;
@@ -229,8 +232,8 @@ void P_SpawnMapThings(const uint32_t mapNum) noexcept {
     std::string error;
 
     if (!readMapThings(pResource->pData, pResource->size, things, error)) {
-        const std::string problem = "the level data of map " + std::to_string(mapNum) + " is damaged (things, resource " +
-            std::to_string(resourceNum) + "): " + error;
+        const std::string problem = "the level data of map " + std::to_string(mapNum) +
+            " is damaged (things, resource " + std::to_string(resourceNum) + "): " + error;
         GameDataFS::fatalDataError(problem.c_str());
     }
 

@@ -31,8 +31,7 @@ void getTexturesToPreload(
     uint32_t numWallTextures,
     uint32_t numFlatTextures,
     std::vector<uint32_t>& walls,
-    std::vector<uint32_t>& flats
-) noexcept;
+    std::vector<uint32_t>& flats) noexcept;
 
 // gSkyTextureNum for map 'gameMap'. A disc whose wall textures do not include the sky ends the program.
 void setSkyTextureNum(uint32_t gameMap) noexcept;

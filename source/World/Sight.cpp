@@ -9,22 +9,22 @@
 
 // Sight checks stamp lines with a counter of their own, so that a check made in the middle of
 // another walk of the block map (which stamps with gValidCount) does not disturb that walk
-static uint32_t     gSightValidCount;
+static uint32_t gSightValidCount;
 
-static vector_t     gSTrace;            // t1's snapped position and the vector to t2's
-static Fixed        gT2x;               // t2's snapped position
-static Fixed        gT2y;
-static int32_t      gT1xs;              // The snapped positions in whole units
-static int32_t      gT1ys;
-static int32_t      gT2xs;
-static int32_t      gT2ys;
-static int64_t      gSightZStart;       // t1's eye height
-static int64_t      gTopSlope;          // The window, as height differences measured at t2's distance
-static int64_t      gBottomSlope;
+static vector_t gSTrace;    // t1's snapped position and the vector to t2's
+static Fixed gT2x;          // t2's snapped position
+static Fixed gT2y;
+static int32_t gT1xs;    // The snapped positions in whole units
+static int32_t gT1ys;
+static int32_t gT2xs;
+static int32_t gT2ys;
+static int64_t gSightZStart;    // t1's eye height
+static int64_t gTopSlope;       // The window, as height differences measured at t2's distance
+static int64_t gBottomSlope;
 
 // An odd whole unit: the trace never runs exactly along a block or BSP boundary
 static Fixed snapCoord(const Fixed c) noexcept {
-    return (Fixed)(((uint32_t) c & ~0x1FFFFu) | 0x10000u);
+    return (Fixed) (((uint32_t) c & ~0x1FFFFu) | 0x10000u);
 }
 
 // The height difference of an opening edge from the eye, projected to t2's distance. The products
@@ -126,8 +126,8 @@ static bool PS_CrossBSPNode(const void* pNode) noexcept {
 
 bool CheckSight(const mobj_t& t1, const mobj_t& t2, const bool bUseRejectMap) noexcept {
     if (bUseRejectMap && gpRejectMatrix) {
-        const uint64_t s1 = (uint64_t)(t1.subsector->sector - gpSectors);
-        const uint64_t s2 = (uint64_t)(t2.subsector->sector - gpSectors);
+        const uint64_t s1 = (uint64_t) (t1.subsector->sector - gpSectors);
+        const uint64_t s2 = (uint64_t) (t2.subsector->sector - gpSectors);
         const uint64_t n = s1 * gNumSectors + s2;
 
         if (gpRejectMatrix[n >> 3] & (1u << (n & 7)))
@@ -142,8 +142,8 @@ bool CheckSight(const mobj_t& t1, const mobj_t& t2, const bool bUseRejectMap) no
     gT2y = snapCoord(t2.y);
     gSTrace.x = t1x;
     gSTrace.y = t1y;
-    gSTrace.dx = (Fixed)((uint32_t) gT2x - (uint32_t) t1x);
-    gSTrace.dy = (Fixed)((uint32_t) gT2y - (uint32_t) t1y);
+    gSTrace.dx = (Fixed) ((uint32_t) gT2x - (uint32_t) t1x);
+    gSTrace.dy = (Fixed) ((uint32_t) gT2y - (uint32_t) t1y);
     gT1xs = t1x >> FRACBITS;
     gT1ys = t1y >> FRACBITS;
     gT2xs = gT2x >> FRACBITS;

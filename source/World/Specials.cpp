@@ -44,16 +44,35 @@ void SpawnSpecials() noexcept {
         sector_t& sector = gpSectors[i];
 
         switch (sector.special) {
-            case 1:     P_SpawnLightFlash(sector);                      break;
-            case 2:     P_SpawnStrobeFlash(sector, FASTDARK, false);    break;
-            case 3:     P_SpawnStrobeFlash(sector, SLOWDARK, false);    break;
-            case 8:     P_SpawnGlowingLight(sector);                    break;
-            case 9:     gSecretsFoundInLevel += 1;                      break;
-            case 10:    P_SpawnDoorCloseIn30(sector);                   break;
-            case 12:    P_SpawnStrobeFlash(sector, SLOWDARK, true);     break;
-            case 13:    P_SpawnStrobeFlash(sector, FASTDARK, true);     break;
-            case 14:    P_SpawnDoorRaiseIn5Mins(sector);                break;
-            default:                                                    break;
+            case 1:
+                P_SpawnLightFlash(sector);
+                break;
+            case 2:
+                P_SpawnStrobeFlash(sector, FASTDARK, false);
+                break;
+            case 3:
+                P_SpawnStrobeFlash(sector, SLOWDARK, false);
+                break;
+            case 8:
+                P_SpawnGlowingLight(sector);
+                break;
+            case 9:
+                gSecretsFoundInLevel += 1;
+                break;
+            case 10:
+                P_SpawnDoorCloseIn30(sector);
+                break;
+            case 12:
+                P_SpawnStrobeFlash(sector, SLOWDARK, true);
+                break;
+            case 13:
+                P_SpawnStrobeFlash(sector, FASTDARK, true);
+                break;
+            case 14:
+                P_SpawnDoorRaiseIn5Mins(sector);
+                break;
+            default:
+                break;
         }
     }
 
@@ -126,7 +145,7 @@ void PlayerInSpecialSector(player_t& player, sector_t& sector) noexcept {
             // The suit leaks now and then on the strongest floors
             const uint32_t r = Random::nextU32(255);
             hurtOnFloor(player, 20, bSuit && (r > 4));
-        }   break;
+        } break;
 
         case 5:
             hurtOnFloor(player, 10, bSuit);

@@ -11,9 +11,9 @@ struct sector_t;
 
 // An animated flat: the sectors that use LastPicNum show the frames BasePic..LastPicNum in turn
 struct anim_t {
-    uint32_t    LastPicNum;
-    uint32_t    BasePic;
-    uint32_t    CurrentPic;
+    uint32_t LastPicNum;
+    uint32_t BasePic;
+    uint32_t CurrentPic;
 };
 
 static constexpr uint32_t MAXANIMS = 3;

@@ -8,12 +8,7 @@
 #include <initializer_list>
 
 const uint32_t gSwitchList[MAXSWITCHES] = {
-    39, 44,
-    40, 45,
-    41, 46,
-    42, 47,
-    72, 73,
-    43, 48,
+    39, 44, 40, 45, 41, 46, 42, 47, 72, 73, 43, 48,
 };
 
 uint32_t gNumSwitches;
@@ -27,9 +22,12 @@ void P_InitSwitchList() noexcept {
 
 static uint32_t& getButtonTexture(side_t& side, const bwhere_e where) noexcept {
     switch (where) {
-        case top:       return side.toptexture;
-        case middle:    return side.midtexture;
-        default:        return side.bottomtexture;
+        case top:
+            return side.toptexture;
+        case middle:
+            return side.midtexture;
+        default:
+            return side.bottomtexture;
     }
 }
 

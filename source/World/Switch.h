@@ -21,13 +21,13 @@ enum bwhere_e : uint32_t {
 
 // A pressed button waiting to flip back
 struct button_t {
-    line_t*     line;
-    uint32_t    btexture;       // The texture to put back
-    uint32_t    btimer;         // Ticks
-    bwhere_e    where;
+    line_t* line;
+    uint32_t btexture;    // The texture to put back
+    uint32_t btimer;      // Ticks
+    bwhere_e where;
 };
 
-static constexpr uint32_t BUTTONTIME = 60;      // Ticks a button stays pressed
+static constexpr uint32_t BUTTONTIME = 60;    // Ticks a button stays pressed
 
 // Flips the switch texture of the line's front side with the switch sound; a one-shot switch loses its
 // special, a reusable button (bUseAgain) flips back after BUTTONTIME ticks

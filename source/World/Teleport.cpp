@@ -11,15 +11,16 @@
 #include "Things/MapObj.h"
 #include "Things/MoveMObj.h"
 
-static constexpr uint32_t   TELEFRAG_DAMAGE = 10000;
-static constexpr Fixed      TELEFRAG_MARGIN = 4 * FRACUNIT;
-static constexpr Fixed      FOG_DISTANCE = 20 * FRACUNIT;       // The arrival fog stands this far ahead
-static constexpr uint32_t   ARRIVAL_FREEZE_TICKS = 72;
+static constexpr uint32_t TELEFRAG_DAMAGE = 10000;
+static constexpr Fixed TELEFRAG_MARGIN = 4 * FRACUNIT;
+static constexpr Fixed FOG_DISTANCE = 20 * FRACUNIT;    // The arrival fog stands this far ahead
+static constexpr uint32_t ARRIVAL_FREEZE_TICKS = 72;
 
 // The destination: the first teleport destination thing, in list order, standing in the first tagged sector
 // that has one
 static mobj_t* findDestination(const line_t& line) noexcept {
-    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR; secnum = P_FindSectorFromLineTag(line, secnum)) {
+    for (uint32_t secnum = P_FindSectorFromLineTag(line, NO_SECTOR); secnum != NO_SECTOR;
+         secnum = P_FindSectorFromLineTag(line, secnum)) {
         const sector_t* const pSector = &gpSectors[secnum];
         mobj_t* pFound = nullptr;
 
@@ -92,8 +93,7 @@ bool EV_Teleport(line_t& line, mobj_t& thing) noexcept {
         dest.x + fixed16Mul(FOG_DISTANCE, gFineCosine[an]),
         dest.y + fixed16Mul(FOG_DISTANCE, gFineSine[an]),
         thing.z,
-        gMObjInfo[MT_TFOG]
-    );
+        gMObjInfo[MT_TFOG]);
     S_StartSound(&fogIn.x, sfx_telept);
 
     if (thing.player) {

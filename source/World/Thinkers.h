@@ -13,9 +13,9 @@ typedef void (*ThinkerFunc)(void* pThinker) noexcept;
 
 // The header of a thinker block. Its size keeps the payload that follows 16-byte aligned.
 struct alignas(16) thinker_t {
-    thinker_t*      next;
-    thinker_t*      prev;
-    ThinkerFunc     function;       // Null: listed but not run
+    thinker_t* next;
+    thinker_t* prev;
+    ThinkerFunc function;    // Null: listed but not run
 };
 
 // Anchor of the ring, never run. Zeroed links count as an empty ring.
@@ -42,7 +42,7 @@ void RunThinkers() noexcept;
 
 // The header of a payload, and the payload of a header
 inline thinker_t& getThinkerHeader(const void* const pThinker) noexcept {
-    return *(thinker_t*)((std::byte*) pThinker - sizeof(thinker_t));
+    return *(thinker_t*) ((std::byte*) pThinker - sizeof(thinker_t));
 }
 
 inline void* getThinkerPayload(thinker_t& thinker) noexcept {

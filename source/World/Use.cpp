@@ -12,15 +12,14 @@
 
 #include <algorithm>
 
-static vector_t     gUseLine;           // The use ray
-static Fixed        gUseBBox[4];        // Its box (BOXTOP etc.)
-static line_t*      gpCloseLine;        // Nearest candidate so far
-static Fixed        gCloseDist;         // Its fraction along the ray
+static vector_t gUseLine;      // The use ray
+static Fixed gUseBBox[4];      // Its box (BOXTOP etc.)
+static line_t* gpCloseLine;    // Nearest candidate so far
+static Fixed gCloseDist;       // Its fraction along the ray
 
 static bool PIT_UseLines(line_t& li) noexcept {
     if ((gUseBBox[BOXRIGHT] <= li.bbox[BOXLEFT]) || (gUseBBox[BOXLEFT] >= li.bbox[BOXRIGHT]) ||
-        (gUseBBox[BOXTOP] <= li.bbox[BOXBOTTOM]) || (gUseBBox[BOXBOTTOM] >= li.bbox[BOXTOP]))
-    {
+        (gUseBBox[BOXTOP] <= li.bbox[BOXBOTTOM]) || (gUseBBox[BOXBOTTOM] >= li.bbox[BOXTOP])) {
         return true;
     }
 
@@ -49,8 +48,8 @@ void P_UseLines(player_t& player) noexcept {
     gUseLine.dx = rangeUnits * gFineCosine[fineAngle];
     gUseLine.dy = rangeUnits * gFineSine[fineAngle];
 
-    const Fixed x2 = (Fixed)((uint32_t) gUseLine.x + (uint32_t) gUseLine.dx);
-    const Fixed y2 = (Fixed)((uint32_t) gUseLine.y + (uint32_t) gUseLine.dy);
+    const Fixed x2 = (Fixed) ((uint32_t) gUseLine.x + (uint32_t) gUseLine.dx);
+    const Fixed y2 = (Fixed) ((uint32_t) gUseLine.y + (uint32_t) gUseLine.dy);
     gUseBBox[BOXTOP] = std::max(gUseLine.y, y2);
     gUseBBox[BOXBOTTOM] = std::min(gUseLine.y, y2);
     gUseBBox[BOXLEFT] = std::min(gUseLine.x, x2);
@@ -62,9 +61,11 @@ void P_UseLines(player_t& player) noexcept {
 
     // Row by row, clamped at the map's lower left; cells past its upper right are skipped by the iterator
     const int64_t xl = std::max<int64_t>(((int64_t) gUseBBox[BOXLEFT] - gBlockMapOriginX) >> MAPBLOCKSHIFT, 0);
-    const int64_t xh = std::min<int64_t>(((int64_t) gUseBBox[BOXRIGHT] - gBlockMapOriginX) >> MAPBLOCKSHIFT, (int64_t) gBlockMapWidth - 1);
+    const int64_t xh = std::min<
+        int64_t>(((int64_t) gUseBBox[BOXRIGHT] - gBlockMapOriginX) >> MAPBLOCKSHIFT, (int64_t) gBlockMapWidth - 1);
     const int64_t yl = std::max<int64_t>(((int64_t) gUseBBox[BOXBOTTOM] - gBlockMapOriginY) >> MAPBLOCKSHIFT, 0);
-    const int64_t yh = std::min<int64_t>(((int64_t) gUseBBox[BOXTOP] - gBlockMapOriginY) >> MAPBLOCKSHIFT, (int64_t) gBlockMapHeight - 1);
+    const int64_t yh = std::min<
+        int64_t>(((int64_t) gUseBBox[BOXTOP] - gBlockMapOriginY) >> MAPBLOCKSHIFT, (int64_t) gBlockMapHeight - 1);
 
     for (int64_t by = yl; by <= yh; ++by) {
         for (int64_t bx = xl; bx <= xh; ++bx) {

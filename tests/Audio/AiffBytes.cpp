@@ -4,7 +4,7 @@
 namespace AiffBytes {
     namespace {
         void put16(Bytes& out, const uint32_t value) {
-            out.push_back((uint8_t)(value >> 8));
+            out.push_back((uint8_t) (value >> 8));
             out.push_back((uint8_t) value);
         }
 
@@ -28,12 +28,14 @@ namespace AiffBytes {
             return Bytes(10, 0);
 
         uint32_t e = 31;
-        while (((hz >> e) & 1) == 0) { --e; }
+        while (((hz >> e) & 1) == 0) {
+            --e;
+        }
 
         Bytes out;
         put16(out, 16383 + e);
         const uint64_t mantissa = (uint64_t) hz << (63 - e);
-        put32(out, (uint32_t)(mantissa >> 32));
+        put32(out, (uint32_t) (mantissa >> 32));
         put32(out, (uint32_t) mantissa);
         return out;
     }
@@ -59,7 +61,12 @@ namespace AiffBytes {
         return out;
     }
 
-    Bytes comm(const uint32_t channels, const uint32_t frames, const uint32_t bits, const Bytes& rateBytes, const char* const compression) {
+    Bytes comm(
+        const uint32_t channels,
+        const uint32_t frames,
+        const uint32_t bits,
+        const Bytes& rateBytes,
+        const char* const compression) {
         Bytes data;
         put16(data, channels);
         put32(data, frames);
@@ -87,17 +94,21 @@ namespace AiffBytes {
 
     Bytes be16(const std::vector<int16_t>& samples) {
         Bytes out;
-        for (const int16_t s : samples) { put16(out, (uint16_t) s); }
+        for (const int16_t s : samples) {
+            put16(out, (uint16_t) s);
+        }
         return out;
     }
 
     Bytes s8(const std::vector<int8_t>& samples) {
         Bytes out;
-        for (const int8_t s : samples) { out.push_back((uint8_t) s); }
+        for (const int8_t s : samples) {
+            out.push_back((uint8_t) s);
+        }
         return out;
     }
 
     Bytes aiff16(const uint32_t hz, const uint32_t channels, const std::vector<int16_t>& samples) {
-        return form("AIFF", comm(channels, (uint32_t)(samples.size() / channels), 16, rate(hz)) + ssnd(be16(samples)));
+        return form("AIFF", comm(channels, (uint32_t) (samples.size() / channels), 16, rate(hz)) + ssnd(be16(samples)));
     }
 }

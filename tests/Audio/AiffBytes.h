@@ -22,7 +22,12 @@ namespace AiffBytes {
     Bytes chunk(const char* id, const Bytes& data, bool bPad = true);
 
     // The common chunk; AIFF-C files give a compression type (its name follows as an empty string)
-    Bytes comm(uint32_t channels, uint32_t frames, uint32_t bits, const Bytes& rateBytes, const char* compression = nullptr);
+    Bytes comm(
+        uint32_t channels,
+        uint32_t frames,
+        uint32_t bits,
+        const Bytes& rateBytes,
+        const char* compression = nullptr);
 
     // The sound data chunk: zero offset and block size, then the sample bytes
     Bytes ssnd(const Bytes& sampleBytes);

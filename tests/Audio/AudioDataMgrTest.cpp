@@ -106,20 +106,21 @@ TEST_F(AudioDataMgrTest, FailedLoadIsTriedAgain) {
 }
 
 TEST_F(AudioDataMgrTest, AddedDataIsCheckedAndTakenOver) {
-    const auto makeData = [](const uint16_t channels, const uint16_t bits, const uint32_t frames, const uint32_t bufferSize) {
-        AudioData data;
-        data.allocBuffer(bufferSize);
-        std::memset(data.pBuffer, 0, bufferSize);
-        data.numChannels = channels;
-        data.bitDepth = bits;
-        data.numSamples = frames;
-        data.sampleRate = 22050;
-        return data;
-    };
+    const auto makeData =
+        [](const uint16_t channels, const uint16_t bits, const uint32_t frames, const uint32_t bufferSize) {
+            AudioData data;
+            data.allocBuffer(bufferSize);
+            std::memset(data.pBuffer, 0, bufferSize);
+            data.numChannels = channels;
+            data.bitDepth = bits;
+            data.numSamples = frames;
+            data.sampleRate = 22050;
+            return data;
+        };
 
     struct Case {
         const char* name;
-        AudioData   data;
+        AudioData data;
     };
 
     Case rejected[] = {

@@ -25,8 +25,8 @@ namespace {
     constexpr uint32_t NO_VOICE = AudioSystem::INVALID_VOICE_IDX;
 
     // The listener the play code would report: the player's map object
-    SoundListener   gTestListener;
-    bool            gbHaveListener = false;
+    SoundListener gTestListener;
+    bool gbHaveListener = false;
 
     bool getTestListener(SoundListener& listener) noexcept {
         listener = gTestListener;
@@ -36,7 +36,9 @@ namespace {
     // A sound whose sample i is distinct for a while: found again in the device's output
     std::vector<int16_t> pattern(const uint32_t numSamples, const int32_t seed) {
         std::vector<int16_t> samples;
-        for (uint32_t i = 0; i < numSamples; ++i) { samples.push_back((int16_t)(((int32_t) i * 37 + seed) % 20000 - 10000)); }
+        for (uint32_t i = 0; i < numSamples; ++i) {
+            samples.push_back((int16_t) (((int32_t) i * 37 + seed) % 20000 - 10000));
+        }
         return samples;
     }
 
@@ -54,7 +56,8 @@ namespace {
             std::filesystem::create_directories(mDir / "Music");
             DiscBytes::writeFile(mDir / "Sounds" / "Sound01.AIFF", aiff16(48000, 1, std::vector<int16_t>(96000, 1000)));
             DiscBytes::writeFile(mDir / "Sounds" / "Sound02.AIFF", aiff16(48000, 1, std::vector<int16_t>(100, 1000)));
-            DiscBytes::writeFile(mDir / "Sounds" / "Sound03.AIFF", form("AIFF", comm(1, 1, 16, rate(0)) + ssnd(be16({ 1 }))));
+            DiscBytes::
+                writeFile(mDir / "Sounds" / "Sound03.AIFF", form("AIFF", comm(1, 1, 16, rate(0)) + ssnd(be16({ 1 }))));
             DiscBytes::writeFile(mDir / "Sounds" / "Sound05.AIFF", aiff16(48000, 1, pattern(4800, 1)));
             DiscBytes::writeFile(mDir / "Music" / "Song29", aiff16(22050, 1, std::vector<int16_t>(22050, 500)));
             DiscBytes::writeFile(mDir / "Music" / "Song12", aiff16(22050, 1, std::vector<int16_t>(22050, 600)));
@@ -62,7 +65,10 @@ namespace {
             // Stereo, left and right different, at the device rate: the output holds its samples exactly
             std::vector<int16_t> stereo;
             const std::vector<int16_t> left = pattern(9600, 3);
-            for (uint32_t i = 0; i < 9600; ++i) { stereo.push_back(left[i]); stereo.push_back((int16_t) -left[i]); }
+            for (uint32_t i = 0; i < 9600; ++i) {
+                stereo.push_back(left[i]);
+                stereo.push_back((int16_t) -left[i]);
+            }
             DiscBytes::writeFile(mDir / "Music" / "Song11", aiff16(48000, 2, stereo));
 
             const char* const pDriver = std::getenv("SDL_AUDIODRIVER");
@@ -126,9 +132,9 @@ namespace {
             return true;
         }
 
-        TestSupport::TempDir    mDir;
-        bool                    mbHadDriver = false;
-        std::string             mDriver;
+        TestSupport::TempDir mDir;
+        bool mbHadDriver = false;
+        std::string mDriver;
     };
 }
 
@@ -141,10 +147,10 @@ TEST_F(AudioFrontEndTest, DistanceAndStereo) {
 
     struct Case {
         const char* name;
-        Fixed       dx;             // Origin relative to the listener, in map units (16.16)
-        Fixed       dy;
-        int32_t     left;           // Out of 255; -1: nothing plays
-        int32_t     right;
+        Fixed dx;    // Origin relative to the listener, in map units (16.16)
+        Fixed dy;
+        int32_t left;    // Out of 255; -1: nothing plays
+        int32_t right;
     };
 
     // vol = ((3600 - distance) x 255 / 8) / 425; sep = sine of the direction x 96, positive to the left
@@ -167,7 +173,8 @@ TEST_F(AudioFrontEndTest, DistanceAndStereo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Audio::stopAllSounds();
-        const Fixed origin[2] = { (Fixed)((uint32_t) gTestListener.x + (uint32_t) c.dx), (Fixed)((uint32_t) gTestListener.y + (uint32_t) c.dy) };
+        const Fixed origin[2] = { (Fixed) ((uint32_t) gTestListener.x + (uint32_t) c.dx),
+                                  (Fixed) ((uint32_t) gTestListener.y + (uint32_t) c.dy) };
         const uint32_t voice = S_StartSound(origin, LONG_SOUND);
 
         if (c.left < 0) {
@@ -363,18 +370,22 @@ TEST_F(AudioFrontEndTest, DiskDriverOutputHoldsTheSamples) {
     ASSERT_TRUE(waitFor([] { return !Audio::isSoundPlaying(PATTERN_SOUND); }));
     S_StartSong(Song_intro);
     ASSERT_TRUE(waitFor([] { return musicVoice().curSample > 9600 * 2 / 3; }));
-    Audio::shutdown();      // Closes the file
+    Audio::shutdown();    // Closes the file
 
     std::ifstream in(outputFile, std::ios::binary);
     std::vector<float> out;
     float value;
-    while (in.read(reinterpret_cast<char*>(&value), sizeof(value))) { out.push_back(value); }
+    while (in.read(reinterpret_cast<char*>(&value), sizeof(value))) {
+        out.push_back(value);
+    }
     ASSERT_GT(out.size(), 2u * 4800);
 
     // The effect: mono, the same on both sides
     const std::vector<int16_t> effect = pattern(4800, 1);
     size_t frame = 0;
-    while ((frame * 2 < out.size()) && (out[frame * 2] == 0.0f)) { ++frame; }
+    while ((frame * 2 < out.size()) && (out[frame * 2] == 0.0f)) {
+        ++frame;
+    }
     ASSERT_LE((frame + 4800) * 2, out.size());
 
     for (uint32_t i = 0; i < 4800; ++i, ++frame) {
@@ -383,7 +394,9 @@ TEST_F(AudioFrontEndTest, DiskDriverOutputHoldsTheSamples) {
     }
 
     // Silence until the music starts, then its left and right channels from the start
-    while ((frame * 2 < out.size()) && (out[frame * 2] == 0.0f)) { ++frame; }
+    while ((frame * 2 < out.size()) && (out[frame * 2] == 0.0f)) {
+        ++frame;
+    }
     const std::vector<int16_t> music = pattern(9600, 3);
     const size_t musicFrames = std::min<size_t>(9600, out.size() / 2 - frame);
     ASSERT_GT(musicFrames, 4800u);
@@ -423,7 +436,9 @@ TEST_F(AudioFrontEndTest, TablesChangeSafelyWhileTheMixerRuns) {
     while (std::chrono::steady_clock::now() < end) {
         // Every voice busy with a looped sound
         sounds.stopAllVoices();
-        for (const AudioDataMgr::Handle handle : playing) { mgr.unloadHandle(handle); }
+        for (const AudioDataMgr::Handle handle : playing) {
+            mgr.unloadHandle(handle);
+        }
         playing.clear();
 
         for (uint32_t i = 0; i < Audio::MAX_SOUND_VOICES; ++i) {
@@ -442,8 +457,12 @@ TEST_F(AudioFrontEndTest, TablesChangeSafelyWhileTheMixerRuns) {
         }
 
         std::vector<AudioDataMgr::Handle> extra;
-        for (uint32_t i = 0; i < 100; ++i) { extra.push_back(newSound()); }
-        for (const AudioDataMgr::Handle handle : extra) { mgr.unloadHandle(handle); }
+        for (uint32_t i = 0; i < 100; ++i) {
+            extra.push_back(newSound());
+        }
+        for (const AudioDataMgr::Handle handle : extra) {
+            mgr.unloadHandle(handle);
+        }
 
         S_StartSong((round % 2) ? Song_intro : Song_final);
         ++round;
@@ -474,12 +493,16 @@ TEST_F(AudioFrontEndTest, GameThreadWaitsForTheMixer) {
     };
 
     struct Operation {
-        const char*             name;
-        std::function<void()>   run;
+        const char* name;
+        std::function<void()> run;
     };
 
     const Operation operations[] = {
-        { "add a sound", [&] { AudioData data = makeData(); mgr.addAudioDataWithOwnership(data); } },
+        { "add a sound",
+          [&] {
+              AudioData data = makeData();
+              mgr.addAudioDataWithOwnership(data);
+          } },
         { "load a file", [&] { mgr.loadFile("Music/Song12"); } },
         { "unload a sound", [&] { mgr.unloadHandle(longSound); } },
         { "unload everything", [&] { mgr.unloadAll(); } },
@@ -494,7 +517,10 @@ TEST_F(AudioFrontEndTest, GameThreadWaitsForTheMixer) {
         SCOPED_TRACE(operation.name);
         std::atomic<bool> bDone = false;
         Audio::gAudioOutputDevice.lockAudioDevice();
-        std::thread gameThread([&] { operation.run(); bDone = true; });
+        std::thread gameThread([&] {
+            operation.run();
+            bDone = true;
+        });
         std::this_thread::sleep_for(50ms);
         EXPECT_FALSE(bDone);
         Audio::gAudioOutputDevice.unlockAudioDevice();

@@ -17,9 +17,13 @@ namespace {
             mSystem.init(mDevice, mDataMgr, 32);
         }
 
-        uint32_t addSound(const uint32_t rate, const uint16_t channels, const std::vector<int16_t>& samples, const uint16_t bits = 16) {
+        uint32_t addSound(
+            const uint32_t rate,
+            const uint16_t channels,
+            const std::vector<int16_t>& samples,
+            const uint16_t bits = 16) {
             AudioData data;
-            data.allocBuffer((uint32_t)(samples.size() * bits / 8));
+            data.allocBuffer((uint32_t) (samples.size() * bits / 8));
 
             for (size_t i = 0; i < samples.size(); ++i) {
                 if (bits == 16) {
@@ -29,7 +33,7 @@ namespace {
                 }
             }
 
-            data.numSamples = (uint32_t)(samples.size() / channels);
+            data.numSamples = (uint32_t) (samples.size() / channels);
             data.sampleRate = rate;
             data.numChannels = channels;
             data.bitDepth = bits;
@@ -40,8 +44,9 @@ namespace {
 
         // 'numFrames' stereo frames mixed the way the device's thread mixes them
         std::vector<float> mixThroughDevice(const uint32_t numFrames) {
-            std::vector<float> buffer(numFrames * 2, 123.0f);      // The device clears it first
-            AudioOutputDevice::audioCallback(&mDevice, reinterpret_cast<uint8_t*>(buffer.data()), (int32_t)(numFrames * 8));
+            std::vector<float> buffer(numFrames * 2, 123.0f);    // The device clears it first
+            AudioOutputDevice::
+                audioCallback(&mDevice, reinterpret_cast<uint8_t*>(buffer.data()), (int32_t) (numFrames * 8));
             return buffer;
         }
 
@@ -51,42 +56,61 @@ namespace {
             return buffer;
         }
 
-        AudioOutputDevice   mDevice;
-        AudioDataMgr        mDataMgr;
-        AudioSystem         mSystem;
+        AudioOutputDevice mDevice;
+        AudioDataMgr mDataMgr;
+        AudioSystem mSystem;
     };
 }
 
 // Voices of constant samples: every output frame is exact
 TEST_F(AudioSystemTest, ConstantVoicesGiveExactFloats) {
     struct Case {
-        const char*             name;
-        uint16_t                channels;
-        uint16_t                bits;
-        uint32_t                rate;
-        std::vector<int16_t>    samples;
-        float                   lVolume;
-        float                   rVolume;
-        float                   masterVolume;
-        float                   left;
-        float                   right;
+        const char* name;
+        uint16_t channels;
+        uint16_t bits;
+        uint32_t rate;
+        std::vector<int16_t> samples;
+        float lVolume;
+        float rVolume;
+        float masterVolume;
+        float left;
+        float right;
     };
 
     const Case cases[] = {
         { "16-bit mono at left 0.5, right 1.0", 1, 16, 48000, { 32767, 32767, 32767 }, 0.5f, 1.0f, 1.0f, 0.5f, 1.0f },
         { "8-bit mono, negative", 1, 8, 48000, { -127, -127 }, 1.0f, 0.25f, 1.0f, -1.0f, -0.25f },
         { "master volume scales both sides", 1, 16, 48000, { -32767 }, 1.0f, 0.5f, 0.5f, -0.5f, -0.25f },
-        { "stereo: each side from its own channel", 2, 16, 48000, { 32767, -32767, 32767, -32767 }, 1.0f, 0.5f, 1.0f, 1.0f, -0.5f },
+        { "stereo: each side from its own channel",
+          2,
+          16,
+          48000,
+          { 32767, -32767, 32767, -32767 },
+          1.0f,
+          0.5f,
+          1.0f,
+          1.0f,
+          -0.5f },
         { "8-bit stereo", 2, 8, 48000, { 127, 0 }, 0.75f, 1.0f, 1.0f, 0.75f, 0.0f },
         { "looped one-frame sound resampled", 1, 16, 11025, { 32767 }, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f },
-        { "looped stereo sound at a higher rate", 2, 16, 96000, { 32767, 0, 32767, 0, 32767, 0 }, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f },
+        { "looped stereo sound at a higher rate",
+          2,
+          16,
+          96000,
+          { 32767, 0, 32767, 0, 32767, 0 },
+          1.0f,
+          1.0f,
+          1.0f,
+          1.0f,
+          0.0f },
     };
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mSystem.stopAllVoices();
         mSystem.setMasterVolume(c.masterVolume);
-        const uint32_t voice = mSystem.play(addSound(c.rate, c.channels, c.samples, c.bits), true, c.lVolume, c.rVolume, false);
+        const uint32_t voice =
+            mSystem.play(addSound(c.rate, c.channels, c.samples, c.bits), true, c.lVolume, c.rVolume, false);
         ASSERT_NE(voice, AudioSystem::INVALID_VOICE_IDX);
 
         const std::vector<float> out = mix(100);
@@ -101,28 +125,30 @@ TEST_F(AudioSystemTest, ConstantVoicesGiveExactFloats) {
 // 11025 Hz on a 48000 Hz device: 11025 x 65536 / 48000 = 15052.8 steps 15052 sixty-five-thousandths of a frame
 TEST_F(AudioSystemTest, ResamplingStepsAndInterpolates) {
     std::vector<int16_t> ramp;
-    for (int16_t i = 0; i < 1000; ++i) { ramp.push_back((int16_t)(i * 32)); }
+    for (int16_t i = 0; i < 1000; ++i) {
+        ramp.push_back((int16_t) (i * 32));
+    }
 
     const uint32_t voice = mSystem.play(addSound(11025, 1, ramp), false, 1.0f, 1.0f, false);
     const std::vector<float> out = mix(2048);
 
     for (uint64_t i = 0; i < 2048; ++i) {
-        const double position = (double)(i * 15052) / 65536.0;     // In source frames
+        const double position = (double) (i * 15052) / 65536.0;    // In source frames
         ASSERT_NEAR(out[2 * i], position * 32.0 / 32767.0, 1e-6) << "frame " << i;
         ASSERT_EQ(out[2 * i], out[2 * i + 1]);
     }
 
     const AudioVoice state = mSystem.getVoiceState(voice);
     EXPECT_EQ(state.state, State::PLAYING);
-    EXPECT_EQ(state.curSample, (uint32_t)((2048ull * 15052) >> 16));
-    EXPECT_EQ(state.curSampleFrac, (uint16_t)((2048ull * 15052) & 0xFFFF));
+    EXPECT_EQ(state.curSample, (uint32_t) ((2048ull * 15052) >> 16));
+    EXPECT_EQ(state.curSampleFrac, (uint16_t) ((2048ull * 15052) & 0xFFFF));
 }
 
 // Past the last frame a sound that is not looped leaves silence and frees its voice
 TEST_F(AudioSystemTest, SoundEndsWithSilenceAndFreesItsVoice) {
     const uint32_t sound = addSound(48000, 1, std::vector<int16_t>(10, 32767));
     const uint32_t voice = mSystem.play(sound, false, 1.0f, 1.0f, false);
-    EXPECT_EQ(voice, 0u);       // Voice 0 is used first
+    EXPECT_EQ(voice, 0u);    // Voice 0 is used first
 
     const std::vector<float> out = mixThroughDevice(32);
 
@@ -189,7 +215,8 @@ TEST_F(AudioSystemTest, StopOtherInstancesRestartsOnTheSameVoice) {
 }
 
 TEST_F(AudioSystemTest, PauseKeepsThePosition) {
-    const uint32_t voice = mSystem.play(addSound(48000, 1, std::vector<int16_t>(10000, 32767)), false, 1.0f, 1.0f, false);
+    const uint32_t voice =
+        mSystem.play(addSound(48000, 1, std::vector<int16_t>(10000, 32767)), false, 1.0f, 1.0f, false);
     mixThroughDevice(100);
     EXPECT_EQ(mSystem.getVoiceState(voice).curSample, 100u);
 

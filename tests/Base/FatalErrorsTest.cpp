@@ -34,18 +34,24 @@ TEST(FatalErrorsDeathTest, PrintsTheLineAndExitsWithStatus1) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
 
     EXPECT_EXIT(
-        { dup2(STDERR_FILENO, STDOUT_FILENO); FatalErrors::error(nullptr); },
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            FatalErrors::error(nullptr);
+        },
         ::testing::ExitedWithCode(1),
-        "\\[FATAL ERROR\\] An unspecified/unknown error has occurred!"
-    );
+        "\\[FATAL ERROR\\] An unspecified/unknown error has occurred!");
     EXPECT_EXIT(
-        { dup2(STDERR_FILENO, STDOUT_FILENO); FatalErrors::errorWithFormat("Missing file '%s'", "x.dat"); },
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            FatalErrors::errorWithFormat("Missing file '%s'", "x.dat");
+        },
         ::testing::ExitedWithCode(1),
-        "\\[FATAL ERROR\\] Missing file 'x.dat'"
-    );
+        "\\[FATAL ERROR\\] Missing file 'x.dat'");
     EXPECT_EXIT(
-        { dup2(STDERR_FILENO, STDOUT_FILENO); FatalErrors::outOfMemory(); },
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            FatalErrors::outOfMemory();
+        },
         ::testing::ExitedWithCode(1),
-        "\\[FATAL ERROR\\] A memory allocation has failed - out of memory!"
-    );
+        "\\[FATAL ERROR\\] A memory allocation has failed - out of memory!");
 }

@@ -36,9 +36,9 @@ namespace {
 
 TEST(IniUtils, ParsesLinesAsSpecified) {
     struct Case {
-        const char*             name;
-        std::string             text;
-        std::vector<Parsed>     expected;
+        const char* name;
+        std::string text;
+        std::vector<Parsed> expected;
     };
 
     const Case cases[] = {
@@ -57,7 +57,8 @@ TEST(IniUtils, ParsesLinesAsSpecified) {
         { "later equals signs belong to the value", "k = a = b", { { "", "k", "a = b" } } },
         { "quotes stay", "k = \"x y\"", { { "", "k", "\"x y\"" } } },
         { "unterminated header keeps the section",
-          "[Audio]\na=1\n[Video\nb=2\n", { { "Audio", "a", "1" }, { "Audio", "b", "2" } } },
+          "[Audio]\na=1\n[Video\nb=2\n",
+          { { "Audio", "a", "1" }, { "Audio", "b", "2" } } },
         { "unterminated header at the end", "[Audio]\na=1\n[Vid", { { "Audio", "a", "1" } } },
         { "entries before the first header", "x=1\n[S]\ny=2", { { "", "x", "1" }, { "S", "y", "2" } } },
         { "words after a header", "[ Video ] trailing words = no\nk=v", { { "Video", "k", "v" } } },
@@ -79,7 +80,7 @@ TEST(IniUtils, ParsesLinesAsSpecified) {
 TEST(IniUtils, ZeroBytesAndLengthAreRespected) {
     const char text[] = "a=1\nb=2\nc=3";
     gParsed.clear();
-    IniUtils::parseIniFromString(text, 6, collectEntry);   // Ends just after "b="
+    IniUtils::parseIniFromString(text, 6, collectEntry);    // Ends just after "b="
     EXPECT_EQ(gParsed, (std::vector<Parsed>{ { "", "a", "1" }, { "", "b", "" } }));
 
     const std::string withZero("k = a\0b\nj=1", 11);
@@ -89,11 +90,15 @@ TEST(IniUtils, ZeroBytesAndLengthAreRespected) {
 }
 
 TEST(IniUtils, ValueGetters) {
-    struct BoolCase { const char* value; bool bDefault; bool expected; };
+    struct BoolCase {
+        const char* value;
+        bool bDefault;
+        bool expected;
+    };
     const BoolCase boolCases[] = {
-        { "yes", true, true }, { "yes", false, false }, { "2", false, true }, { "False", true, false },
-        { "truex", false, true }, { "TRUE", false, true }, { "0", true, false }, { "-3", true, false },
-        { "", true, true }, { "tru", false, false }, { "FALSEHOOD", true, false },
+        { "yes", true, true },    { "yes", false, false }, { "2", false, true },         { "False", true, false },
+        { "truex", false, true }, { "TRUE", false, true }, { "0", true, false },         { "-3", true, false },
+        { "", true, true },       { "tru", false, false }, { "FALSEHOOD", true, false },
     };
 
     for (const BoolCase& c : boolCases) {
@@ -101,10 +106,20 @@ TEST(IniUtils, ValueGetters) {
         EXPECT_EQ(entryWithValue(c.value).getBoolValue(c.bDefault), c.expected);
     }
 
-    struct IntCase { const char* value; int32_t expected; };
+    struct IntCase {
+        const char* value;
+        int32_t expected;
+    };
     const IntCase intCases[] = {
-        { "12abc", 12 }, { "-5", -5 }, { "  +7", 7 }, { "3000000000", -1 }, { "-2147483648", INT32_MIN },
-        { "2147483647", INT32_MAX }, { "abc", -1 }, { "", -1 }, { "99999999999999999999", -1 },
+        { "12abc", 12 },
+        { "-5", -5 },
+        { "  +7", 7 },
+        { "3000000000", -1 },
+        { "-2147483648", INT32_MIN },
+        { "2147483647", INT32_MAX },
+        { "abc", -1 },
+        { "", -1 },
+        { "99999999999999999999", -1 },
     };
 
     for (const IntCase& c : intCases) {
@@ -112,10 +127,20 @@ TEST(IniUtils, ValueGetters) {
         EXPECT_EQ(entryWithValue(c.value).getIntValue(-1), c.expected);
     }
 
-    struct UintCase { const char* value; uint32_t expected; };
+    struct UintCase {
+        const char* value;
+        uint32_t expected;
+    };
     const UintCase uintCases[] = {
-        { "3000000000", 3000000000u }, { "4294967295", 4294967295u }, { "4294967297", 77u }, { "99999999999999999999", 77u },
-        { "x", 77u }, { "15", 15u }, { "-3", 77u }, { "  -1", 77u }, { "+4", 4u },
+        { "3000000000", 3000000000u },
+        { "4294967295", 4294967295u },
+        { "4294967297", 77u },
+        { "99999999999999999999", 77u },
+        { "x", 77u },
+        { "15", 15u },
+        { "-3", 77u },
+        { "  -1", 77u },
+        { "+4", 4u },
     };
 
     for (const UintCase& c : uintCases) {
@@ -123,10 +148,13 @@ TEST(IniUtils, ValueGetters) {
         EXPECT_EQ(entryWithValue(c.value).getUintValue(77), c.expected);
     }
 
-    struct FloatCase { const char* value; float expected; };
+    struct FloatCase {
+        const char* value;
+        float expected;
+    };
     const FloatCase floatCases[] = {
-        { "0.25", 0.25f }, { "1e-3", 0.001f }, { "2", 2.0f }, { "nope", 9.0f }, { "1e99", 9.0f }, { "", 9.0f },
-        { "nan", 9.0f }, { "-inf", 9.0f }, { "infinity", 9.0f }, { "-0.5", -0.5f },
+        { "0.25", 0.25f }, { "1e-3", 0.001f }, { "2", 2.0f },    { "nope", 9.0f },     { "1e99", 9.0f },
+        { "", 9.0f },      { "nan", 9.0f },    { "-inf", 9.0f }, { "infinity", 9.0f }, { "-0.5", -0.5f },
     };
 
     for (const FloatCase& c : floatCases) {

@@ -13,18 +13,20 @@
 using TestInput::VirtualController;
 
 namespace {
-    bool alwaysFocused() noexcept { return true; }
+    bool alwaysFocused() noexcept {
+        return true;
+    }
 
     template <class T>
     size_t countOf(const std::vector<T>& list, const T value) {
         return (size_t) std::count(list.begin(), list.end(), value);
     }
 
-    constexpr Input::Settings SETTINGS = { 0.5f, 0.125f };     // analog-to-digital threshold, dead zone
+    constexpr Input::Settings SETTINGS = { 0.5f, 0.125f };    // analog-to-digital threshold, dead zone
 
     class InputTest : public ::testing::Test {
     protected:
-        TestSupport::TempDir    mConfigDir;
+        TestSupport::TempDir mConfigDir;
 
         void SetUp() override {
             PrefsFolder::setOverride(mConfigDir.path().string());
@@ -97,7 +99,7 @@ TEST_F(InputTest, MouseButtonsWheelAndMotion) {
 
     TestInput::pushMouseButton(SDL_BUTTON_LEFT, true);
     TestInput::pushMouseButton(SDL_BUTTON_X2, true);
-    TestInput::pushMouseButton(6, true);        // No such button here: dropped
+    TestInput::pushMouseButton(6, true);    // No such button here: dropped
     Input::update();
     EXPECT_TRUE(Input::isMouseButtonJustPressed(MouseButton::LEFT));
     EXPECT_TRUE(Input::isMouseButtonPressed(MouseButton::X2));
@@ -237,7 +239,8 @@ TEST_F(InputTest, UnpluggingAndPluggingControllers) {
     ASSERT_TRUE(third.isAttached());
     Input::update();
     SDL_GameController* const pThirdController = SDL_GameControllerFromInstanceID(third.instanceId());
-    SDL_GameController* const pOpened = pThirdController ? pThirdController : SDL_GameControllerOpen(SDL_NumJoysticks() - 1);
+    SDL_GameController* const pOpened = pThirdController ? pThirdController
+                                                         : SDL_GameControllerOpen(SDL_NumJoysticks() - 1);
     ASSERT_NE(pOpened, nullptr);
     third.setButton(SDL_CONTROLLER_BUTTON_Y, true);
     Input::update();
@@ -264,7 +267,8 @@ TEST_F(InputTest, ControllerMappingsFileInThePrefsFolderIsLoaded) {
 
     char guid[64];
     SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIdx), guid, sizeof(guid));
-    TestSupport::writeFileText(mConfigDir / Input::CONTROLLER_MAPPINGS_FILE_NAME,
+    TestSupport::writeFileText(
+        mConfigDir / Input::CONTROLLER_MAPPINGS_FILE_NAME,
         std::string(guid) + ",Odd pad,a:b2,b:b3,leftx:a0,platform:Linux,\n");
 
     startInput();

@@ -7,7 +7,9 @@
 
 class RandomTest : public ::testing::Test {
 protected:
-    void TearDown() override { Random::clearRunSeed(); }
+    void TearDown() override {
+        Random::clearRunSeed();
+    }
 };
 
 TEST_F(RandomTest, ReproducesTheKnownSequenceForSeed5489) {
@@ -35,9 +37,9 @@ TEST_F(RandomTest, RangedDrawsRejectTheUnevenTail) {
     EXPECT_EQ(Random::nextU32(0xFFFFFFFF), 3499211612u);
     // 16-bit draws: scaling 65535
     Random::init(5489);
-    EXPECT_EQ(Random::nextU16(), (uint16_t)(3499211612u / 65535u));
+    EXPECT_EQ(Random::nextU16(), (uint16_t) (3499211612u / 65535u));
     Random::init(5489);
-    EXPECT_EQ(Random::nextU8(), (uint8_t)(3499211612u / 65535u));
+    EXPECT_EQ(Random::nextU8(), (uint8_t) (3499211612u / 65535u));
     Random::init(5489);
     EXPECT_EQ(Random::nextBool(), ((3499211612u / 65535u) & 1) != 0);
 
@@ -67,7 +69,7 @@ TEST_F(RandomTest, ForcedRunSeedMakesReseedsRepeatable) {
     Random::forceRunSeed(1234);
     const std::vector<uint32_t> run2 = firstDrawsAfterThreeReseeds();
     EXPECT_EQ(run1, run2);
-    EXPECT_EQ(std::set<uint32_t>(run1.begin(), run1.end()).size(), 3u);     // Each re-seed differs
+    EXPECT_EQ(std::set<uint32_t>(run1.begin(), run1.end()).size(), 3u);    // Each re-seed differs
 
     Random::forceRunSeed(1235);
     EXPECT_NE(firstDrawsAfterThreeReseeds(), run1);

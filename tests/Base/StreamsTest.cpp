@@ -25,7 +25,7 @@ namespace {
 }
 
 TEST(Endian, BigToHostReversesBytesOnThisHost) {
-    const auto data = bytes({0x12, 0x34, 0x56, 0x78});
+    const auto data = bytes({ 0x12, 0x34, 0x56, 0x78 });
     uint32_t u32;
     uint16_t u16;
     int16_t s16;
@@ -37,14 +37,14 @@ TEST(Endian, BigToHostReversesBytesOnThisHost) {
     Endian::convertBigToHost(s16);
     EXPECT_EQ(s16, 0x5678);
 
-    const auto negative = bytes({0xFF, 0xFE});
+    const auto negative = bytes({ 0xFF, 0xFE });
     int16_t n;
     std::memcpy(&n, negative.data(), 2);
     EXPECT_EQ(Endian::bigToHost(n), -2);
 }
 
 TEST(ByteInputStream, ChecksEveryAccessAndKeepsPositionOnFailure) {
-    const auto data = bytes({1, 2, 3, 4, 5, 6, 7});
+    const auto data = bytes({ 1, 2, 3, 4, 5, 6, 7 });
     ByteInputStream in(data.data(), (uint32_t) data.size());
     EXPECT_EQ(in.read<uint8_t>(), 1);
     in.align(2);
@@ -65,7 +65,7 @@ TEST(ByteInputStream, ChecksEveryAccessAndKeepsPositionOnFailure) {
 }
 
 TEST(BitInputStream, ReadsMostSignificantBitFirstAcrossBytes) {
-    const auto data = bytes({0xA5, 0x3C, 0xFF});
+    const auto data = bytes({ 0xA5, 0x3C, 0xFF });
     BitInputStream in(data.data(), (uint32_t) data.size());
     EXPECT_EQ(in.readBitsAsUInt<uint8_t>(3), 5);
     EXPECT_EQ(in.readBitsAsUInt<uint8_t>(5), 5);
@@ -97,7 +97,7 @@ TEST(BitInputStream, Align64) {
 TEST(FileUtils, ReadWriteAndEmptyFile) {
     TestSupport::TempDir dir;
     const std::string path = (dir / "a.bin").string();
-    const auto data = bytes({9, 8, 7});
+    const auto data = bytes({ 9, 8, 7 });
 
     EXPECT_TRUE(FileUtils::writeDataToFile(path.c_str(), data.data(), data.size()));
     EXPECT_TRUE(FileUtils::writeDataToFile(path.c_str(), data.data(), 2, true));
@@ -125,7 +125,7 @@ TEST(FileUtils, ReadWriteAndEmptyFile) {
 TEST(FileInputStream, ReadsSeeksAndThrows) {
     TestSupport::TempDir dir;
     const std::string path = (dir / "f.bin").string();
-    const auto data = bytes({1, 2, 3, 4, 5});
+    const auto data = bytes({ 1, 2, 3, 4, 5 });
     ASSERT_TRUE(FileUtils::writeDataToFile(path.c_str(), data.data(), data.size()));
 
     FileInputStream in;

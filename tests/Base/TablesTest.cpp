@@ -44,14 +44,14 @@ TEST(TablesTest, IDivTableEntriesAndExtension) {
 
 TEST(FixedTest, ArithmeticAndConversions) {
     EXPECT_EQ(fixed16Mul(3 * FRACUNIT, FRACUNIT / 2), 3 * FRACUNIT / 2);
-    EXPECT_EQ(fixed16Mul(-FRACUNIT, 1), -1);                        // Arithmetic shift rounds down
-    EXPECT_EQ(fixed16Mul(0x7FFF0000, 2 * FRACUNIT), (Fixed) 0xFFFE0000);   // Kept in 32 bits
+    EXPECT_EQ(fixed16Mul(-FRACUNIT, 1), -1);                                // Arithmetic shift rounds down
+    EXPECT_EQ(fixed16Mul(0x7FFF0000, 2 * FRACUNIT), (Fixed) 0xFFFE0000);    // Kept in 32 bits
     EXPECT_EQ(fixed16Div(FRACUNIT, 3 * FRACUNIT), 21845);
-    EXPECT_EQ(fixed16Div(-FRACUNIT, 3 * FRACUNIT), -21845);         // Truncates toward zero
+    EXPECT_EQ(fixed16Div(-FRACUNIT, 3 * FRACUNIT), -21845);    // Truncates toward zero
     EXPECT_EQ(intToFixed16(-2), -131072);
     EXPECT_EQ(fixed16ToInt(-1), -1);
     EXPECT_EQ(floatToFixed16(-1.5f), -98304);
-    EXPECT_EQ(floatToFixed16(1.0f / 131072.0f * 3.0f), 1);        // Truncation: 1.5 -> 1
+    EXPECT_EQ(floatToFixed16(1.0f / 131072.0f * 3.0f), 1);    // Truncation: 1.5 -> 1
     EXPECT_FLOAT_EQ(fixed16ToFloat(98304), 1.5f);
     EXPECT_NEAR(bamAngleToRadians(ANG180), 3.14159265f, 1e-6f);
     EXPECT_EQ(radiansToBamAngle(1.57079637f) >> 8, ANG90 >> 8);

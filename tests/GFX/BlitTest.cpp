@@ -13,11 +13,17 @@ namespace {
 
     // A small framebuffer with a pitch wider than its width, so that writes past the right edge show
     struct TestFrame {
-        uint32_t                w, h, pitch;
-        std::vector<uint32_t>   pixels;
+        uint32_t w, h, pitch;
+        std::vector<uint32_t> pixels;
 
-        TestFrame(uint32_t width, uint32_t height) : w(width), h(height), pitch(width + 3), pixels(pitch * height, BG) {}
-        uint32_t at(uint32_t x, uint32_t y) const { return pixels[y * pitch + x]; }
+        TestFrame(uint32_t width, uint32_t height)
+            : w(width)
+            , h(height)
+            , pitch(width + 3)
+            , pixels(pitch * height, BG) {}
+        uint32_t at(uint32_t x, uint32_t y) const {
+            return pixels[y * pitch + x];
+        }
     };
 
     // Column-major 1-5-5-5 image whose texel (x, y) encodes its own position: red = x, green = y (5 bits each)
@@ -25,14 +31,16 @@ namespace {
         std::vector<uint16_t> img(w * h);
         for (uint32_t x = 0; x < w; ++x) {
             for (uint32_t y = 0; y < h; ++y) {
-                img[x * h + y] = (uint16_t)(0x8000u | (x << 10) | (y << 5));
+                img[x * h + y] = (uint16_t) (0x8000u | (x << 10) | (y << 5));
             }
         }
         return img;
     }
 
     // The framebuffer pixel that position texel (x, y) becomes when copied without colour options
-    constexpr uint32_t posColor(uint32_t x, uint32_t y) { return ((x << 3) << 16) | ((y << 3) << 8); }
+    constexpr uint32_t posColor(uint32_t x, uint32_t y) {
+        return ((x << 3) << 16) | ((y << 3) << 8);
+    }
 }
 
 TEST(Blit, ColumnSamplingPositionsAndVerticalClip) {
@@ -40,31 +48,47 @@ TEST(Blit, ColumnSamplingPositionsAndVerticalClip) {
 
     struct Case {
         const char* name;
-        int32_t     dstY;
-        uint32_t    count;
-        float       srcY, adjust, step;
-        int32_t     expectedTexY[6];    // Per frame row 0..5; -1 = untouched
+        int32_t dstY;
+        uint32_t count;
+        float srcY, adjust, step;
+        int32_t expectedTexY[6];    // Per frame row 0..5; -1 = untouched
     };
 
     const Case cases[] = {
         // The first pixel samples trunc(start); later ones start + adjust + k * step
         { "adjust only after first", 0, 4, 2.9f, -0.5f, 1.0f, { 2, 3, 4, 5, -1, -1 } },
-        { "half step",               1, 4, 0.0f, 0.0f, 0.5f,  { -1, 0, 0, 1, 1, -1 } },
+        { "half step", 1, 4, 0.0f, 0.0f, 0.5f, { -1, 0, 0, 1, 1, -1 } },
         // Top clip: starts at row 0 sampling start + adjust + 5 * step
-        { "clip top",               -5, 8, 1.2f, 0.5f, 1.0f,  { 6, 7, 8, -1, -1, -1 } },
-        { "clip all above",         -5, 5, 0.0f, 0.0f, 1.0f,  { -1, -1, -1, -1, -1, -1 } },
-        { "clip bottom",             4, 9, 0.0f, 0.0f, 2.0f,  { -1, -1, -1, -1, 0, 2 } },
-        { "start below frame",       6, 3, 0.0f, 0.0f, 1.0f,  { -1, -1, -1, -1, -1, -1 } },
+        { "clip top", -5, 8, 1.2f, 0.5f, 1.0f, { 6, 7, 8, -1, -1, -1 } },
+        { "clip all above", -5, 5, 0.0f, 0.0f, 1.0f, { -1, -1, -1, -1, -1, -1 } },
+        { "clip bottom", 4, 9, 0.0f, 0.0f, 2.0f, { -1, -1, -1, -1, 0, 2 } },
+        { "start below frame", 6, 3, 0.0f, 0.0f, 1.0f, { -1, -1, -1, -1, -1, -1 } },
     };
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestFrame frame(3, 6);
         blitColumn<BCF_STEP_Y | BCF_V_CLIP | BCF_H_CLIP>(
-            img.data(), 2, 16, 1.0f, c.srcY, 0.0f, c.adjust,
-            frame.pixels.data(), frame.w, frame.h, frame.pitch,
-            1, c.dstY, c.count, 0.0f, c.step, 1, 1, 1, 1
-        );
+            img.data(),
+            2,
+            16,
+            1.0f,
+            c.srcY,
+            0.0f,
+            c.adjust,
+            frame.pixels.data(),
+            frame.w,
+            frame.h,
+            frame.pitch,
+            1,
+            c.dstY,
+            c.count,
+            0.0f,
+            c.step,
+            1,
+            1,
+            1,
+            1);
 
         for (uint32_t y = 0; y < 6; ++y) {
             const uint32_t expected = (c.expectedTexY[y] < 0) ? BG : posColor(1, (uint32_t) c.expectedTexY[y]);
@@ -81,9 +105,26 @@ TEST(Blit, HorizontalClipDropsWholeRunsOutsideTheFrame) {
     for (const int32_t dstX : { -1, 3, 100 }) {
         TestFrame frame(3, 3);
         blitColumn<BCF_STEP_Y | BCF_V_CLIP | BCF_H_CLIP>(
-            img.data(), 4, 4, 0, 0, 0, 0, frame.pixels.data(), frame.w, frame.h, frame.pitch,
-            dstX, 0, 3, 0, 1, 1, 1, 1, 1
-        );
+            img.data(),
+            4,
+            4,
+            0,
+            0,
+            0,
+            0,
+            frame.pixels.data(),
+            frame.w,
+            frame.h,
+            frame.pitch,
+            dstX,
+            0,
+            3,
+            0,
+            1,
+            1,
+            1,
+            1,
+            1);
         for (uint32_t v : frame.pixels) {
             EXPECT_EQ(v, BG) << "dstX " << dstX;
         }
@@ -95,14 +136,31 @@ TEST(Blit, HorizontalClipDropsWholeRunsOutsideTheFrame) {
     std::vector<uint16_t> rowMajor(8);
     for (uint32_t x = 0; x < 8; ++x) rowMajor[x] = rowImg[x];
     blitColumn<BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_CLIP | BCF_V_CLIP>(
-        rowMajor.data(), 8, 1, 0.0f, 0.0f, 0.25f, 0.0f, frame.pixels.data(), frame.w, frame.h, frame.pitch,
-        -2, 1, 10, 1.0f, 0.0f, 1, 1, 1, 1
-    );
+        rowMajor.data(),
+        8,
+        1,
+        0.0f,
+        0.0f,
+        0.25f,
+        0.0f,
+        frame.pixels.data(),
+        frame.w,
+        frame.h,
+        frame.pitch,
+        -2,
+        1,
+        10,
+        1.0f,
+        0.0f,
+        1,
+        1,
+        1,
+        1);
     for (uint32_t x = 0; x < 4; ++x) {
         EXPECT_EQ(frame.at(x, 1), posColor(x + 2, 0)) << x;
         EXPECT_EQ(frame.at(x, 0), BG);
     }
-    EXPECT_EQ(frame.pixels[1 * frame.pitch + 4], BG);   // Nothing past the right edge
+    EXPECT_EQ(frame.pixels[1 * frame.pitch + 4], BG);    // Nothing past the right edge
 }
 
 TEST(Blit, WrapClampAndDiscard) {
@@ -110,22 +168,22 @@ TEST(Blit, WrapClampAndDiscard) {
 
     struct Case {
         const char* name;
-        uint32_t    mode;           // 0 wrap, 1 clamp, 2 discard
-        float       srcY, step;
-        int32_t     expectedTexY[8];
+        uint32_t mode;    // 0 wrap, 1 clamp, 2 discard
+        float srcY, step;
+        int32_t expectedTexY[8];
     };
 
     // Image of height 6, sampled rows 0..7
     const Case cases[] = {
-        { "wrap past end",         0, 4.0f, 1.0f,  { 4, 5, 0, 1, 2, 3, 4, 5 } },
+        { "wrap past end", 0, 4.0f, 1.0f, { 4, 5, 0, 1, 2, 3, 4, 5 } },
         // Negative rows wrap as unsigned numbers: 0xFFFFFFFE % 6 = 2
-        { "wrap negative",         0, -2.0f, 1.0f, { 2, 3, 0, 1, 2, 3, 4, 5 } },
-        { "clamp",                 1, 3.0f, 1.0f,  { 3, 4, 5, 5, 5, 5, 5, 5 } },
+        { "wrap negative", 0, -2.0f, 1.0f, { 2, 3, 0, 1, 2, 3, 4, 5 } },
+        { "clamp", 1, 3.0f, 1.0f, { 3, 4, 5, 5, 5, 5, 5, 5 } },
         // Leaves the image after texel 4: the edge texel 5 is drawn once, then nothing
-        { "discard draws edge",    2, 3.0f, 1.5f,  { 3, 4, 5, -1, -1, -1, -1, -1 } },
+        { "discard draws edge", 2, 3.0f, 1.5f, { 3, 4, 5, -1, -1, -1, -1, -1 } },
         // Leaves after sampling the last texel: the edge is not drawn again
-        { "discard no repeat",     2, 4.0f, 0.75f, { 4, 4, 5, -1, -1, -1, -1, -1 } },
-        { "discard from start",    2, -3.0f, 1.0f, { 0, -1, -1, 0, 1, 2, 3, 4 } },
+        { "discard no repeat", 2, 4.0f, 0.75f, { 4, 4, 5, -1, -1, -1, -1, -1 } },
+        { "discard from start", 2, -3.0f, 1.0f, { 0, -1, -1, 0, 1, 2, 3, 4 } },
     };
 
     for (const Case& c : cases) {
@@ -134,14 +192,34 @@ TEST(Blit, WrapClampAndDiscard) {
 
         auto run = [&](auto flagsConst) {
             blitColumn<decltype(flagsConst)::value | BCF_STEP_Y>(
-                img.data(), 1, 6, 0.0f, c.srcY, 0.0f, 0.0f, frame.pixels.data(), frame.w, frame.h, frame.pitch,
-                0, 0, 8, 0.0f, c.step, 1, 1, 1, 1
-            );
+                img.data(),
+                1,
+                6,
+                0.0f,
+                c.srcY,
+                0.0f,
+                0.0f,
+                frame.pixels.data(),
+                frame.w,
+                frame.h,
+                frame.pitch,
+                0,
+                0,
+                8,
+                0.0f,
+                c.step,
+                1,
+                1,
+                1,
+                1);
         };
 
-        if (c.mode == 0) run(std::integral_constant<uint32_t, BCF_V_WRAP_WRAP>());
-        if (c.mode == 1) run(std::integral_constant<uint32_t, BCF_V_WRAP_CLAMP>());
-        if (c.mode == 2) run(std::integral_constant<uint32_t, BCF_V_WRAP_DISCARD>());
+        if (c.mode == 0)
+            run(std::integral_constant<uint32_t, BCF_V_WRAP_WRAP>());
+        if (c.mode == 1)
+            run(std::integral_constant<uint32_t, BCF_V_WRAP_CLAMP>());
+        if (c.mode == 2)
+            run(std::integral_constant<uint32_t, BCF_V_WRAP_DISCARD>());
 
         for (uint32_t y = 0; y < 8; ++y) {
             const uint32_t expected = (c.expectedTexY[y] < 0) ? BG : posColor(0, (uint32_t) c.expectedTexY[y]);
@@ -159,23 +237,23 @@ TEST(Blit, WrapClampAndDiscard) {
 TEST(Blit, ColourMultiplyAlphaTestAndBlend) {
     struct Case {
         const char* name;
-        uint16_t    texel;
-        float       mul, aMul;
-        uint32_t    dst;
-        bool        bBlend, bAlphaTest;
-        uint32_t    expected;
+        uint16_t texel;
+        float mul, aMul;
+        uint32_t dst;
+        bool bBlend, bAlphaTest;
+        uint32_t expected;
     };
 
     const Case cases[] = {
-        { "clamped at 255",         0x7FFF, 1.1f, 1.0f, 0, false, false, 0x00FFFFFF },
-        { "halved",                 0x7FFF, 0.5f, 1.0f, 0, false, false, 0x007C7C7C },
-        { "channels",               0x7C00 | 0x0010, 1.0f, 1.0f, 0, false, false, 0x00F80080 },
-        { "alpha test skips",       0x7FFF, 1.0f, 1.0f, 0x00010203, false, true, 0x00010203 },
-        { "alpha test keeps",       0xFFFF, 1.0f, 1.0f, 0x00010203, false, true, 0x00F8F8F8 },
+        { "clamped at 255", 0x7FFF, 1.1f, 1.0f, 0, false, false, 0x00FFFFFF },
+        { "halved", 0x7FFF, 0.5f, 1.0f, 0, false, false, 0x007C7C7C },
+        { "channels", 0x7C00 | 0x0010, 1.0f, 1.0f, 0, false, false, 0x00F80080 },
+        { "alpha test skips", 0x7FFF, 1.0f, 1.0f, 0x00010203, false, true, 0x00010203 },
+        { "alpha test keeps", 0xFFFF, 1.0f, 1.0f, 0x00010203, false, true, 0x00F8F8F8 },
         // red = trunc(24.8 * 0.5 + 255 * 0.5) = 139; green/blue = trunc(24.8 * 0.5) = 12
-        { "half blend",             0xFFFF, 0.1f, 0.5f, 0x00FF0000, true, false, 0x008B0C0C },
+        { "half blend", 0xFFFF, 0.1f, 0.5f, 0x00FF0000, true, false, 0x008B0C0C },
         // The alpha test looks at the texel's own bit, not the multiplied alpha
-        { "zero alpha mult kept",   0xFFFF, 1.0f, 0.0f, 0x00102030, true, true, 0x00102030 },
+        { "zero alpha mult kept", 0xFFFF, 1.0f, 0.0f, 0x00102030, true, true, 0x00102030 },
     };
 
     for (const Case& c : cases) {
@@ -183,17 +261,16 @@ TEST(Blit, ColourMultiplyAlphaTestAndBlend) {
         uint32_t px = c.dst;
 
         if (c.bBlend) {
-            blitColumn<BCF_COLOR_MULT_RGB | BCF_COLOR_MULT_A | BCF_ALPHA_BLEND | BCF_ALPHA_TEST>(
-                &c.texel, 1, 1, 0, 0, 0, 0, &px, 1, 1, 1, 0, 0, 1, 0, 0, c.mul, c.mul, c.mul, c.aMul
-            );
+            blitColumn<
+                BCF_COLOR_MULT_RGB | BCF_COLOR_MULT_A | BCF_ALPHA_BLEND |
+                BCF_ALPHA_TEST>(&c.texel, 1, 1, 0, 0, 0, 0, &px, 1, 1, 1, 0, 0, 1, 0, 0, c.mul, c.mul, c.mul, c.aMul);
         } else if (c.bAlphaTest) {
-            blitColumn<BCF_COLOR_MULT_RGB | BCF_ALPHA_TEST>(
-                &c.texel, 1, 1, 0, 0, 0, 0, &px, 1, 1, 1, 0, 0, 1, 0, 0, c.mul, c.mul, c.mul, c.aMul
-            );
+            blitColumn<
+                BCF_COLOR_MULT_RGB |
+                BCF_ALPHA_TEST>(&c.texel, 1, 1, 0, 0, 0, 0, &px, 1, 1, 1, 0, 0, 1, 0, 0, c.mul, c.mul, c.mul, c.aMul);
         } else {
             blitColumn<BCF_COLOR_MULT_RGB>(
-                &c.texel, 1, 1, 0, 0, 0, 0, &px, 1, 1, 1, 0, 0, 1, 0, 0, c.mul, c.mul, c.mul, c.aMul
-            );
+                &c.texel, 1, 1, 0, 0, 0, 0, &px, 1, 1, 1, 0, 0, 1, 0, 0, c.mul, c.mul, c.mul, c.aMul);
         }
 
         EXPECT_EQ(px, c.expected);
@@ -204,14 +281,11 @@ TEST(Blit, SpriteCoversOneMorePixelAndClips) {
     // 16 x 2 row-major image with red = x
     std::vector<uint16_t> img(16 * 2);
     for (uint32_t y = 0; y < 2; ++y)
-        for (uint32_t x = 0; x < 16; ++x)
-            img[y * 16 + x] = (uint16_t)(0x8000u | (x << 10) | (y << 5));
+        for (uint32_t x = 0; x < 16; ++x) img[y * 16 + x] = (uint16_t) (0x8000u | (x << 10) | (y << 5));
 
     TestFrame frame(40, 6);
     blitSprite<BCF_H_CLIP | BCF_V_CLIP>(
-        img.data(), 16, 2, 0, 0, 16, 2, frame.pixels.data(), frame.w, frame.h, frame.pitch,
-        0, 0, 32, 4, 1, 1, 1, 1
-    );
+        img.data(), 16, 2, 0, 0, 16, 2, frame.pixels.data(), frame.w, frame.h, frame.pitch, 0, 0, 32, 4, 1, 1, 1, 1);
 
     // 33 columns (0 ... 32) are covered: column 32 reaches texel 16.01, past the image, whose edge
     // texel 15 column 31 already sampled, so it stays untouched.
@@ -233,9 +307,25 @@ TEST(Blit, SpriteCoversOneMorePixelAndClips) {
     // Partly outside the frame on every side: nothing is written outside it
     TestFrame small(5, 4);
     blitSprite<BCF_H_CLIP | BCF_V_CLIP>(
-        img.data(), 16, 2, 0, 0, 16, 2, small.pixels.data(), small.w, small.h, small.pitch,
-        -3.5f, -2.0f, 20, 8, 1, 1, 1, 1
-    );
+        img.data(),
+        16,
+        2,
+        0,
+        0,
+        16,
+        2,
+        small.pixels.data(),
+        small.w,
+        small.h,
+        small.pitch,
+        -3.5f,
+        -2.0f,
+        20,
+        8,
+        1,
+        1,
+        1,
+        1);
     for (uint32_t y = 0; y < small.h; ++y) {
         for (uint32_t x = small.w; x < small.pitch; ++x) {
             EXPECT_EQ(small.pixels[y * small.pitch + x], BG);
@@ -248,9 +338,9 @@ TEST(Blit, SpriteCoversOneMorePixelAndClips) {
 TEST(Blit, ThirtyTwoBitSourceIsCopiedAsIs) {
     const uint32_t src[4] = { 0x00010203, 0x00040506, 0x00070809, 0x000A0B0C };
     TestFrame frame(2, 2);
-    blitSprite<BCF_H_CLIP | BCF_V_CLIP>(
-        src, 2, 2, 0, 0, 2, 2, frame.pixels.data(), frame.w, frame.h, frame.pitch, 0, 0, 2, 2, 1, 1, 1, 1
-    );
+    blitSprite<
+        BCF_H_CLIP |
+        BCF_V_CLIP>(src, 2, 2, 0, 0, 2, 2, frame.pixels.data(), frame.w, frame.h, frame.pitch, 0, 0, 2, 2, 1, 1, 1, 1);
     EXPECT_EQ(frame.at(0, 0), src[0]);
     EXPECT_EQ(frame.at(1, 0), src[1]);
     EXPECT_EQ(frame.at(0, 1), src[2]);
@@ -259,7 +349,8 @@ TEST(Blit, ThirtyTwoBitSourceIsCopiedAsIs) {
 
 TEST(Blit, RectFillLimitsAndTexelStep) {
     TestFrame frame(6, 4);
-    Blit::blitRect(frame.pixels.data(), frame.w, frame.h, frame.pitch, 1.5f, 1.0f, 1.2f, 10.0f, 300.0f, 16.9f, -4.0f, 0.5f);
+    Blit::blitRect(
+        frame.pixels.data(), frame.w, frame.h, frame.pitch, 1.5f, 1.0f, 1.2f, 10.0f, 300.0f, 16.9f, -4.0f, 0.5f);
     for (uint32_t y = 0; y < 4; ++y) {
         for (uint32_t x = 0; x < frame.pitch; ++x) {
             // Columns trunc(1.5) .. ceil(2.7) = 1..3; rows 1 .. min(ceil(11), 3)
@@ -281,22 +372,38 @@ TEST(Blit, RectFillLimitsAndTexelStep) {
     const int32_t step = calcTexelStep(128, 128);
     EXPECT_LT(step, 65536 + 517);
     EXPECT_EQ((int64_t) step * 127 >> 16, 127);
-    EXPECT_EQ(calcTexelStep(128, 256), (int32_t)(((int64_t)(128 * 65536 - 1) << 16) / (255 * 65536)));
+    EXPECT_EQ(calcTexelStep(128, 256), (int32_t) (((int64_t) (128 * 65536 - 1) << 16) / (255 * 65536)));
 }
 
 namespace {
     // The scaled rectangle the plain way: every row a horizontal run of its own
     template <uint32_t FLAGS>
     void blitSpriteRowByRow(
-        const uint16_t* pSrc, uint32_t srcPixelsW, uint32_t srcPixelsH, float srcX, float srcY, float srcW, float srcH,
-        uint32_t* pDst, uint32_t dstPixelsW, uint32_t dstPixelsH, uint32_t pitch, float dstX, float dstY, float dstW, float dstH,
-        float rMul, float gMul, float bMul, float aMul
-    ) {
-        constexpr uint32_t ROW_FLAGS = FLAGS | BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD | BCF_V_WRAP_DISCARD;
+        const uint16_t* pSrc,
+        uint32_t srcPixelsW,
+        uint32_t srcPixelsH,
+        float srcX,
+        float srcY,
+        float srcW,
+        float srcH,
+        uint32_t* pDst,
+        uint32_t dstPixelsW,
+        uint32_t dstPixelsH,
+        uint32_t pitch,
+        float dstX,
+        float dstY,
+        float dstW,
+        float dstH,
+        float rMul,
+        float gMul,
+        float bMul,
+        float aMul) {
+        constexpr uint32_t ROW_FLAGS = FLAGS | BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD |
+            BCF_V_WRAP_DISCARD;
         const int32_t dstXi = (int32_t) dstX;
         const int32_t dstYi = (int32_t) dstY;
-        const int64_t dstXCount = (int64_t)(int32_t)(dstX + std::ceil(dstW)) - dstXi + 1;
-        const int64_t dstYCount = (int64_t)(int32_t)(dstY + std::ceil(dstH)) - dstYi + 1;
+        const int64_t dstXCount = (int64_t) (int32_t) (dstX + std::ceil(dstW)) - dstXi + 1;
+        const int64_t dstYCount = (int64_t) (int32_t) (dstY + std::ceil(dstH)) - dstYi + 1;
         const float srcXStep = (srcW + 0.01f) / dstW;
         const float srcYStep = (srcH + 0.01f) / dstH;
 
@@ -305,10 +412,29 @@ namespace {
             if (dstRow < 0 || dstRow >= (int64_t) dstPixelsH)
                 continue;
             const float srcRow = srcY + (float) r * srcYStep;
-            if ((uint32_t)(int32_t) srcRow >= srcPixelsH)
+            if ((uint32_t) (int32_t) srcRow >= srcPixelsH)
                 continue;
-            blitColumn<ROW_FLAGS>(pSrc, srcPixelsW, srcPixelsH, srcX, srcRow, 0.0f, 0.0f, pDst, dstPixelsW, dstPixelsH, pitch,
-                                  dstXi, (int32_t) dstRow, (uint32_t) dstXCount, srcXStep, 0.0f, rMul, gMul, bMul, aMul);
+            blitColumn<ROW_FLAGS>(
+                pSrc,
+                srcPixelsW,
+                srcPixelsH,
+                srcX,
+                srcRow,
+                0.0f,
+                0.0f,
+                pDst,
+                dstPixelsW,
+                dstPixelsH,
+                pitch,
+                dstXi,
+                (int32_t) dstRow,
+                (uint32_t) dstXCount,
+                srcXStep,
+                0.0f,
+                rMul,
+                gMul,
+                bMul,
+                aMul);
         }
     }
 }
@@ -321,7 +447,7 @@ TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
     constexpr uint32_t IMG_W = 37, IMG_H = 23;
     std::vector<uint16_t> image(IMG_W * IMG_H);
     for (uint32_t i = 0; i < image.size(); ++i) {
-        image[i] = (uint16_t)(((i * 2654435761u) >> 13) & 0xFFFF);      // About half opaque
+        image[i] = (uint16_t) (((i * 2654435761u) >> 13) & 0xFFFF);    // About half opaque
     }
 
     // Rows 5 to 8 transparent, rows 12 to 15 transparent at both ends (as a border around a view)
@@ -339,12 +465,12 @@ TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
     };
 
     const Case cases[] = {
-        { 0, 0, 37, 23, 10.3f, 7.8f, 370.0f, 230.0f },         // Magnified 10x
-        { 0, 0, 37, 23, -55.6f, -31.2f, 444.0f, 276.0f },      // Off the top and left
-        { 0, 0, 37, 23, 600.5f, 380.25f, 101.7f, 77.3f },      // Off the bottom and right
-        { 3, 2, 30, 19, 5.0f, 5.0f, 11.0f, 7.0f },             // Shrunk
-        { 0, 0, 37, 23, -2000.0f, 10.0f, 5000.0f, 60.0f },     // Wider than the frame both ways
-        { 0, 0, 37, 23, 1.0f, 1.0f, 0.5f, 0.5f },              // Less than a pixel
+        { 0, 0, 37, 23, 10.3f, 7.8f, 370.0f, 230.0f },        // Magnified 10x
+        { 0, 0, 37, 23, -55.6f, -31.2f, 444.0f, 276.0f },     // Off the top and left
+        { 0, 0, 37, 23, 600.5f, 380.25f, 101.7f, 77.3f },     // Off the bottom and right
+        { 3, 2, 30, 19, 5.0f, 5.0f, 11.0f, 7.0f },            // Shrunk
+        { 0, 0, 37, 23, -2000.0f, 10.0f, 5000.0f, 60.0f },    // Wider than the frame both ways
+        { 0, 0, 37, 23, 1.0f, 1.0f, 0.5f, 0.5f },             // Less than a pixel
     };
 
     constexpr uint32_t W = 640, H = 400, PITCH = 643;
@@ -367,17 +493,169 @@ TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
 
             constexpr uint32_t LIT = BCF_ALPHA_TEST | BCF_COLOR_MULT_RGB | BCF_H_CLIP | BCF_V_CLIP;
             constexpr uint32_t SHADOW = LIT | BCF_COLOR_MULT_A | BCF_ALPHA_BLEND;
-            blitSpriteRowByRow<LIT>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expected.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 0.7f, 1.3f, 0.9f, 1.0f);
-            blitSprite<LIT>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, actual.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 0.7f, 1.3f, 0.9f, 1.0f);
-            blitSpriteRowByRow<SHADOW>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expectedBlend.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 0.1f, 0.1f, 0.1f, 0.5f);
-            blitSprite<SHADOW>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, actualBlend.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 0.1f, 0.1f, 0.1f, 0.5f);
+            blitSpriteRowByRow<LIT>(
+                image.data(),
+                IMG_W,
+                IMG_H,
+                c.srcX,
+                c.srcY,
+                c.srcW,
+                c.srcH,
+                expected.data(),
+                W,
+                H,
+                PITCH,
+                c.dstX,
+                c.dstY,
+                c.dstW,
+                c.dstH,
+                0.7f,
+                1.3f,
+                0.9f,
+                1.0f);
+            blitSprite<LIT>(
+                image.data(),
+                IMG_W,
+                IMG_H,
+                c.srcX,
+                c.srcY,
+                c.srcW,
+                c.srcH,
+                actual.data(),
+                W,
+                H,
+                PITCH,
+                c.dstX,
+                c.dstY,
+                c.dstW,
+                c.dstH,
+                0.7f,
+                1.3f,
+                0.9f,
+                1.0f);
+            blitSpriteRowByRow<SHADOW>(
+                image.data(),
+                IMG_W,
+                IMG_H,
+                c.srcX,
+                c.srcY,
+                c.srcW,
+                c.srcH,
+                expectedBlend.data(),
+                W,
+                H,
+                PITCH,
+                c.dstX,
+                c.dstY,
+                c.dstW,
+                c.dstH,
+                0.1f,
+                0.1f,
+                0.1f,
+                0.5f);
+            blitSprite<SHADOW>(
+                image.data(),
+                IMG_W,
+                IMG_H,
+                c.srcX,
+                c.srcY,
+                c.srcW,
+                c.srcH,
+                actualBlend.data(),
+                W,
+                H,
+                PITCH,
+                c.dstX,
+                c.dstY,
+                c.dstW,
+                c.dstH,
+                0.1f,
+                0.1f,
+                0.1f,
+                0.5f);
 
             constexpr uint32_t MASKED = BCF_ALPHA_TEST | BCF_H_CLIP | BCF_V_CLIP;
             constexpr uint32_t OPAQUE = BCF_H_CLIP | BCF_V_CLIP;
-            blitSpriteRowByRow<MASKED>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expectedMasked.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 1.0f, 1.0f, 1.0f, 1.0f);
-            blitSprite<MASKED>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, actualMasked.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 1.0f, 1.0f, 1.0f, 1.0f);
-            blitSpriteRowByRow<OPAQUE>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expectedOpaque.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 1.0f, 1.0f, 1.0f, 1.0f);
-            blitSprite<OPAQUE>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, actualOpaque.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 1.0f, 1.0f, 1.0f, 1.0f);
+            blitSpriteRowByRow<MASKED>(
+                image.data(),
+                IMG_W,
+                IMG_H,
+                c.srcX,
+                c.srcY,
+                c.srcW,
+                c.srcH,
+                expectedMasked.data(),
+                W,
+                H,
+                PITCH,
+                c.dstX,
+                c.dstY,
+                c.dstW,
+                c.dstH,
+                1.0f,
+                1.0f,
+                1.0f,
+                1.0f);
+            blitSprite<MASKED>(
+                image.data(),
+                IMG_W,
+                IMG_H,
+                c.srcX,
+                c.srcY,
+                c.srcW,
+                c.srcH,
+                actualMasked.data(),
+                W,
+                H,
+                PITCH,
+                c.dstX,
+                c.dstY,
+                c.dstW,
+                c.dstH,
+                1.0f,
+                1.0f,
+                1.0f,
+                1.0f);
+            blitSpriteRowByRow<OPAQUE>(
+                image.data(),
+                IMG_W,
+                IMG_H,
+                c.srcX,
+                c.srcY,
+                c.srcW,
+                c.srcH,
+                expectedOpaque.data(),
+                W,
+                H,
+                PITCH,
+                c.dstX,
+                c.dstY,
+                c.dstW,
+                c.dstH,
+                1.0f,
+                1.0f,
+                1.0f,
+                1.0f);
+            blitSprite<OPAQUE>(
+                image.data(),
+                IMG_W,
+                IMG_H,
+                c.srcX,
+                c.srcY,
+                c.srcW,
+                c.srcH,
+                actualOpaque.data(),
+                W,
+                H,
+                PITCH,
+                c.dstX,
+                c.dstY,
+                c.dstW,
+                c.dstH,
+                1.0f,
+                1.0f,
+                1.0f,
+                1.0f);
 
             EXPECT_TRUE(actual == expected);
             EXPECT_TRUE(actualBlend == expectedBlend);
@@ -386,29 +664,93 @@ TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
 
             // Worked out once, then drawn a window of columns at a time (windows of 1 to 40
             // columns, cutting through runs, the first reaching left of the frame)
-            auto drawInWindows = [&](auto plannedBlit, std::vector<uint32_t> pixels, const float mul, const float alpha) {
-                SpriteRunStore store;
-                const bool bDrawn = planSpriteBlit(plannedBlit, store, image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH,
-                    pixels.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, mul, 1.3f * mul, 0.9f * mul, alpha);
+            auto drawInWindows =
+                [&](auto plannedBlit, std::vector<uint32_t> pixels, const float mul, const float alpha) {
+                    SpriteRunStore store;
+                    const bool bDrawn = planSpriteBlit(
+                        plannedBlit,
+                        store,
+                        image.data(),
+                        IMG_W,
+                        IMG_H,
+                        c.srcX,
+                        c.srcY,
+                        c.srcW,
+                        c.srcH,
+                        pixels.data(),
+                        W,
+                        H,
+                        PITCH,
+                        c.dstX,
+                        c.dstY,
+                        c.dstW,
+                        c.dstH,
+                        mul,
+                        1.3f * mul,
+                        0.9f * mul,
+                        alpha);
 
-                for (int64_t winX0 = -5, width = 1; bDrawn && (winX0 < (int64_t) W); winX0 += width, width = 1 + (width * 7 + 3) % 40) {
-                    plannedBlit.drawRows(0, plannedBlit.dstYCount, winX0, winX0 + width);
-                }
+                    for (int64_t winX0 = -5, width = 1; bDrawn && (winX0 < (int64_t) W);
+                         winX0 += width, width = 1 + (width * 7 + 3) % 40) {
+                        plannedBlit.drawRows(0, plannedBlit.dstYCount, winX0, winX0 + width);
+                    }
 
-                return pixels;
-            };
+                    return pixels;
+                };
 
             std::vector<uint32_t> start(PITCH * H);
             for (uint32_t p = 0; p < start.size(); ++p) start[p] = p * 0x9E3779B9u & 0x00FFFFFFu;
             std::vector<uint32_t> expectedUnlit = start;
-            blitSpriteRowByRow<LIT>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expectedUnlit.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 1.0f, 1.3f, 0.9f, 1.0f);
-            EXPECT_TRUE(drawInWindows(SpriteBlit<LIT, uint16_t>{}, start, 1.0f, 1.0f) == expectedUnlit) << "lit, in windows";
-            EXPECT_TRUE(drawInWindows(SpriteBlit<MASKED, uint16_t>{}, start, 1.0f, 1.0f) == expectedMasked) << "masked, in windows";
-            EXPECT_TRUE(drawInWindows(SpriteBlit<OPAQUE, uint16_t>{}, start, 1.0f, 1.0f) == expectedOpaque) << "opaque, in windows";
+            blitSpriteRowByRow<LIT>(
+                image.data(),
+                IMG_W,
+                IMG_H,
+                c.srcX,
+                c.srcY,
+                c.srcW,
+                c.srcH,
+                expectedUnlit.data(),
+                W,
+                H,
+                PITCH,
+                c.dstX,
+                c.dstY,
+                c.dstW,
+                c.dstH,
+                1.0f,
+                1.3f,
+                0.9f,
+                1.0f);
+            EXPECT_TRUE(drawInWindows(SpriteBlit<LIT, uint16_t>{}, start, 1.0f, 1.0f) == expectedUnlit)
+                << "lit, in windows";
+            EXPECT_TRUE(drawInWindows(SpriteBlit<MASKED, uint16_t>{}, start, 1.0f, 1.0f) == expectedMasked)
+                << "masked, in windows";
+            EXPECT_TRUE(drawInWindows(SpriteBlit<OPAQUE, uint16_t>{}, start, 1.0f, 1.0f) == expectedOpaque)
+                << "opaque, in windows";
 
             std::vector<uint32_t> expectedShadow = start;
-            blitSpriteRowByRow<SHADOW>(image.data(), IMG_W, IMG_H, c.srcX, c.srcY, c.srcW, c.srcH, expectedShadow.data(), W, H, PITCH, c.dstX, c.dstY, c.dstW, c.dstH, 0.1f, 1.3f * 0.1f, 0.9f * 0.1f, 0.5f);
-            EXPECT_TRUE(drawInWindows(SpriteBlit<SHADOW, uint16_t>{}, start, 0.1f, 0.5f) == expectedShadow) << "blended, in windows";
+            blitSpriteRowByRow<SHADOW>(
+                image.data(),
+                IMG_W,
+                IMG_H,
+                c.srcX,
+                c.srcY,
+                c.srcW,
+                c.srcH,
+                expectedShadow.data(),
+                W,
+                H,
+                PITCH,
+                c.dstX,
+                c.dstY,
+                c.dstW,
+                c.dstH,
+                0.1f,
+                1.3f * 0.1f,
+                0.9f * 0.1f,
+                0.5f);
+            EXPECT_TRUE(drawInWindows(SpriteBlit<SHADOW, uint16_t>{}, start, 0.1f, 0.5f) == expectedShadow)
+                << "blended, in windows";
         }
     }
 
@@ -432,23 +774,47 @@ TEST(Blit, PlannedSpriteTellsWhetherItWritesIntoARectangle) {
     std::vector<uint32_t> pixels(100 * 100, BG);
     SpriteRunStore store;
     SpriteBlit<BCF_ALPHA_TEST | BCF_H_CLIP | BCF_V_CLIP, uint16_t> blit;
-    ASSERT_TRUE(planSpriteBlit(blit, store, image.data(), IMG_W, IMG_H, 0.0f, 0.0f, (float) IMG_W, (float) IMG_H,
-        pixels.data(), 100, 100, 100, 10.0f, 20.0f, 3.0f * IMG_W, 3.0f * IMG_H, 1.0f, 1.0f, 1.0f, 1.0f));
+    ASSERT_TRUE(planSpriteBlit(
+        blit,
+        store,
+        image.data(),
+        IMG_W,
+        IMG_H,
+        0.0f,
+        0.0f,
+        (float) IMG_W,
+        (float) IMG_H,
+        pixels.data(),
+        100,
+        100,
+        100,
+        10.0f,
+        20.0f,
+        3.0f * IMG_W,
+        3.0f * IMG_H,
+        1.0f,
+        1.0f,
+        1.0f,
+        1.0f));
 
-    struct Case { int64_t x0, x1, y0, y1; bool bWrites; };
+    struct Case {
+        int64_t x0, x1, y0, y1;
+        bool bWrites;
+    };
     const Case cases[] = {
-        { 17, 40, 27, 43, false },      // The transparent middle
-        { 15, 40, 27, 43, true },       // Reaching the left edge
-        { 17, 40, 27, 45, true },       // Reaching the bottom edge
-        { 0, 10, 0, 100, false },       // Left of the image
-        { 0, 100, 0, 20, false },       // Above it
-        { 0, 100, 51, 100, false },     // Below it
-        { 45, 46, 0, 100, true },       // One column of the right edge
-        { 30, 30, 0, 100, false },      // Empty
+        { 17, 40, 27, 43, false },     // The transparent middle
+        { 15, 40, 27, 43, true },      // Reaching the left edge
+        { 17, 40, 27, 45, true },      // Reaching the bottom edge
+        { 0, 10, 0, 100, false },      // Left of the image
+        { 0, 100, 0, 20, false },      // Above it
+        { 0, 100, 51, 100, false },    // Below it
+        { 45, 46, 0, 100, true },      // One column of the right edge
+        { 30, 30, 0, 100, false },     // Empty
     };
 
     for (const Case& c : cases) {
-        EXPECT_EQ(blit.writesInto(c.x0, c.x1, c.y0, c.y1), c.bWrites) << c.x0 << "-" << c.x1 << " x " << c.y0 << "-" << c.y1;
+        EXPECT_EQ(blit.writesInto(c.x0, c.x1, c.y0, c.y1), c.bWrites)
+            << c.x0 << "-" << c.x1 << " x " << c.y0 << "-" << c.y1;
     }
 
     // What it tells agrees with what it draws

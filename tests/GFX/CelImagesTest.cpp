@@ -69,7 +69,7 @@ TEST_F(CelImagesTest, LoadsOnceAndKeepsTheFirstFlags) {
     const CelImage& image = CelImages::loadImage(3, CelLoadFlagBits::MASKED);
     EXPECT_EQ(image.pPixels[0], 0x0000);
     EXPECT_EQ(image.pPixels[1], 0x8009);
-    EXPECT_EQ(Resources::getData(3), nullptr);     // The raw resource is dropped after decoding
+    EXPECT_EQ(Resources::getData(3), nullptr);    // The raw resource is dropped after decoding
 
     CelImages::releaseImages(3);
     EXPECT_EQ(&CelImages::loadImage(3, CelLoadFlagBits::NONE), &image);
@@ -99,13 +99,17 @@ TEST_F(CelImagesTest, LoadsOnceAndKeepsTheFirstFlags) {
 TEST_F(CelImagesTest, FailuresAreFatal) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
-        { dup2(STDERR_FILENO, STDOUT_FILENO); CelImages::loadImage(6, 0); },
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            CelImages::loadImage(6, 0);
+        },
         ::testing::ExitedWithCode(1),
-        "\\[FATAL ERROR\\] Invalid resource number '6': unable to load this resource!"
-    );
+        "\\[FATAL ERROR\\] Invalid resource number '6': unable to load this resource!");
     EXPECT_EXIT(
-        { dup2(STDERR_FILENO, STDOUT_FILENO); CelImages::loadImages(5, 0); },
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            CelImages::loadImages(5, 0);
+        },
         ::testing::ExitedWithCode(1),
-        "\\[FATAL ERROR\\] Failed to load a CEL format image used by the game!"
-    );
+        "\\[FATAL ERROR\\] Failed to load a CEL format image used by the game!");
 }

@@ -14,9 +14,9 @@
 
 
 namespace RenderScene {
-    using DiscWriter::Bytes;
     using DiscWriter::appendU16;
     using DiscWriter::appendU32;
+    using DiscWriter::Bytes;
 
     static constexpr uint16_t RED = 0x8000 | (31 << 10) | (4 << 5) | 4;
     static constexpr uint16_t GREEN = 0x8000 | (4 << 10) | (31 << 5) | 4;
@@ -25,16 +25,21 @@ namespace RenderScene {
     uint16_t skyColumnColor(const uint32_t column) {
         // Red and green high, blue low; the low bits of red and green encode the column
         const uint32_t c = column % 16;
-        return (uint16_t)(0x8000 | ((24 + (c & 3)) << 10) | ((24 + (c >> 2)) << 5) | 2);
+        return (uint16_t) (0x8000 | ((24 + (c & 3)) << 10) | ((24 + (c >> 2)) << 5) | 2);
     }
 
     Surface classify(const uint32_t pixel) {
         const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-        if (pixel & 0xFF000000u) return Surface::OTHER;
-        if (r > 2 * g && r > 2 * b) return Surface::WALL;
-        if (g > 2 * r && g > 2 * b) return Surface::FLOOR;
-        if (b > 2 * r && b > 2 * g) return Surface::CEILING;
-        if (r > 4 * b && g > 4 * b) return Surface::SKY;
+        if (pixel & 0xFF000000u)
+            return Surface::OTHER;
+        if (r > 2 * g && r > 2 * b)
+            return Surface::WALL;
+        if (g > 2 * r && g > 2 * b)
+            return Surface::FLOOR;
+        if (b > 2 * r && b > 2 * g)
+            return Surface::CEILING;
+        if (r > 4 * b && g > 4 * b)
+            return Surface::SKY;
         return Surface::OTHER;
     }
 
@@ -50,8 +55,8 @@ namespace RenderScene {
         Bytes out;
         for (uint32_t i = 0; i < 16; ++i) appendU16(out, skyColumnColor(i));
         for (uint32_t x = 0; x < 256; ++x) {
-            const uint8_t idx = (uint8_t)(x % 16);
-            for (uint32_t y = 0; y < SKY_HEIGHT; y += 2) out.push_back((uint8_t)((idx << 4) | idx));
+            const uint8_t idx = (uint8_t) (x % 16);
+            for (uint32_t y = 0; y < SKY_HEIGHT; y += 2) out.push_back((uint8_t) ((idx << 4) | idx));
         }
         return out;
     }
@@ -63,7 +68,9 @@ namespace RenderScene {
         return out;
     }
 
-    Scene::Scene(const std::string& mapSource, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& extraResources) {
+    Scene::Scene(
+        const std::string& mapSource,
+        const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& extraResources) {
         const MapCompiler::TextureNames names = {
             { { "RED", WALL_RED }, { "REDSHORT", WALL_RED_SHORT } },
             { { "GREEN", FLAT_GREEN }, { "BLUE", FLAT_BLUE } },

@@ -30,10 +30,10 @@
 // build folder.
 namespace {
     struct View {
-        const char*     name;
-        float           dx, dy;         // From the player start, in the start's own frame (forward, left)
-        angle_t         turn;
-        uint32_t        scale;
+        const char* name;
+        float dx, dy;    // From the player start, in the start's own frame (forward, left)
+        angle_t turn;
+        uint32_t scale;
     };
 
     const View VIEWS[] = {
@@ -58,7 +58,10 @@ namespace {
     }
 
     // The actual picture and a difference picture (differing pixels white, the rest a dim copy) beside the build
-    void writeFailurePictures(const std::string& name, const std::vector<uint32_t>& actual, const CelEncoder::RgbaImage& golden) {
+    void writeFailurePictures(
+        const std::string& name,
+        const std::vector<uint32_t>& actual,
+        const CelEncoder::RgbaImage& golden) {
         const std::filesystem::path dir = std::filesystem::path(ZORV_BINARY_DIR) / "golden-failures";
         std::filesystem::create_directories(dir);
         const uint32_t width = Video::gScreenWidth;
@@ -71,7 +74,8 @@ namespace {
 
         PngWriter::writeRgb((dir / (name + ".actual.png")).string().c_str(), width, height, actual.data(), width);
         PngWriter::writeRgb((dir / (name + ".diff.png")).string().c_str(), width, height, diff.data(), width);
-        std::printf("golden view %s differs: wrote %s\n", name.c_str(), (dir / (name + ".{actual,diff}.png")).string().c_str());
+        std::printf(
+            "golden view %s differs: wrote %s\n", name.c_str(), (dir / (name + ".{actual,diff}.png")).string().c_str());
     }
 
     // Compares the framebuffer with a golden picture, or writes it when regenerating
@@ -79,12 +83,18 @@ namespace {
         const std::filesystem::path path = goldenDir() / (name + ".png");
 
         if (bUpdate) {
-            ASSERT_TRUE(PngWriter::writeRgb(path.string().c_str(), Video::gScreenWidth, Video::gScreenHeight, fb.pixels.data(), Video::gScreenWidth));
+            ASSERT_TRUE(PngWriter::writeRgb(
+                path.string().c_str(),
+                Video::gScreenWidth,
+                Video::gScreenHeight,
+                fb.pixels.data(),
+                Video::gScreenWidth));
             std::printf("  rewrote %s\n", path.string().c_str());
             return;
         }
 
-        ASSERT_TRUE(std::filesystem::exists(path)) << "missing golden picture " << path << " (make it with ZORV_UPDATE_GOLDEN=1)";
+        ASSERT_TRUE(std::filesystem::exists(path))
+            << "missing golden picture " << path << " (make it with ZORV_UPDATE_GOLDEN=1)";
         const CelEncoder::RgbaImage golden = PngReader::readRgba(path.string());
         ASSERT_EQ(golden.width, Video::gScreenWidth);
         ASSERT_EQ(golden.height, Video::gScreenHeight);
@@ -102,30 +112,26 @@ namespace {
             writeFailurePictures(name, fb.pixels, golden);
         }
 
-        EXPECT_EQ(numDiffering, 0u) << "pixels differ from " << path << "; the first at x " << firstDiffering % Video::gScreenWidth
-            << ", y " << firstDiffering / Video::gScreenWidth << ": 0x" << std::hex << fb.pixels[firstDiffering]
-            << " instead of 0x" << (golden.pixels[firstDiffering] & 0x00FFFFFFu);
+        EXPECT_EQ(numDiffering, 0u) << "pixels differ from " << path << "; the first at x "
+                                    << firstDiffering % Video::gScreenWidth << ", y "
+                                    << firstDiffering / Video::gScreenWidth << ": 0x" << std::hex
+                                    << fb.pixels[firstDiffering] << " instead of 0x"
+                                    << (golden.pixels[firstDiffering] & 0x00FFFFFFu);
     }
 
     // Things set out in front of the player start: monsters facing different ways, a shadow, items,
     // full-bright lights, a thing hanging from the ceiling and a corpse; (forward, left) from the
     // start in its own frame, and the facing relative to the start's
     struct PlacedThing {
-        mobjtype_t  type;
-        float       forward, left;
-        angle_t     turn;
+        mobjtype_t type;
+        float forward, left;
+        angle_t turn;
     };
 
     const PlacedThing PLACED_THINGS[] = {
-        { MT_POSSESSED, 96, 0, 0x80000000 },
-        { MT_TROOP, 144, 40, 0x60000000 },
-        { MT_SHADOWS, 128, -36, 0xA0000000 },
-        { MT_HEAD, 220, -10, 0x20000000 },
-        { MT_MISC2, 64, 20, 0 },
-        { MT_MISC11, 72, -24, 0 },
-        { MT_MISC33, 180, 70, 0 },
-        { MT_MISC42, 110, 30, 0 },
-        { MT_DEADIMP, 160, -60, 0 },
+        { MT_POSSESSED, 96, 0, 0x80000000 }, { MT_TROOP, 144, 40, 0x60000000 }, { MT_SHADOWS, 128, -36, 0xA0000000 },
+        { MT_HEAD, 220, -10, 0x20000000 },   { MT_MISC2, 64, 20, 0 },           { MT_MISC11, 72, -24, 0 },
+        { MT_MISC33, 180, 70, 0 },           { MT_MISC42, 110, 30, 0 },         { MT_DEADIMP, 160, -60, 0 },
         { MT_BARREL, 240, 50, 0 },
     };
 }
@@ -153,15 +159,17 @@ TEST(RendererGolden, DemoMapViews) {
 
         for (const View& view : VIEWS) {
             for (const uint32_t numThreads : drawThreadCounts(bUpdate)) {
-                const std::string name = "map" + std::string(mapNum < 10 ? "0" : "") + std::to_string(mapNum) + "_" + view.name;
+                const std::string name = "map" + std::string(mapNum < 10 ? "0" : "") + std::to_string(mapNum) + "_" +
+                    view.name;
                 SCOPED_TRACE(name + " on " + std::to_string(numThreads) + " threads");
                 DrawThreads::init(numThreads);
 
                 RenderScene::FrameBufferScope fb(view.scale, 0, 0);
-                const float a = (float) startAngle * (float)(6.283185307179586 / 4294967296.0);
+                const float a = (float) startAngle * (float) (6.283185307179586 / 4294967296.0);
                 const float x = startX + std::cos(a) * view.dx - std::sin(a) * view.dy;
                 const float y = startY + std::sin(a) * view.dx + std::cos(a) * view.dy;
-                Renderer::drawView(floatToFixed16(x), floatToFixed16(y), MapViewer::getEyeZ(x, y), startAngle + view.turn, 0);
+                Renderer::
+                    drawView(floatToFixed16(x), floatToFixed16(y), MapViewer::getEyeZ(x, y), startAngle + view.turn, 0);
 
                 checkGolden(name, fb, bUpdate);
             }
@@ -195,7 +203,7 @@ TEST(RendererGolden, DemoMapViewsWithThings) {
         float startX, startY;
         angle_t startAngle;
         MapViewer::getPlayerStart(startX, startY, startAngle);
-        const float a = (float) startAngle * (float)(6.283185307179586 / 4294967296.0);
+        const float a = (float) startAngle * (float) (6.283185307179586 / 4294967296.0);
 
         for (const PlacedThing& placed : PLACED_THINGS) {
             const float x = startX + std::cos(a) * placed.forward - std::sin(a) * placed.left;
@@ -211,7 +219,8 @@ TEST(RendererGolden, DemoMapViewsWithThings) {
                 SCOPED_TRACE(name + " on " + std::to_string(numThreads) + " threads");
                 DrawThreads::init(numThreads);
                 RenderScene::FrameBufferScope fb(scale, 0, 0);
-                Renderer::drawView(floatToFixed16(startX), floatToFixed16(startY), MapViewer::getEyeZ(startX, startY), startAngle, 0);
+                Renderer::drawView(
+                    floatToFixed16(startX), floatToFixed16(startY), MapViewer::getEyeZ(startX, startY), startAngle, 0);
                 checkGolden(name, fb, bUpdate);
             }
         }

@@ -18,10 +18,15 @@ namespace {
 
     std::string squareRoom(int32_t halfSize, int32_t floor, int32_t ceiling, const char* ceilingPic) {
         const std::string h = std::to_string(halfSize);
-        return
-            "defaults floorpic=GREEN ceilingpic=" + std::string(ceilingPic) + " wall=RED light=255\n"
-            "sector room floor=" + std::to_string(floor) + " ceiling=" + std::to_string(ceiling) + "\n"
-            "  -" + h + " -" + h + "\n  " + h + " -" + h + "\n  " + h + " " + h + "\n  -" + h + " " + h + "\n  -" + h + " -" + h + "\n"
+        return "defaults floorpic=GREEN ceilingpic=" + std::string(ceilingPic) +
+            " wall=RED light=255\n"
+            "sector room floor=" +
+            std::to_string(floor) + " ceiling=" + std::to_string(ceiling) +
+            "\n"
+            "  -" +
+            h + " -" + h + "\n  " + h + " -" + h + "\n  " + h + " " + h + "\n  -" + h + " " + h + "\n  -" + h + " -" +
+            h +
+            "\n"
             "end\n"
             "thing 0 0 0 1\n";
     }
@@ -29,7 +34,7 @@ namespace {
     // Draws over a view that holds SENTINEL everywhere, so that pixels no surface covers show
     void drawView(float x, float y, float eyeZ, angle_t angle) {
         Renderer::gViewColumns.assign((size_t) Renderer::g3dViewWidth * Renderer::g3dViewHeight, SENTINEL);
-        Renderer::drawView((Fixed)(x * 65536.0f), (Fixed)(y * 65536.0f), (Fixed)(eyeZ * 65536.0f), angle, 0);
+        Renderer::drawView((Fixed) (x * 65536.0f), (Fixed) (y * 65536.0f), (Fixed) (eyeZ * 65536.0f), angle, 0);
     }
 
     // Checks that the view rectangle is fully written and the rest of the framebuffer untouched
@@ -37,12 +42,14 @@ namespace {
         uint32_t numUnwritten = 0, numOutsideWritten = 0;
         for (uint32_t y = 0; y < Video::gScreenHeight; ++y) {
             for (uint32_t x = 0; x < Video::gScreenWidth; ++x) {
-                const bool bInView =
-                    x >= Renderer::g3dViewXOffset && x < Renderer::g3dViewXOffset + Renderer::g3dViewWidth &&
-                    y >= Renderer::g3dViewYOffset && y < Renderer::g3dViewYOffset + Renderer::g3dViewHeight;
+                const bool bInView = x >= Renderer::g3dViewXOffset &&
+                    x < Renderer::g3dViewXOffset + Renderer::g3dViewWidth && y >= Renderer::g3dViewYOffset &&
+                    y < Renderer::g3dViewYOffset + Renderer::g3dViewHeight;
                 const uint32_t px = fb.pixels[y * Video::gScreenWidth + x];
-                if (bInView) numUnwritten += (px == SENTINEL);
-                else numOutsideWritten += (px != SENTINEL);
+                if (bInView)
+                    numUnwritten += (px == SENTINEL);
+                else
+                    numOutsideWritten += (px != SENTINEL);
             }
         }
         EXPECT_EQ(numUnwritten, 0u);
@@ -53,13 +60,18 @@ namespace {
 TEST(RendererScene, ClosedRoomFillsTheViewAndNothingElse) {
     Scene scene(squareRoom(256, 0, 128, "BLUE"));
 
-    struct Case { uint32_t scale, screenSize; float x, y; angle_t angle; bool bWallFillsView; };
+    struct Case {
+        uint32_t scale, screenSize;
+        float x, y;
+        angle_t angle;
+        bool bWallFillsView;
+    };
     const Case cases[] = {
         { 1, 0, 0, 0, 0, false },
         { 1, 3, 10.5f, -20.25f, 0x12345678, false },
         { 2, 0, -200, 180, 0xE0000000, false },
-        { 3, 5, 250, 250, 0x9ABCDEF0, false },      // Close to a corner
-        { 2, 1, 0, 255, 0x40000000, true },         // Facing a wall from 1 unit away
+        { 3, 5, 250, 250, 0x9ABCDEF0, false },    // Close to a corner
+        { 2, 1, 0, 255, 0x40000000, true },       // Facing a wall from 1 unit away
     };
 
     for (const Case& c : cases) {
@@ -79,10 +91,11 @@ TEST(RendererScene, ClosedRoomFillsTheViewAndNothingElse) {
 TEST(RendererScene, WallFacedHeadOnCoversTheRowsPerspectivePredicts) {
     // A long wall across the view at x = d; the camera looks east from the origin
     for (const int32_t d : { 100, 256, 1000 }) {
-        const std::string src =
-            "defaults floorpic=GREEN ceilingpic=BLUE wall=RED light=255\n"
-            "sector room floor=0 ceiling=128\n"
-            "  -64 -8000\n  " + std::to_string(d) + " -8000\n  " + std::to_string(d) + " 8000\n  -64 8000\n  -64 -8000\n"
+        const std::string src = "defaults floorpic=GREEN ceilingpic=BLUE wall=RED light=255\n"
+                                "sector room floor=0 ceiling=128\n"
+                                "  -64 -8000\n  " +
+            std::to_string(d) + " -8000\n  " + std::to_string(d) +
+            " 8000\n  -64 8000\n  -64 -8000\n"
             "end\nthing 0 0 0 1\n";
         Scene scene(src);
 
@@ -102,7 +115,8 @@ TEST(RendererScene, WallFacedHeadOnCoversTheRowsPerspectivePredicts) {
                 for (uint32_t y = 0; y < Renderer::g3dViewHeight; ++y) {
                     const Surface s = classify(fb.viewPixel(x, y));
                     if (s == Surface::WALL) {
-                        if (firstWall < 0) firstWall = (int32_t) y;
+                        if (firstWall < 0)
+                            firstWall = (int32_t) y;
                         lastWall = (int32_t) y;
                     } else if (firstWall < 0) {
                         ASSERT_EQ(s, Surface::CEILING) << "column " << x << " row " << y;
@@ -125,7 +139,7 @@ TEST(RendererScene, SkyFillsEverythingAboveTheWallsAndTurnsWithTheView) {
     const uint32_t W = Renderer::g3dViewWidth, H = Renderer::g3dViewHeight;
 
     auto skyColumnIndex = [](uint32_t px) -> int32_t {
-        const int32_t r5 = (int32_t)((px >> 19) & 31) - 24, g5 = (int32_t)((px >> 11) & 31) - 24;
+        const int32_t r5 = (int32_t) ((px >> 19) & 31) - 24, g5 = (int32_t) ((px >> 11) & 31) - 24;
         return (r5 < 0 || r5 > 3 || g5 < 0 || g5 > 3) ? -1 : g5 * 4 + r5;
     };
 

@@ -27,10 +27,10 @@ namespace {
     constexpr uint32_t SPRITE_RESOURCE = 400;
 
     // Frames of the test sprite
-    constexpr uint32_t FRAME_TURNING = 0;      // Eight directions, 32 x 64
-    constexpr uint32_t FRAME_GREY = 1;         // One view, 32 x 64
-    constexpr uint32_t FRAME_ITEM = 2;         // One view, 16 x 16
-    constexpr uint32_t FRAME_PURPLE = 3;       // One view, 32 x 64
+    constexpr uint32_t FRAME_TURNING = 0;    // Eight directions, 32 x 64
+    constexpr uint32_t FRAME_GREY = 1;       // One view, 32 x 64
+    constexpr uint32_t FRAME_ITEM = 2;       // One view, 16 x 16
+    constexpr uint32_t FRAME_PURPLE = 3;     // One view, 32 x 64
 
     // Colours of the five pictures of the turning frame
     constexpr uint32_t VIEW_COLORS[5] = { 0xF8F8F8, 0x50B8F8, 0xF8B850, 0x50F8A0, 0xA050F8 };
@@ -41,16 +41,18 @@ namespace {
 
     constexpr float EYE_Z = 41.0f;
 
-    SpriteWriter::View solidView(const uint32_t w, const uint32_t h, const uint32_t color, const uint32_t markerColumns = 0) {
+    SpriteWriter::View
+        solidView(const uint32_t w, const uint32_t h, const uint32_t color, const uint32_t markerColumns = 0) {
         SpriteWriter::View view;
         view.image.width = w;
         view.image.height = h;
         view.image.pixels.assign((size_t) w * h, 0xFF000000u | color);
         for (uint32_t y = 0; y < h; ++y) {
-            for (uint32_t x = 0; x < markerColumns; ++x) view.image.pixels[(size_t) y * w + x] = 0xFF000000u | MARKER_COLOR;
+            for (uint32_t x = 0; x < markerColumns; ++x)
+                view.image.pixels[(size_t) y * w + x] = 0xFF000000u | MARKER_COLOR;
         }
-        view.leftOffset = (int16_t)(w / 2);
-        view.topOffset = (int16_t)(h - 4);      // Feet on the floor
+        view.leftOffset = (int16_t) (w / 2);
+        view.topOffset = (int16_t) (h - 4);    // Feet on the floor
         return view;
     }
 
@@ -75,19 +77,28 @@ namespace {
 
     std::string room(const int32_t halfSize, const uint32_t light = 255) {
         const std::string h = std::to_string(halfSize);
-        return
-            "defaults floorpic=GREEN ceilingpic=BLUE wall=RED light=" + std::to_string(light) + "\n"
+        return "defaults floorpic=GREEN ceilingpic=BLUE wall=RED light=" + std::to_string(light) +
+            "\n"
             "sector room floor=0 ceiling=128\n"
-            "  -" + h + " -" + h + "\n  " + h + " -" + h + "\n  " + h + " " + h + "\n  -" + h + " " + h + "\n  -" + h + " -" + h + "\n"
+            "  -" +
+            h + " -" + h + "\n  " + h + " -" + h + "\n  " + h + " " + h + "\n  -" + h + " " + h + "\n  -" + h + " -" +
+            h +
+            "\n"
             "end\n";
     }
 
     // A map object in a state of its own, linked into the thing list of the sector it stands in
     struct TestThing {
-        mobj_t      mobj = {};
-        state_t     state = {};
+        mobj_t mobj = {};
+        state_t state = {};
 
-        TestThing(const float x, const float y, const angle_t angle, const uint32_t frame, const uint32_t flags = 0, const bool bFullBright = true) {
+        TestThing(
+            const float x,
+            const float y,
+            const angle_t angle,
+            const uint32_t frame,
+            const uint32_t flags = 0,
+            const bool bFullBright = true) {
             state.SpriteFrame = (SPRITE_RESOURCE << FF_SPRITESHIFT) | frame | (bFullBright ? FF_FULLBRIGHT : 0);
             state.Time = TIME_INF;
             mobj.x = floatToFixed16(x);
@@ -108,29 +119,39 @@ namespace {
         }
     };
 
-    std::vector<uint32_t> renderView(const FrameBufferScope& fb, const float x = 0.0f, const float y = 0.0f, const angle_t angle = 0) {
+    std::vector<uint32_t>
+        renderView(const FrameBufferScope& fb, const float x = 0.0f, const float y = 0.0f, const angle_t angle = 0) {
         Renderer::drawView(floatToFixed16(x), floatToFixed16(y), floatToFixed16(EYE_Z), angle, 0);
         std::vector<uint32_t> out((size_t) Renderer::g3dViewWidth * Renderer::g3dViewHeight);
         for (uint32_t py = 0; py < Renderer::g3dViewHeight; ++py) {
-            for (uint32_t px = 0; px < Renderer::g3dViewWidth; ++px) out[(size_t) py * Renderer::g3dViewWidth + px] = fb.viewPixel(px, py);
+            for (uint32_t px = 0; px < Renderer::g3dViewWidth; ++px)
+                out[(size_t) py * Renderer::g3dViewWidth + px] = fb.viewPixel(px, py);
         }
         return out;
     }
 
     // A view drawn without and then with the things made by 'addThings'
     struct SpriteShot {
-        std::vector<uint32_t>   before;
-        std::vector<uint32_t>   after;
-        uint32_t                w = 0, h = 0;
+        std::vector<uint32_t> before;
+        std::vector<uint32_t> after;
+        uint32_t w = 0, h = 0;
 
-        bool isSprite(const uint32_t x, const uint32_t y) const { return before[(size_t) y * w + x] != after[(size_t) y * w + x]; }
-        uint32_t at(const uint32_t x, const uint32_t y) const { return after[(size_t) y * w + x]; }
+        bool isSprite(const uint32_t x, const uint32_t y) const {
+            return before[(size_t) y * w + x] != after[(size_t) y * w + x];
+        }
+        uint32_t at(const uint32_t x, const uint32_t y) const {
+            return after[(size_t) y * w + x];
+        }
 
         // First and last column with sprite pixels on a row (-1 when none)
         std::pair<int32_t, int32_t> rowExtent(const uint32_t y) const {
             int32_t first = -1, last = -1;
             for (uint32_t x = 0; x < w; ++x) {
-                if (isSprite(x, y)) { if (first < 0) first = (int32_t) x; last = (int32_t) x; }
+                if (isSprite(x, y)) {
+                    if (first < 0)
+                        first = (int32_t) x;
+                    last = (int32_t) x;
+                }
             }
             return { first, last };
         }
@@ -138,14 +159,23 @@ namespace {
         std::pair<int32_t, int32_t> columnExtent(const uint32_t x) const {
             int32_t first = -1, last = -1;
             for (uint32_t y = 0; y < h; ++y) {
-                if (isSprite(x, y)) { if (first < 0) first = (int32_t) y; last = (int32_t) y; }
+                if (isSprite(x, y)) {
+                    if (first < 0)
+                        first = (int32_t) y;
+                    last = (int32_t) y;
+                }
             }
             return { first, last };
         }
     };
 
     template <class AddThings>
-    SpriteShot shoot(const FrameBufferScope& fb, AddThings&& addThings, const float viewX = 0.0f, const float viewY = 0.0f, const angle_t angle = 0) {
+    SpriteShot shoot(
+        const FrameBufferScope& fb,
+        AddThings&& addThings,
+        const float viewX = 0.0f,
+        const float viewY = 0.0f,
+        const angle_t angle = 0) {
         SpriteShot shot;
         shot.w = Renderer::g3dViewWidth;
         shot.h = Renderer::g3dViewHeight;
@@ -178,9 +208,10 @@ namespace {
             const uint32_t expected = lit(colors[i], mul);
             bool bClose = true;
             for (const int shift : { 16, 8, 0 }) {
-                bClose &= std::abs((int32_t)((pixel >> shift) & 0xFF) - (int32_t)((expected >> shift) & 0xFF)) <= 1;
+                bClose &= std::abs((int32_t) ((pixel >> shift) & 0xFF) - (int32_t) ((expected >> shift) & 0xFF)) <= 1;
             }
-            if (bClose) return (int32_t) i;
+            if (bClose)
+                return (int32_t) i;
         }
         return -1;
     }
@@ -194,11 +225,19 @@ namespace {
         return out;
     }
 
-    std::unique_ptr<TestThing> thing(const float x, const float y, const angle_t angle, const uint32_t frame, const uint32_t flags = 0, const bool bBright = true) {
+    std::unique_ptr<TestThing> thing(
+        const float x,
+        const float y,
+        const angle_t angle,
+        const uint32_t frame,
+        const uint32_t flags = 0,
+        const bool bBright = true) {
         return std::make_unique<TestThing>(x, y, angle, frame, flags, bBright);
     }
 
-    constexpr angle_t degrees(const double d) { return (angle_t)(int64_t) std::llround(d / 360.0 * 4294967296.0); }
+    constexpr angle_t degrees(const double d) {
+        return (angle_t) (int64_t) std::llround(d / 360.0 * 4294967296.0);
+    }
 }
 
 TEST(RendererSprites, ThingDueEastShowsTheViewOfItsFacingAndMirroredViewsFlip) {
@@ -209,13 +248,16 @@ TEST(RendererSprites, ThingDueEastShowsTheViewOfItsFacingAndMirroredViewsFlip) {
 
     // The thing stands due east of the viewer, so the direction to it is 0; direction index
     // (0 - facing - 0x70000000) >> 29: 0 when it faces the viewer (west), 4 when it faces away.
-    struct Case { angle_t facing; uint32_t direction; };
+    struct Case {
+        angle_t facing;
+        uint32_t direction;
+    };
     const Case cases[] = {
-        { degrees(180), 0 }, { degrees(135), 1 }, { degrees(90), 2 }, { degrees(45), 3 }, { degrees(0), 4 },
-        { degrees(315), 5 }, { degrees(270), 6 }, { degrees(225), 7 },
-        { 0x70000000, 1 }, { 0x70000001, 0 },       // The boundary between directions 1 and 0
-        { 0x90000000, 0 }, { 0x90000001, 7 },       // ... between 0 and 7
-        { 0x10000000, 4 }, { 0x10000001, 3 },       // ... between 4 and 3
+        { degrees(180), 0 }, { degrees(135), 1 }, { degrees(90), 2 },  { degrees(45), 3 },
+        { degrees(0), 4 },   { degrees(315), 5 }, { degrees(270), 6 }, { degrees(225), 7 },
+        { 0x70000000, 1 },   { 0x70000001, 0 },    // The boundary between directions 1 and 0
+        { 0x90000000, 0 },   { 0x90000001, 7 },    // ... between 0 and 7
+        { 0x10000000, 4 },   { 0x10000001, 3 },    // ... between 4 and 3
     };
 
     for (const Case& c : cases) {
@@ -229,7 +271,7 @@ TEST(RendererSprites, ThingDueEastShowsTheViewOfItsFacingAndMirroredViewsFlip) {
         // The picture's colour says which one it is; the marker's side whether it is mirrored
         const uint32_t picture = (c.direction <= 4) ? c.direction : 8 - c.direction;
         const bool bMirrored = (c.direction > 4);
-        const uint32_t middle = shot.at((uint32_t)(first + last) / 2, row);
+        const uint32_t middle = shot.at((uint32_t) (first + last) / 2, row);
         EXPECT_EQ(matchColor(middle, VIEW_COLORS, 5, mul), (int32_t) picture);
 
         const uint32_t markerColor[1] = { MARKER_COLOR };
@@ -242,12 +284,11 @@ TEST(RendererSprites, ThingDueEastShowsTheViewOfItsFacingAndMirroredViewsFlip) {
 
 TEST(RendererSprites, PillarColumnsCutTheSpriteBehindItExactly) {
     // An 8-unit pillar at x 100 ... 108, y -4 ... 4; the thing, 32 units wide, stands behind it at x 200
-    const std::string src =
-        "defaults floorpic=GREEN ceilingpic=BLUE wall=RED light=255\n"
-        "sector room floor=0 ceiling=128\n"
-        "  -512 -512\n  512 -512\n  512 512\n  -512 512\n  -512 -512\n"
-        "  loop\n  100 -4\n  100 4\n  108 4\n  108 -4\n  100 -4\n"
-        "end\n";
+    const std::string src = "defaults floorpic=GREEN ceilingpic=BLUE wall=RED light=255\n"
+                            "sector room floor=0 ceiling=128\n"
+                            "  -512 -512\n  512 -512\n  512 512\n  -512 512\n  -512 -512\n"
+                            "  loop\n  100 -4\n  100 4\n  108 4\n  108 -4\n  100 -4\n"
+                            "end\n";
     Scene scene(src, { { SPRITE_RESOURCE, makeTestSprite() } });
 
     for (const uint32_t scale : { 1u, 3u }) {
@@ -257,8 +298,8 @@ TEST(RendererSprites, PillarColumnsCutTheSpriteBehindItExactly) {
 
         // The pillar's near face (depth 100, y 4 ... -4) covers columns trunc(xs1) ... trunc(xs2)
         const float viewW = (float) Renderer::g3dViewWidth - 0.5f;
-        const int32_t pillarX1 = (int32_t)((-4.0f / 100.0f * 0.5f + 0.5f) * viewW);
-        const int32_t pillarX2 = (int32_t)((4.0f / 100.0f * 0.5f + 0.5f) * viewW);
+        const int32_t pillarX1 = (int32_t) ((-4.0f / 100.0f * 0.5f + 0.5f) * viewW);
+        const int32_t pillarX2 = (int32_t) ((4.0f / 100.0f * 0.5f + 0.5f) * viewW);
         const auto [first, last] = shot.rowExtent(shot.h / 2 - 1);
         ASSERT_LT(first, pillarX1);
         ASSERT_GT(last, pillarX2);
@@ -282,9 +323,12 @@ TEST(RendererSprites, WindowSillCutsTheThingBehindItAndNotTheOneInFront) {
 
     // The sill's edge seen from the far side of the window (depth 216, height 32)
     const float viewH = (float) Renderer::g3dViewHeight - 0.5f;
-    const int32_t sillRow = (int32_t)(((32.0f - EYE_Z) * -2.0f / 216.0f * 0.5f + 0.5f) * viewH);
+    const int32_t sillRow = (int32_t) (((32.0f - EYE_Z) * -2.0f / 216.0f * 0.5f + 0.5f) * viewH);
 
-    struct Case { float x; bool bCut; };
+    struct Case {
+        float x;
+        bool bCut;
+    };
     for (const Case c : { Case{ 400.0f, true }, Case{ 150.0f, false } }) {
         SCOPED_TRACE(testing::Message() << "thing at x " << c.x);
         const SpriteShot shot = shoot(fb, [&] { return things(thing(c.x, 0, 0, FRAME_GREY)); });
@@ -292,7 +336,7 @@ TEST(RendererSprites, WindowSillCutsTheThingBehindItAndNotTheOneInFront) {
         ASSERT_GE(top, 0);
 
         // Its feet: row of height 0 at its depth
-        const int32_t feetRow = (int32_t)(((0.0f - EYE_Z) * -2.0f / c.x * 0.5f + 0.5f) * viewH);
+        const int32_t feetRow = (int32_t) (((0.0f - EYE_Z) * -2.0f / c.x * 0.5f + 0.5f) * viewH);
 
         if (c.bCut) {
             EXPECT_EQ(bottom, sillRow - 1);
@@ -314,7 +358,8 @@ TEST(RendererSprites, NearerSpriteWinsWhereTwoOverlap) {
         const SpriteShot shot = shoot(fb, [&] {
             auto nearThing = thing(150, 0, 0, FRAME_PURPLE);
             auto farThing = thing(300, 40, 0, FRAME_GREY);
-            return bNearFirst ? things(std::move(nearThing), std::move(farThing)) : things(std::move(farThing), std::move(nearThing));
+            return bNearFirst ? things(std::move(nearThing), std::move(farThing))
+                              : things(std::move(farThing), std::move(nearThing));
         });
         const uint32_t row = shot.h / 2;
         const auto [first, last] = shot.rowExtent(row);
@@ -355,8 +400,9 @@ TEST(RendererSprites, LightShadowAndMissingFrames) {
         const uint32_t behind = shot.before[(size_t) row * shot.w + cx];
         const uint32_t got = shot.at(cx, row);
         for (const int shift : { 16, 8, 0 }) {
-            const float expected = (float)((lit(GREY, 1.0f) >> shift) & 0xFF) * mul * 0.5f + (float)((behind >> shift) & 0xFF) * 0.5f;
-            EXPECT_NEAR((float)((got >> shift) & 0xFF), expected, 1.0f) << shift;
+            const float expected = (float) ((lit(GREY, 1.0f) >> shift) & 0xFF) * mul * 0.5f +
+                (float) ((behind >> shift) & 0xFF) * 0.5f;
+            EXPECT_NEAR((float) ((got >> shift) & 0xFF), expected, 1.0f) << shift;
         }
     }
 
@@ -415,8 +461,10 @@ TEST(RendererSprites, LongStaircaseSeenHeadOnKeepsTheWallThatClosesItsColumns) {
     constexpr int32_t NUM_STEPS = 24;
     for (int32_t i = 0; i < NUM_STEPS; ++i) {
         const std::string x1 = std::to_string(64 + 16 * i), x2 = std::to_string(64 + 16 * (i + 1));
-        src += "sector floor=" + std::to_string(8 * (i + 1)) + " ceiling=400\n"
-               "  " + x1 + " -32\n  " + x2 + " -32\n  " + x2 + " 32\n  " + x1 + " 32\n  " + x1 + " -32\nend\n";
+        src += "sector floor=" + std::to_string(8 * (i + 1)) +
+            " ceiling=400\n"
+            "  " +
+            x1 + " -32\n  " + x2 + " -32\n  " + x2 + " 32\n  " + x1 + " 32\n  " + x1 + " -32\nend\n";
     }
     Scene scene(src, { { SPRITE_RESOURCE, makeTestSprite() } });
     FrameBufferScope fb(1, 0);

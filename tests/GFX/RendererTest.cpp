@@ -16,7 +16,9 @@ using namespace Renderer;
 using RenderScene::FrameBufferScope;
 
 TEST(RendererSetup, ViewRectangleForScreenSizesAndScales) {
-    struct Case { uint32_t scale, screenSize, w, h, x, y; };
+    struct Case {
+        uint32_t scale, screenSize, w, h, x, y;
+    };
     const Case cases[] = {
         { 1, 0, 280, 160, 20, 0 },
         { 1, 5, 128, 80, 96, 40 },
@@ -75,8 +77,7 @@ TEST(RendererDraw, WallFragmentSamplesWrappedColumnAndRows) {
     // 128 x 4 column-major texture: texel (x, y) has red = x & 31, blue = y
     std::vector<uint16_t> texels(128 * 4);
     for (uint32_t x = 0; x < 128; ++x)
-        for (uint32_t y = 0; y < 4; ++y)
-            texels[x * 4 + y] = (uint16_t)(((x & 31) << 10) | y);
+        for (uint32_t y = 0; y < 4; ++y) texels[x * 4 + y] = (uint16_t) (((x & 31) << 10) | y);
 
     const ImageData image = { 128, 4, texels.data() };
 
@@ -85,10 +86,10 @@ TEST(RendererDraw, WallFragmentSamplesWrappedColumnAndRows) {
     frag.x = 7;
     frag.y = 3;
     frag.height = 6;
-    frag.texcoordX = 130;           // Column 2
+    frag.texcoordX = 130;    // Column 2
     frag.texcoordY = 2.0f;
     frag.texcoordYSubPixelAdjust = 0.0f;
-    frag.texcoordYStep = 1.0f;      // Rows 2, 3, then wrapping to 0, 1, 2, 3
+    frag.texcoordYStep = 1.0f;    // Rows 2, 3, then wrapping to 0, 1, 2, 3
     frag.lightMul = 1.0f;
     frag.pImageData = &image;
     gWallFragments.add(frag.x) = frag;
@@ -98,7 +99,7 @@ TEST(RendererDraw, WallFragmentSamplesWrappedColumnAndRows) {
 
     const uint32_t expectedRows[6] = { 2, 3, 0, 1, 2, 3 };
     for (uint32_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(fb.viewPixel(7, 3 + i), (uint32_t)((2 << 3) << 16 | (expectedRows[i] << 3))) << i;
+        EXPECT_EQ(fb.viewPixel(7, 3 + i), (uint32_t) ((2 << 3) << 16 | (expectedRows[i] << 3))) << i;
     }
     EXPECT_EQ(fb.viewPixel(7, 2), 0xDEADBEEFu);
     EXPECT_EQ(fb.viewPixel(7, 9), 0xDEADBEEFu);
@@ -111,23 +112,26 @@ TEST(RendererDraw, WallFragmentsMatchTheBlitterRules) {
     FrameBufferScope fb(1, 0);
 
     std::vector<uint16_t> texels(128 * 128);
-    for (uint32_t i = 0; i < texels.size(); ++i)
-        texels[i] = (uint16_t)(i * 2654435761u >> 13);
+    for (uint32_t i = 0; i < texels.size(); ++i) texels[i] = (uint16_t) (i * 2654435761u >> 13);
 
     const ImageData tall = { 64, 128, texels.data() };
-    const ImageData odd = { 48, 72, texels.data() };        // Height not a power of two
+    const ImageData odd = { 48, 72, texels.data() };    // Height not a power of two
 
-    struct Case { const ImageData* pImage; uint16_t y, height, texX; float texY, adjust, step, light; };
+    struct Case {
+        const ImageData* pImage;
+        uint16_t y, height, texX;
+        float texY, adjust, step, light;
+    };
     const Case cases[] = {
         { &tall, 0, 160, 5, 0.0f, 0.0f, 0.37f, 1.0f },
-        { &tall, 10, 1, 70, 3.9f, 0.5f, 0.37f, 0.5f },          // One pixel: the start row only
+        { &tall, 10, 1, 70, 3.9f, 0.5f, 0.37f, 0.5f },    // One pixel: the start row only
         { &tall, 10, 2, 3, 3.9f, 0.5f, 0.37f, 0.5f },
         { &tall, 20, 3, 3, 127.5f, 0.25f, 1.5f, 0.8f },
-        { &tall, 20, 5, 3, -3.5f, 0.75f, 0.6f, 1.7f },          // Rows before the top wrap; light saturates
-        { &tall, 0, 160, 9, 500.25f, -0.125f, -0.71f, 0.3f },   // Stepping upwards through the texture
-        { &tall, 7, 131, 1, 0.1f, 0.3f, 0.1f, 0.0f },           // Black
-        { &tall, 0, 160, 2, 3.0e7f, 0.0f, 1.0f, 1.0f },         // Rows too large for a plain truncation
-        { &tall, 0, 40, 2, 1.0e6f, 0.0f, 1.0e8f, 1.0f },        // ... reached by stepping
+        { &tall, 20, 5, 3, -3.5f, 0.75f, 0.6f, 1.7f },           // Rows before the top wrap; light saturates
+        { &tall, 0, 160, 9, 500.25f, -0.125f, -0.71f, 0.3f },    // Stepping upwards through the texture
+        { &tall, 7, 131, 1, 0.1f, 0.3f, 0.1f, 0.0f },            // Black
+        { &tall, 0, 160, 2, 3.0e7f, 0.0f, 1.0f, 1.0f },          // Rows too large for a plain truncation
+        { &tall, 0, 40, 2, 1.0e6f, 0.0f, 1.0e8f, 1.0f },         // ... reached by stepping
         { &odd, 0, 160, 50, 70.5f, 0.5f, 0.9f, 0.9f },
     };
 
@@ -135,7 +139,7 @@ TEST(RendererDraw, WallFragmentsMatchTheBlitterRules) {
     for (uint32_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         WallFragment frag = {};
-        frag.x = (uint16_t)(i * 3);
+        frag.x = (uint16_t) (i * 3);
         frag.y = c.y;
         frag.height = c.height;
         frag.texcoordX = c.texX;
@@ -150,20 +154,37 @@ TEST(RendererDraw, WallFragmentsMatchTheBlitterRules) {
     gViewColumns.assign((size_t) g3dViewWidth * g3dViewHeight, 0xDEADBEEF);
     drawAllWallFragments();
 
-    constexpr uint32_t FLAGS = Blit::BCF_STEP_Y | Blit::BCF_COLOR_MULT_RGB | Blit::BCF_H_WRAP_WRAP | Blit::BCF_V_WRAP_WRAP;
+    constexpr uint32_t FLAGS = Blit::BCF_STEP_Y | Blit::BCF_COLOR_MULT_RGB | Blit::BCF_H_WRAP_WRAP |
+        Blit::BCF_V_WRAP_WRAP;
     std::vector<uint32_t> expected((size_t) g3dViewWidth * g3dViewHeight, 0xDEADBEEF);
     gWallFragments.forEachIn(allViewColumns(), [&](const WallFragment& frag) {
         const ImageData& image = *frag.pImageData;
         Blit::blitColumn<FLAGS>(
-            image.pPixels, image.width, image.height, (float) frag.texcoordX, frag.texcoordY, 0.0f, frag.texcoordYSubPixelAdjust,
-            expected.data() + (size_t) frag.x * g3dViewHeight, 1, g3dViewHeight, 1, 0, frag.y, frag.height,
-            0.0f, frag.texcoordYStep, frag.lightMul, frag.lightMul, frag.lightMul, 1.0f
-        );
+            image.pPixels,
+            image.width,
+            image.height,
+            (float) frag.texcoordX,
+            frag.texcoordY,
+            0.0f,
+            frag.texcoordYSubPixelAdjust,
+            expected.data() + (size_t) frag.x * g3dViewHeight,
+            1,
+            g3dViewHeight,
+            1,
+            0,
+            frag.y,
+            frag.height,
+            0.0f,
+            frag.texcoordYStep,
+            frag.lightMul,
+            frag.lightMul,
+            frag.lightMul,
+            1.0f);
     });
 
     for (uint32_t i = 0; i < std::size(cases); ++i) {
         for (uint32_t y = 0; y < g3dViewHeight; ++y) {
-            const size_t idx = (size_t)(i * 3) * g3dViewHeight + y;
+            const size_t idx = (size_t) (i * 3) * g3dViewHeight + y;
             ASSERT_EQ(gViewColumns[idx], expected[idx]) << "case " << i << ", row " << y;
         }
     }
@@ -178,26 +199,32 @@ TEST(RendererDraw, FloorTexelMatchesTheWorldPositionUnderThePixel) {
     auto hueOf = [](uint32_t px) -> int32_t {
         const uint32_t r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
         const uint32_t m = std::max({ r, g, b });
-        if (m == 0) return -1;
+        if (m == 0)
+            return -1;
         const bool R = r * 2 > m, G = g * 2 > m, B = b * 2 > m;
-        if (R && !G && !B) return 0;
-        if (!R && G && !B) return 1;
-        if (!R && !G && B) return 2;
-        if (R && G && !B) return 3;
-        if (R && !G && B) return 4;
-        if (!R && G && B) return 5;
+        if (R && !G && !B)
+            return 0;
+        if (!R && G && !B)
+            return 1;
+        if (!R && !G && B)
+            return 2;
+        if (R && G && !B)
+            return 3;
+        if (R && !G && B)
+            return 4;
+        if (!R && G && B)
+            return 5;
         return -1;
     };
 
     std::vector<uint16_t> flat(64 * 64);
     for (uint32_t row = 0; row < 64; ++row)
-        for (uint32_t col = 0; col < 64; ++col)
-            flat[row * 64 + col] = HUES[(col + 2 * row) % 6];
+        for (uint32_t col = 0; col < 64; ++col) flat[row * 64 + col] = HUES[(col + 2 * row) % 6];
     const ImageData image = { 64, 64, flat.data() };
 
     // Camera at (-100.25, 37.5), eye 41 above the floor at 0, facing north-east
     const float camX = -100.25f, camY = 37.5f, camZ = 41.0f;
-    preDrawSetup((Fixed)(camX * 65536), (Fixed)(camY * 65536), (Fixed)(camZ * 65536), 0x20000000);
+    preDrawSetup((Fixed) (camX * 65536), (Fixed) (camY * 65536), (Fixed) (camZ * 65536), 0x20000000);
     resetFrameLists();
 
     const uint32_t columns[] = { 0, 50, 139, 200, 279 };
@@ -217,14 +244,14 @@ TEST(RendererDraw, FloorTexelMatchesTheWorldPositionUnderThePixel) {
 
     // Independent ray through each pixel centre: the 90-degree view spans the near plane at distance 1
     const double a = 0.25 * M_PI;
-    const double fx = std::cos(a), fy = std::sin(a);       // Forward
-    const double rx = std::sin(a), ry = -std::cos(a);      // Right
+    const double fx = std::cos(a), fy = std::sin(a);     // Forward
+    const double rx = std::sin(a), ry = -std::cos(a);    // Right
     uint32_t numChecked = 0;
 
     for (const uint32_t x : columns) {
         for (uint32_t y = 81; y < 160; ++y) {
             const double sx = ((x + 0.5) / 280.0) * 2.0 - 1.0;
-            const double sy = 0.5 - (y + 0.5) / 160.0;          // Up at the top
+            const double sy = 0.5 - (y + 0.5) / 160.0;    // Up at the top
             const double dx = fx + rx * sx, dy = fy + ry * sx, dz = sy;
             const double t = -camZ / dz;
             const double wx = camX + t * dx, wy = camY + t * dy;
@@ -235,9 +262,10 @@ TEST(RendererDraw, FloorTexelMatchesTheWorldPositionUnderThePixel) {
             if (fracX < margin || fracX > 1 - margin || fracY < margin || fracY > 1 - margin)
                 continue;
 
-            const uint32_t expCol = (uint32_t)(int32_t) std::trunc(wx) & 63;
-            const uint32_t expRow = (uint32_t)(int32_t) std::trunc(wy) & 63;
-            EXPECT_EQ(hueOf(fb.viewPixel(x, y)), (int32_t)((expCol + 2 * expRow) % 6)) << x << "," << y << " world " << wx << "," << wy;
+            const uint32_t expCol = (uint32_t) (int32_t) std::trunc(wx) & 63;
+            const uint32_t expRow = (uint32_t) (int32_t) std::trunc(wy) & 63;
+            EXPECT_EQ(hueOf(fb.viewPixel(x, y)), (int32_t) ((expCol + 2 * expRow) % 6))
+                << x << "," << y << " world " << wx << "," << wy;
             ++numChecked;
         }
     }

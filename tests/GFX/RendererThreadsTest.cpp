@@ -60,7 +60,9 @@ namespace {
 
     TEST(DrawThreads, DefaultIsOnePerCoreAndTheCountIsLimited) {
         DrawThreads::init(0);
-        EXPECT_EQ(DrawThreads::getNumThreads(), std::min(std::max(std::thread::hardware_concurrency(), 1u), DrawThreads::MAX_THREADS));
+        EXPECT_EQ(
+            DrawThreads::getNumThreads(),
+            std::min(std::max(std::thread::hardware_concurrency(), 1u), DrawThreads::MAX_THREADS));
         DrawThreads::init(DrawThreads::MAX_THREADS + 5);
         EXPECT_EQ(DrawThreads::getNumThreads(), DrawThreads::MAX_THREADS);
         DrawThreads::shutdown();
@@ -74,20 +76,25 @@ namespace {
     constexpr uint32_t OLD_FRAME = 0x00654321;
 
     struct Camera {
-        float       x, y;
-        angle_t     angle;
+        float x, y;
+        angle_t angle;
     };
 
     struct Drawing {
-        std::vector<uint32_t>   pixels;
-        uint32_t                validCountStep;     // How far the frame moved the simulation's search stamp
+        std::vector<uint32_t> pixels;
+        uint32_t validCountStep;    // How far the frame moved the simulation's search stamp
     };
 
     Drawing drawFrame(const Camera& camera, const uint32_t scale, const uint32_t screenSize) {
         RenderScene::FrameBufferScope fb(scale, screenSize, OLD_FRAME);
         Renderer::gViewColumns.assign((size_t) Renderer::g3dViewWidth * Renderer::g3dViewHeight, OLD_COLUMNS);
         const uint32_t validCountBefore = gValidCount;
-        Renderer::drawView(floatToFixed16(camera.x), floatToFixed16(camera.y), MapViewer::getEyeZ(camera.x, camera.y), camera.angle, 1);
+        Renderer::drawView(
+            floatToFixed16(camera.x),
+            floatToFixed16(camera.y),
+            MapViewer::getEyeZ(camera.x, camera.y),
+            camera.angle,
+            1);
         return Drawing{ fb.pixels, gValidCount - validCountBefore };
     }
 
@@ -97,8 +104,8 @@ namespace {
         const float dx = line.v2f.x - line.v1f.x;
         const float dy = line.v2f.y - line.v1f.y;
         const float length = std::max(std::sqrt(dx * dx + dy * dy), 1.0f);
-        const float along = 0.1f + 0.8f * (float)(random() % 1000) / 1000.0f;
-        const float away = 8.0f + (float)(random() % 96);
+        const float along = 0.1f + 0.8f * (float) (random() % 1000) / 1000.0f;
+        const float away = 8.0f + (float) (random() % 96);
         // The front of a line is on its right, going from v1 to v2
         x = line.v1f.x + dx * along + dy / length * away;
         y = line.v1f.y + dy * along - dx / length * away;
@@ -114,9 +121,8 @@ TEST(RendererThreads, BandsDrawWhatOneThreadDraws) {
     Textures::init();
     Sprites::init();
 
-    constexpr mobjtype_t CROWD_TYPES[] = {
-        MT_POSSESSED, MT_SHOTGUY, MT_TROOP, MT_SHADOWS, MT_HEAD, MT_SKULL, MT_BARREL, MT_MISC2, MT_MISC11, MT_MISC33, MT_DEADIMP
-    };
+    constexpr mobjtype_t CROWD_TYPES[] = { MT_POSSESSED, MT_SHOTGUY, MT_TROOP,  MT_SHADOWS, MT_HEAD,   MT_SKULL,
+                                           MT_BARREL,    MT_MISC2,   MT_MISC11, MT_MISC33,  MT_DEADIMP };
     constexpr uint32_t NUM_CROWD = 24;
     constexpr uint32_t NUM_CAMERAS = 6;
     constexpr uint32_t THREAD_COUNTS[] = { 2, 3 };
@@ -134,13 +140,15 @@ TEST(RendererThreads, BandsDrawWhatOneThreadDraws) {
             float x, y;
             randomPointInMap(random, x, y);
             const mobjinfo_t& info = gMObjInfo[CROWD_TYPES[i % std::size(CROWD_TYPES)]];
-            SpawnMObj(floatToFixed16(x), floatToFixed16(y), (info.flags & MF_SPAWNCEILING) ? ONCEILINGZ : ONFLOORZ, info).angle = (angle_t) random();
+            SpawnMObj(
+                floatToFixed16(x), floatToFixed16(y), (info.flags & MF_SPAWNCEILING) ? ONCEILINGZ : ONFLOORZ, info)
+                .angle = (angle_t) random();
         }
 
         struct View {
-            Camera      camera;
-            uint32_t    scale;
-            uint32_t    screenSize;
+            Camera camera;
+            uint32_t scale;
+            uint32_t screenSize;
         };
 
         std::vector<View> views;
@@ -166,8 +174,9 @@ TEST(RendererThreads, BandsDrawWhatOneThreadDraws) {
 
             for (size_t i = 0; i < views.size(); ++i) {
                 const View& view = views[i];
-                SCOPED_TRACE("threads " + std::to_string(numThreads) + ", scale " + std::to_string(view.scale) +
-                             ", screen size " + std::to_string(view.screenSize) + ", view " + std::to_string(i));
+                SCOPED_TRACE(
+                    "threads " + std::to_string(numThreads) + ", scale " + std::to_string(view.scale) +
+                    ", screen size " + std::to_string(view.screenSize) + ", view " + std::to_string(i));
                 const Drawing drawing = drawFrame(view.camera, view.scale, view.screenSize);
                 ASSERT_EQ(drawing.pixels.size(), expected[i].pixels.size());
 
@@ -180,7 +189,8 @@ TEST(RendererThreads, BandsDrawWhatOneThreadDraws) {
                     }
                 }
 
-                EXPECT_EQ(numDiffering, 0u) << "first at x " << firstDiffering % (320 * view.scale) << ", y " << firstDiffering / (320 * view.scale);
+                EXPECT_EQ(numDiffering, 0u) << "first at x " << firstDiffering % (320 * view.scale) << ", y "
+                                            << firstDiffering / (320 * view.scale);
                 EXPECT_EQ(drawing.validCountStep, expected[i].validCountStep);
             }
         }

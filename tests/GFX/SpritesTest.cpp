@@ -49,7 +49,7 @@ TEST(Sprites, FramesViewsMirroringSharingAndTransposition) {
     const uint32_t viewWords[8] = { 0x40, 0x80000040, 0x40, 0x40, 0x40, 0x40, 0x40, 0x80000040 };
     for (const uint32_t word : viewWords) DiscWriter::appendU32(data, word);
     DiscWriter::appendZeros(data, 80 - data.size());
-    appendView(data, 3, -2, celA);                  // The view at 16 + 0x40 = 80
+    appendView(data, 3, -2, celA);    // The view at 16 + 0x40 = 80
     const uint32_t offsetB = (uint32_t) data.size();
     appendView(data, -5, 7, celB);
     DiscWriter::putU32(data, 0, 0xC0000010);
@@ -69,8 +69,8 @@ TEST(Sprites, FramesViewsMirroringSharingAndTransposition) {
     EXPECT_EQ(a0.leftOffset, 3);
     EXPECT_EQ(a0.topOffset, -2);
     EXPECT_EQ(a0.flipped, 0u);
-    EXPECT_EQ(a0.pTexture[2 * 20 + 1], 0xFFFF);     // CEL pixel (1, 2): column 2, row 1
-    EXPECT_EQ(a0.pTexture[2 * 20 + 2], (uint16_t)(0x8000 | CelEncoder::toRgb555(0xFF3060A0)));
+    EXPECT_EQ(a0.pTexture[2 * 20 + 1], 0xFFFF);    // CEL pixel (1, 2): column 2, row 1
+    EXPECT_EQ(a0.pTexture[2 * 20 + 2], (uint16_t) (0x8000 | CelEncoder::toRgb555(0xFF3060A0)));
 
     for (uint32_t d = 0; d < 8; ++d) {
         SCOPED_TRACE(d);
@@ -96,7 +96,11 @@ TEST(Sprites, FramesViewsMirroringSharingAndTransposition) {
 }
 
 TEST(Sprites, DamagedResourcesAreRefusedWithTheReason) {
-    const Bytes goodView = [] { Bytes v; appendView(v, 0, 0, celImage(4, 4, 0x808080)); return v; }();
+    const Bytes goodView = [] {
+        Bytes v;
+        appendView(v, 0, 0, celImage(4, 4, 0x808080));
+        return v;
+    }();
 
     auto withTable = [&](std::initializer_list<uint32_t> words, const Bytes& rest) {
         Bytes out;
@@ -105,7 +109,11 @@ TEST(Sprites, DamagedResourcesAreRefusedWithTheReason) {
         return out;
     };
 
-    struct Case { const char* name; Bytes data; const char* reason; };
+    struct Case {
+        const char* name;
+        Bytes data;
+        const char* reason;
+    };
     const Case cases[] = {
         { "empty", {}, "too few for a frame table" },
         { "three bytes", { 0, 0, 0 }, "too few for a frame table" },
@@ -113,10 +121,18 @@ TEST(Sprites, DamagedResourcesAreRefusedWithTheReason) {
         { "frame table past the end", withTable({ 0x100 }, goodView), "table of 64 frames runs past the end" },
         { "frame past the end", withTable({ 8, 0x1000 }, goodView), "view 0 of frame 1 is at offset 4096" },
         { "frame with no image bytes", withTable({ 4 }, { 0, 0, 0, 0 }), "view 0 of frame 0 is at offset 4" },
-        { "view table past the end", withTable({ 0x40000004, 0, 0 }, {}), "view table of frame 0 (offset 4) runs past the end" },
-        { "view past the end", withTable({ 0x40000004, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x9000 }, goodView), "view 7 of frame 0 is at offset 36868" },
-        { "view offset wrapping to the start", withTable({ 0x40000004, 0x20, 0x20, 0x20, 0x20, 0xFFFFFFFC, 0x20, 0x20, 0x20 }, goodView), "does not decode" },
-        { "image that does not decode", withTable({ 4 }, Bytes(100, 0)), "the image at offset 8 (96 bytes) does not decode" },
+        { "view table past the end",
+          withTable({ 0x40000004, 0, 0 }, {}),
+          "view table of frame 0 (offset 4) runs past the end" },
+        { "view past the end",
+          withTable({ 0x40000004, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x9000 }, goodView),
+          "view 7 of frame 0 is at offset 36868" },
+        { "view offset wrapping to the start",
+          withTable({ 0x40000004, 0x20, 0x20, 0x20, 0x20, 0xFFFFFFFC, 0x20, 0x20, 0x20 }, goodView),
+          "does not decode" },
+        { "image that does not decode",
+          withTable({ 4 }, Bytes(100, 0)),
+          "the image at offset 8 (96 bytes) does not decode" },
         { "image cut short", withTable({ 4 }, Bytes(goodView.begin(), goodView.begin() + 72)), "does not decode" },
     };
 
@@ -158,13 +174,16 @@ TEST(Sprites, LoadsOnFirstUseAndADamagedSpriteIsAFatalErrorNamingIt) {
     EXPECT_EQ(sprite.pFrames[0].angles[5].width, 8u);
     EXPECT_EQ(&Sprites::load(393), &sprite);
     const uint16_t* const pPixels = sprite.pFrames[0].angles[0].pTexture;
-    EXPECT_EQ(Sprites::load(393).pFrames[0].angles[0].pTexture, pPixels);     // Not decoded again
+    EXPECT_EQ(Sprites::load(393).pFrames[0].angles[0].pTexture, pPixels);    // Not decoded again
 
     EXPECT_EXIT(
-        { dup2(STDERR_FILENO, STDOUT_FILENO); Sprites::load(394); },
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            Sprites::load(394);
+        },
         ::testing::ExitedWithCode(1),
-        "\\[FATAL ERROR\\] Failed to load a sprite used by the game! Sprite resource 394 is damaged: .*does not decode"
-    );
+        "\\[FATAL ERROR\\] Failed to load a sprite used by the game! Sprite resource 394 is damaged: .*does not "
+        "decode");
 
     Sprites::freeAll();
     EXPECT_EQ(Sprites::get(393)->pFrames, nullptr);

@@ -21,7 +21,9 @@ namespace {
         return out;
     }
 
-    const std::byte* asBytes(const Bytes& b) { return (const std::byte*) b.data(); }
+    const std::byte* asBytes(const Bytes& b) {
+        return (const std::byte*) b.data();
+    }
 }
 
 TEST(Textures, WallAndFlatDecoding) {
@@ -33,7 +35,7 @@ TEST(Textures, WallAndFlatDecoding) {
     ASSERT_TRUE(Textures::decodeWallTextureImage(asBytes(wall), wall.size(), 2, 2, wallPixels));
     EXPECT_EQ(wallPixels[0], 0x7C00);
     EXPECT_EQ(wallPixels[1], 0x03E0);
-    EXPECT_EQ(wallPixels[2], 0x8001);       // Bit 15 kept as stored
+    EXPECT_EQ(wallPixels[2], 0x8001);    // Bit 15 kept as stored
     EXPECT_EQ(wallPixels[3], 0x7C00);
 
     // Too little data for the size is refused rather than read past
@@ -61,9 +63,9 @@ TEST(Textures, TablesLoadingAndAnimationRedirects) {
     const uint32_t type = RezFileWriter::makeType("TEST");
 
     Bytes info;
-    DiscWriter::appendU32(info, 2);         // Wall textures at resources 10, 11
+    DiscWriter::appendU32(info, 2);    // Wall textures at resources 10, 11
     DiscWriter::appendU32(info, 10);
-    DiscWriter::appendU32(info, 8);         // Flats at resources 20 ... 27
+    DiscWriter::appendU32(info, 8);    // Flats at resources 20 ... 27
     DiscWriter::appendU32(info, 20);
     for (const auto& [w, h] : { std::pair<uint32_t, uint32_t>{ 4, 2 }, { 2, 6 } }) {
         DiscWriter::appendU32(info, w);
@@ -73,13 +75,13 @@ TEST(Textures, TablesLoadingAndAnimationRedirects) {
     rez.add(1, type, info);
 
     for (uint32_t i = 0; i < 2; ++i) {
-        Bytes wall = palette(16, { { 0, (uint16_t)(0x100 + i) } });
+        Bytes wall = palette(16, { { 0, (uint16_t) (0x100 + i) } });
         wall.resize(32 + 6, 0);
         rez.add(10 + i, type, wall);
     }
 
     for (uint32_t i = 0; i < 8; ++i) {
-        Bytes flat = palette(32, { { 0, (uint16_t)(0x200 + i) } });
+        Bytes flat = palette(32, { { 0, (uint16_t) (0x200 + i) } });
         flat.resize(64 + 4096, 0);
         rez.add(20 + i, type, flat);
     }
@@ -103,7 +105,7 @@ TEST(Textures, TablesLoadingAndAnimationRedirects) {
     EXPECT_EQ(Textures::getWall(1)->data.pPixels[11], 0x101);
 
     for (uint32_t i = 4; i <= 6; ++i) Textures::loadFlat(i);
-    EXPECT_EQ(Textures::getFlatAnim(6), Textures::getFlat(6));     // Loaded, never redirected
+    EXPECT_EQ(Textures::getFlatAnim(6), Textures::getFlat(6));    // Loaded, never redirected
     Textures::setFlatAnimTexNum(6, 4);
     EXPECT_EQ(Textures::getFlatAnim(6), Textures::getFlat(4));
     EXPECT_EQ(Textures::getFlatAnim(6)->data.pPixels[0], 0x204);
@@ -131,20 +133,24 @@ TEST(Textures, TruncatedTextureIsAFatalErrorNamingIt) {
     DiscWriter::appendU32(info, 64);
     DiscWriter::appendU32(info, 0);
     rez.add(1, type, info);
-    rez.add(10, type, palette(16, {}));     // No pixels at all
+    rez.add(10, type, palette(16, {}));    // No pixels at all
     rez.add(11, type, palette(32, {}));
 
     TestSupport::GameDataFolder data(rez.build());
     Textures::init();
     EXPECT_EXIT(
-        { dup2(STDERR_FILENO, STDOUT_FILENO); Textures::loadWall(0); },
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            Textures::loadWall(0);
+        },
         ::testing::ExitedWithCode(1),
-        "\\[FATAL ERROR\\] ERROR: Wall texture 0 \\(resource 10\\) is too small"
-    );
+        "\\[FATAL ERROR\\] ERROR: Wall texture 0 \\(resource 10\\) is too small");
     EXPECT_EXIT(
-        { dup2(STDERR_FILENO, STDOUT_FILENO); Textures::loadFlat(0); },
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            Textures::loadFlat(0);
+        },
         ::testing::ExitedWithCode(1),
-        "\\[FATAL ERROR\\] ERROR: Flat 0 \\(resource 11\\) is too small"
-    );
+        "\\[FATAL ERROR\\] ERROR: Flat 0 \\(resource 11\\) is too small");
     Textures::shutdown();
 }

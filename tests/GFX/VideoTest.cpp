@@ -18,26 +18,106 @@ using Video::OutputSettings;
 
 namespace {
     struct LayoutCase {
-        const char*         name;
-        OutputSettings      settings;
-        uint32_t            desktopW, desktopH;
-        OutputLayoutError   error;
-        uint32_t            outW, outH;
-        int32_t             rectX, rectY, rectW, rectH;
+        const char* name;
+        OutputSettings settings;
+        uint32_t desktopW, desktopH;
+        OutputLayoutError error;
+        uint32_t outW, outH;
+        int32_t rectX, rectY, rectW, rectH;
     };
 }
 
 TEST(VideoOutputLayout, WorkedExamplesAndEdgeCases) {
     //  renderScale, resW, resH, fullscreen, integer, aspect
     const LayoutCase cases[] = {
-        { "windowed auto, aspect", { 1, 0, 0, false, false, true }, 1920, 1080, OutputLayoutError::NONE, 1600, 1000, 0, 0, 1600, 1000 },
-        { "fullscreen auto, aspect+integer", { 1, -1, -1, true, true, true }, 1920, 1080, OutputLayoutError::NONE, 1920, 1080, 160, 40, 1600, 1000 },
-        { "fullscreen auto, aspect", { 1, -1, -1, true, false, true }, 1920, 1080, OutputLayoutError::NONE, 1920, 1080, 96, 0, 1728, 1080 },
-        { "explicit width, auto height", { 2, 1000, -1, false, false, true }, 1920, 1080, OutputLayoutError::NONE, 1000, 625, 0, 0, 1000, 625 },
-        { "desktop smaller than framebuffer", { 1, 0, 0, false, true, true }, 300, 150, OutputLayoutError::NONE, 320, 200, 0, 0, 320, 200 },
-        { "explicit output too small", { 1, 300, 300, false, true, true }, 1920, 1080, OutputLayoutError::OUTPUT_TOO_SMALL, 300, 300, 0, 0, 0, 0 },
-        { "explicit output keeps border", { 1, 1000, 700, false, true, true }, 1920, 1080, OutputLayoutError::NONE, 1000, 700, 20, 50, 960, 600 },
-        { "render scale 0", { 0, 0, 0, false, true, true }, 1920, 1080, OutputLayoutError::INVALID_RENDER_SCALE, 0, 0, 0, 0, 0, 0 },
+        { "windowed auto, aspect",
+          { 1, 0, 0, false, false, true },
+          1920,
+          1080,
+          OutputLayoutError::NONE,
+          1600,
+          1000,
+          0,
+          0,
+          1600,
+          1000 },
+        { "fullscreen auto, aspect+integer",
+          { 1, -1, -1, true, true, true },
+          1920,
+          1080,
+          OutputLayoutError::NONE,
+          1920,
+          1080,
+          160,
+          40,
+          1600,
+          1000 },
+        { "fullscreen auto, aspect",
+          { 1, -1, -1, true, false, true },
+          1920,
+          1080,
+          OutputLayoutError::NONE,
+          1920,
+          1080,
+          96,
+          0,
+          1728,
+          1080 },
+        { "explicit width, auto height",
+          { 2, 1000, -1, false, false, true },
+          1920,
+          1080,
+          OutputLayoutError::NONE,
+          1000,
+          625,
+          0,
+          0,
+          1000,
+          625 },
+        { "desktop smaller than framebuffer",
+          { 1, 0, 0, false, true, true },
+          300,
+          150,
+          OutputLayoutError::NONE,
+          320,
+          200,
+          0,
+          0,
+          320,
+          200 },
+        { "explicit output too small",
+          { 1, 300, 300, false, true, true },
+          1920,
+          1080,
+          OutputLayoutError::OUTPUT_TOO_SMALL,
+          300,
+          300,
+          0,
+          0,
+          0,
+          0 },
+        { "explicit output keeps border",
+          { 1, 1000, 700, false, true, true },
+          1920,
+          1080,
+          OutputLayoutError::NONE,
+          1000,
+          700,
+          20,
+          50,
+          960,
+          600 },
+        { "render scale 0",
+          { 0, 0, 0, false, true, true },
+          1920,
+          1080,
+          OutputLayoutError::INVALID_RENDER_SCALE,
+          0,
+          0,
+          0,
+          0,
+          0,
+          0 },
     };
 
     for (const LayoutCase& c : cases) {
@@ -59,8 +139,8 @@ TEST(VideoOutputLayout, WorkedExamplesAndEdgeCases) {
 TEST(VideoPixels, ColourConversionAnd16BitSimulation) {
     EXPECT_EQ(Video::rgba5551ToScreenCol(0x7FFF), 0x00F8F8F8u);
     EXPECT_EQ(Video::rgba5551ToScreenCol(0x8000), 0x01000000u);
-    EXPECT_EQ(Video::rgba5551ToScreenCol(0x7C00), 0x00F80000u);     // red 31
-    EXPECT_EQ(Video::rgba5551ToScreenCol(0x0021), 0x00000808u);     // green 1, blue 1
+    EXPECT_EQ(Video::rgba5551ToScreenCol(0x7C00), 0x00F80000u);    // red 31
+    EXPECT_EQ(Video::rgba5551ToScreenCol(0x0021), 0x00000808u);    // green 1, blue 1
 
     // 19 pixels: two unrolled steps of 8 and a tail of 3
     std::vector<uint32_t> pixels(19, 0x00FFFFFFu);
@@ -74,7 +154,7 @@ TEST(VideoPixels, ColourConversionAnd16BitSimulation) {
 }
 
 TEST(VideoPixels, SavedFrameIsTheTranspose) {
-    const uint32_t w = 13, h = 5;       // width not a multiple of 8: the tail loop runs
+    const uint32_t w = 13, h = 5;    // width not a multiple of 8: the tail loop runs
     std::vector<uint32_t> src(w * h);
     std::iota(src.begin(), src.end(), 1u);
     std::vector<uint32_t> dst(w * h, 0);
@@ -91,7 +171,10 @@ TEST(VideoPixels, SavedFrameIsTheTranspose) {
 // An OpenGL that the processor draws is no better than the window's own pixels: it is told apart by
 // the name its driver gives
 TEST(VideoDevice, OpenGLDrawnByTheProcessorIsToldApart) {
-    struct Case { const char* pName; bool bProcessorDrawn; };
+    struct Case {
+        const char* pName;
+        bool bProcessorDrawn;
+    };
     const Case cases[] = {
         { "llvmpipe (LLVM 15.0.6, 256 bits)", true },
         { "softpipe", true },
@@ -106,7 +189,8 @@ TEST(VideoDevice, OpenGLDrawnByTheProcessorIsToldApart) {
     };
 
     for (const Case& c : cases) {
-        EXPECT_EQ(VideoOutput::isProcessorDrawnGLRenderer(c.pName), c.bProcessorDrawn) << (c.pName ? c.pName : "(null)");
+        EXPECT_EQ(VideoOutput::isProcessorDrawnGLRenderer(c.pName), c.bProcessorDrawn)
+            << (c.pName ? c.pName : "(null)");
     }
 }
 
@@ -127,7 +211,8 @@ TEST(VideoDevice, FramebufferKeepsItsContentsAcrossPresents) {
 
     // endFrame(false, true) saves without showing; the saved copy is column-major
     Video::endFrame(false, true);
-    EXPECT_EQ(Video::gpSavedFrameBuffer[3 * Video::gScreenHeight + 7], Video::gpFrameBuffer[7 * Video::gScreenWidth + 3]);
+    EXPECT_EQ(
+        Video::gpSavedFrameBuffer[3 * Video::gScreenHeight + 7], Video::gpFrameBuffer[7 * Video::gScreenWidth + 3]);
 
     Video::endFrame(true, false);
     Video::endFrame(true, false);
@@ -158,22 +243,22 @@ TEST(VideoDevice, FrameReachesTheWindowsPixels) {
     }
 
     struct Case {
-        int32_t     outputW, outputH;
-        bool        b16Bit;
-        uint32_t    numThreads;
+        int32_t outputW, outputH;
+        bool b16Bit;
+        uint32_t numThreads;
     };
 
     const Case cases[] = {
-        { 320, 200, false, 1 },         // Drawn in the window
-        { 320, 200, true, 3 },
-        { 960, 600, false, 1 },         // Three times, filling the window
-        { 1000, 700, true, 3 },         // 3.125 times wide, a border above and below
+        { 320, 200, false, 1 },                            // Drawn in the window
+        { 320, 200, true, 3 },  { 960, 600, false, 1 },    // Three times, filling the window
+        { 1000, 700, true, 3 },                            // 3.125 times wide, a border above and below
         { 700, 600, false, 3 },
     };
 
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.outputW) + " x " + std::to_string(c.outputH) + (c.b16Bit ? ", 16-bit" : "") +
-                     " on " + std::to_string(c.numThreads) + " threads");
+        SCOPED_TRACE(
+            std::to_string(c.outputW) + " x " + std::to_string(c.outputH) + (c.b16Bit ? ", 16-bit" : "") + " on " +
+            std::to_string(c.numThreads) + " threads");
         Config::init();
         Config::gbFullscreen = false;
         Config::gRenderScale = 1;
@@ -202,8 +287,8 @@ TEST(VideoDevice, FrameReachesTheWindowsPixels) {
 
         // The image: the output rectangle of the layout, scaled by the same factor on both axes
         const float scale = std::min((float) c.outputW / 320.0f, (float) c.outputH / 200.0f);
-        const uint32_t rectW = (uint32_t)(scale * 320.0f);
-        const uint32_t rectH = (uint32_t)(200.0f * scale);
+        const uint32_t rectW = (uint32_t) (scale * 320.0f);
+        const uint32_t rectH = (uint32_t) (200.0f * scale);
         const uint32_t rectX = ((uint32_t) c.outputW - rectW) / 2;
         const uint32_t rectY = ((uint32_t) c.outputH - rectH) / 2;
         uint32_t numWrong = 0;
@@ -213,8 +298,8 @@ TEST(VideoDevice, FrameReachesTheWindowsPixels) {
                 uint32_t expected = 0;
 
                 if (x >= rectX && x < rectX + rectW && y >= rectY && y < rectY + rectH) {
-                    const uint32_t srcX = (uint32_t)((uint64_t)(x - rectX) * 320 / rectW);
-                    const uint32_t srcY = (uint32_t)((uint64_t)(y - rectY) * 200 / rectH);
+                    const uint32_t srcX = (uint32_t) ((uint64_t) (x - rectX) * 320 / rectW);
+                    const uint32_t srcY = (uint32_t) ((uint64_t) (y - rectY) * 200 / rectH);
                     expected = ((srcY * 320 + srcX) * 2654435761u) & mask;
                 }
 

@@ -38,11 +38,17 @@ namespace {
         const std::filesystem::path path = goldenDir() / (name + ".png");
 
         if (std::getenv("ZORV_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(PngWriter::writeRgb(path.string().c_str(), Video::gScreenWidth, Video::gScreenHeight, fb.pixels.data(), Video::gScreenWidth));
+            ASSERT_TRUE(PngWriter::writeRgb(
+                path.string().c_str(),
+                Video::gScreenWidth,
+                Video::gScreenHeight,
+                fb.pixels.data(),
+                Video::gScreenWidth));
             return;
         }
 
-        ASSERT_TRUE(std::filesystem::exists(path)) << "missing golden picture " << path << " (make it with ZORV_UPDATE_GOLDEN=1)";
+        ASSERT_TRUE(std::filesystem::exists(path))
+            << "missing golden picture " << path << " (make it with ZORV_UPDATE_GOLDEN=1)";
         const CelEncoder::RgbaImage golden = PngReader::readRgba(path.string());
         ASSERT_EQ(golden.width, Video::gScreenWidth);
         ASSERT_EQ(golden.height, Video::gScreenHeight);
@@ -94,13 +100,15 @@ namespace {
             CelImages::shutdown();
         }
 
-        static void setWeapon(const statenum_t state, const int32_t x, const int32_t y, const statenum_t flash = S_NULL) {
+        static void
+            setWeapon(const statenum_t state, const int32_t x, const int32_t y, const statenum_t flash = S_NULL) {
             gPlayer.psprites[ps_weapon] = { &gStates[state], 2, x, y };
             gPlayer.psprites[ps_flash] = { (flash == S_NULL) ? nullptr : &gStates[flash], 2, x, y };
         }
 
         // The framebuffer after drawing the player's view with 'setup' applied
-        static std::vector<uint32_t> draw(const uint32_t scale, const uint32_t screenSize, const std::function<void()>& setup) {
+        static std::vector<uint32_t>
+            draw(const uint32_t scale, const uint32_t screenSize, const std::function<void()>& setup) {
             RenderScene::FrameBufferScope fb(scale, screenSize, 0);
             setup();
             Renderer::drawPlayerView();
@@ -112,7 +120,9 @@ namespace {
 
     struct Box {
         int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
-        bool empty() const { return left > right; }
+        bool empty() const {
+            return left > right;
+        }
     };
 
     // The pixels of the screen where two frames differ
@@ -142,7 +152,8 @@ namespace {
 
 TEST_F(WeaponView, PlacedByItsOffsetsForEveryScreenSize) {
     // The opaque part of the pistol's image
-    const CelImage& pistol = CelImages::loadImages(rSPR_BIGPISTOL, CelLoadFlagBits::MASKED | CelLoadFlagBits::HAS_OFFSETS).getImage(0);
+    const CelImage& pistol =
+        CelImages::loadImages(rSPR_BIGPISTOL, CelLoadFlagBits::MASKED | CelLoadFlagBits::HAS_OFFSETS).getImage(0);
     Box opaque;
 
     for (int32_t y = 0; y < pistol.height; ++y) {
@@ -170,27 +181,35 @@ TEST_F(WeaponView, PlacedByItsOffsetsForEveryScreenSize) {
             ASSERT_FALSE(box.empty());
 
             // x = offset x + WeaponX, y = offset y + WeaponY - 38, in the 320 x 160 space of the view
-            const int32_t expectedLeft = (int32_t) Renderer::g3dViewXOffset + (int32_t)((float)(offsetX + 10) * Renderer::gGunXScale);
-            const int32_t expectedTop = (int32_t) Renderer::g3dViewYOffset + (int32_t)((float)(offsetY + 40 - 38) * Renderer::gGunYScale);
-            const int32_t expectedWidth = (int32_t)((float) width * Renderer::gGunXScale);
+            const int32_t expectedLeft = (int32_t) Renderer::g3dViewXOffset +
+                (int32_t) ((float) (offsetX + 10) * Renderer::gGunXScale);
+            const int32_t expectedTop = (int32_t) Renderer::g3dViewYOffset +
+                (int32_t) ((float) (offsetY + 40 - 38) * Renderer::gGunYScale);
+            const int32_t expectedWidth = (int32_t) ((float) width * Renderer::gGunXScale);
             EXPECT_NEAR(box.left, expectedLeft, 1);
             EXPECT_NEAR(box.top, expectedTop, 1);
             EXPECT_NEAR(box.right - box.left + 1, expectedWidth, 2);
 
             // The image reaches down past the view, and nothing is drawn below it
-            EXPECT_EQ(box.bottom, (int32_t)(Renderer::g3dViewYOffset + Renderer::g3dViewHeight) - 1);
+            EXPECT_EQ(box.bottom, (int32_t) (Renderer::g3dViewYOffset + Renderer::g3dViewHeight) - 1);
         }
     }
 
     // Lowered: nothing of it shows, whatever the bob
     const auto lowered = draw(1, 0, [] { setWeapon(S_PISTOLDOWN, 16, 128); });
-    const auto none = draw(1, 0, [] { gPlayer.psprites[ps_weapon].StatePtr = nullptr; gPlayer.psprites[ps_flash].StatePtr = nullptr; });
+    const auto none = draw(1, 0, [] {
+        gPlayer.psprites[ps_weapon].StatePtr = nullptr;
+        gPlayer.psprites[ps_flash].StatePtr = nullptr;
+    });
     EXPECT_TRUE(differingBox(lowered, none).empty());
 }
 
 TEST_F(WeaponView, FlashOnTopAndGoldenPictures) {
     // The flash is full bright and drawn after the weapon: where both cover a pixel, the flash shows
-    const auto flashOnly = draw(1, 0, [] { setWeapon(S_PISTOL, 0, 32, S_PISTOLFLASH); gPlayer.psprites[ps_weapon].StatePtr = nullptr; });
+    const auto flashOnly = draw(1, 0, [] {
+        setWeapon(S_PISTOL, 0, 32, S_PISTOLFLASH);
+        gPlayer.psprites[ps_weapon].StatePtr = nullptr;
+    });
     const auto gunOnly = draw(1, 0, [] { setWeapon(S_PISTOL, 0, 32); });
     const auto both = draw(1, 0, [] { setWeapon(S_PISTOL, 0, 32, S_PISTOLFLASH); });
     const auto scene = draw(1, 0, [] { setWeapon(S_PISTOL, 0, 128); });
@@ -205,14 +224,51 @@ TEST_F(WeaponView, FlashOnTopAndGoldenPictures) {
 
     EXPECT_GT(numOverlapping, 0u);
 
-    struct Golden { const char* name; uint32_t scale; uint32_t size; std::function<void()> setup; };
+    struct Golden {
+        const char* name;
+        uint32_t scale;
+        uint32_t size;
+        std::function<void()> setup;
+    };
     const Golden GOLDENS[] = {
-        { "weapon_pistol_flash_size0", 1, 0, [] { setWeapon(S_PISTOL2, 0, 32, S_PISTOLFLASH); gPlayer.extralight = 1; } },
+        { "weapon_pistol_flash_size0",
+          1,
+          0,
+          [] {
+              setWeapon(S_PISTOL2, 0, 32, S_PISTOLFLASH);
+              gPlayer.extralight = 1;
+          } },
         { "weapon_shotgun_size3_x2", 2, 3, [] { setWeapon(S_SGUN, -8, 40); } },
-        { "weapon_shadow_chaingun_x2", 2, 0, [] { setWeapon(S_CHAIN1, 0, 32, S_CHAINFLASH1); gPlayer.mo->flags |= MF_SHADOW; gPlayer.powers[pw_invisibility] = 400; } },
-        { "weapon_tint_damage", 1, 1, [] { setWeapon(S_MISSILE, 0, 32); gPlayer.damagecount = 10; } },
-        { "weapon_tint_pickup_suit", 1, 0, [] { setWeapon(S_PLASMA, 0, 32); gPlayer.bonuscount = 6; gPlayer.powers[pw_ironfeet] = 300; } },
-        { "weapon_tint_invulnerable", 1, 0, [] { setWeapon(S_BFG, 0, 32); gPlayer.powers[pw_invulnerability] = 241; } },
+        { "weapon_shadow_chaingun_x2",
+          2,
+          0,
+          [] {
+              setWeapon(S_CHAIN1, 0, 32, S_CHAINFLASH1);
+              gPlayer.mo->flags |= MF_SHADOW;
+              gPlayer.powers[pw_invisibility] = 400;
+          } },
+        { "weapon_tint_damage",
+          1,
+          1,
+          [] {
+              setWeapon(S_MISSILE, 0, 32);
+              gPlayer.damagecount = 10;
+          } },
+        { "weapon_tint_pickup_suit",
+          1,
+          0,
+          [] {
+              setWeapon(S_PLASMA, 0, 32);
+              gPlayer.bonuscount = 6;
+              gPlayer.powers[pw_ironfeet] = 300;
+          } },
+        { "weapon_tint_invulnerable",
+          1,
+          0,
+          [] {
+              setWeapon(S_BFG, 0, 32);
+              gPlayer.powers[pw_invulnerability] = 241;
+          } },
     };
 
     for (const Golden& golden : GOLDENS) {
@@ -235,8 +291,16 @@ TEST_F(WeaponView, FlashOnTopAndGoldenPictures) {
 
 TEST_F(WeaponView, ShadowyWeaponBlendsWithTheScene) {
     const auto scene = draw(1, 0, [] { setWeapon(S_PISTOL, 0, 128); });
-    const auto normal = draw(1, 0, [] { gPlayer.mo->flags &= ~MF_SHADOW; setWeapon(S_PISTOL2, 0, 32); gPlayer.extralight = 0; });
-    const auto shadow = draw(1, 0, [] { gPlayer.mo->flags |= MF_SHADOW; gPlayer.powers[pw_invisibility] = 300; setWeapon(S_PISTOL2, 0, 32); });
+    const auto normal = draw(1, 0, [] {
+        gPlayer.mo->flags &= ~MF_SHADOW;
+        setWeapon(S_PISTOL2, 0, 32);
+        gPlayer.extralight = 0;
+    });
+    const auto shadow = draw(1, 0, [] {
+        gPlayer.mo->flags |= MF_SHADOW;
+        gPlayer.powers[pw_invisibility] = 300;
+        setWeapon(S_PISTOL2, 0, 32);
+    });
 
     // Half the scene plus a twentieth of the weapon's own colour (unlit)
     uint32_t numChecked = 0;
@@ -257,7 +321,11 @@ TEST_F(WeaponView, ShadowyWeaponBlendsWithTheScene) {
     EXPECT_GT(numChecked, 100u);
 
     // In its last 300 ticks it flickers: normal when bit 4 of the time left is clear
-    const auto flicker = draw(1, 0, [] { gPlayer.mo->flags |= MF_SHADOW; gPlayer.powers[pw_invisibility] = 32; setWeapon(S_PISTOL2, 0, 32); });
+    const auto flicker = draw(1, 0, [] {
+        gPlayer.mo->flags |= MF_SHADOW;
+        gPlayer.powers[pw_invisibility] = 32;
+        setWeapon(S_PISTOL2, 0, 32);
+    });
     EXPECT_EQ(flicker, normal);
     gPlayer.mo->flags &= ~MF_SHADOW;
     gPlayer.powers[pw_invisibility] = 0;
@@ -306,7 +374,8 @@ TEST_F(WeaponView, TintLevels) {
         for (uint32_t y = 0; y < Video::gScreenHeight; ++y) {
             for (uint32_t x = 0; x < Video::gScreenWidth; ++x) {
                 const size_t i = (size_t) y * Video::gScreenWidth + x;
-                const bool bInView = (x >= viewX) && (x < viewX + Renderer::g3dViewWidth) && (y >= viewY) && (y < viewY + Renderer::g3dViewHeight);
+                const bool bInView = (x >= viewX) && (x < viewX + Renderer::g3dViewWidth) && (y >= viewY) &&
+                    (y < viewY + Renderer::g3dViewHeight);
 
                 if (!bInView) {
                     ASSERT_EQ(tinted[i], plain[i]) << "outside the view at " << x << ", " << y;
@@ -330,15 +399,53 @@ TEST_F(WeaponView, TintLevels) {
 // (big images and tints are shared out in bands of rows) are what one thread draws, bit for bit, at
 // render scales where the bands are many and uneven
 TEST_F(WeaponView, SeveralThreadsDrawWhatOneDraws) {
-    struct Frame { const char* name; uint32_t scale; uint32_t size; std::function<void()> setup; };
+    struct Frame {
+        const char* name;
+        uint32_t scale;
+        uint32_t size;
+        std::function<void()> setup;
+    };
     const Frame FRAMES[] = {
-        { "pistol and flash", 3, 0, [] { setWeapon(S_PISTOL2, 0, 32, S_PISTOLFLASH); gPlayer.extralight = 1; } },
+        { "pistol and flash",
+          3,
+          0,
+          [] {
+              setWeapon(S_PISTOL2, 0, 32, S_PISTOLFLASH);
+              gPlayer.extralight = 1;
+          } },
         { "shotgun, border", 5, 3, [] { setWeapon(S_SGUN, -8, 40); } },
         { "smallest view", 4, Renderer::NUM_SCREEN_SIZES - 1, [] { setWeapon(S_CHAIN1, 4, 36, S_CHAINFLASH1); } },
-        { "shadowy chaingun", 5, 0, [] { setWeapon(S_CHAIN1, 0, 32, S_CHAINFLASH1); gPlayer.mo->flags |= MF_SHADOW; gPlayer.powers[pw_invisibility] = 400; } },
-        { "damage tint, border", 7, 1, [] { setWeapon(S_MISSILE, 0, 32); gPlayer.damagecount = 10; } },
-        { "suit and cheat tint", 5, 0, [] { setWeapon(S_PLASMA, 3, 33); gPlayer.bonuscount = 6; gPlayer.powers[pw_ironfeet] = 300; gPlayer.cheatFxTicksLeft = 12; } },
-        { "invulnerable", 7, 2, [] { setWeapon(S_BFG, 0, 32); gPlayer.powers[pw_invulnerability] = 241; } },
+        { "shadowy chaingun",
+          5,
+          0,
+          [] {
+              setWeapon(S_CHAIN1, 0, 32, S_CHAINFLASH1);
+              gPlayer.mo->flags |= MF_SHADOW;
+              gPlayer.powers[pw_invisibility] = 400;
+          } },
+        { "damage tint, border",
+          7,
+          1,
+          [] {
+              setWeapon(S_MISSILE, 0, 32);
+              gPlayer.damagecount = 10;
+          } },
+        { "suit and cheat tint",
+          5,
+          0,
+          [] {
+              setWeapon(S_PLASMA, 3, 33);
+              gPlayer.bonuscount = 6;
+              gPlayer.powers[pw_ironfeet] = 300;
+              gPlayer.cheatFxTicksLeft = 12;
+          } },
+        { "invulnerable",
+          7,
+          2,
+          [] {
+              setWeapon(S_BFG, 0, 32);
+              gPlayer.powers[pw_invulnerability] = 241;
+          } },
     };
 
     auto drawFrame = [](const Frame& frame) {
@@ -371,8 +478,9 @@ TEST_F(WeaponView, SeveralThreadsDrawWhatOneDraws) {
             SCOPED_TRACE(std::string(FRAMES[i].name) + " on " + std::to_string(numThreads) + " threads");
             const std::vector<uint32_t> pixels = drawFrame(FRAMES[i]);
             ASSERT_EQ(pixels.size(), expected[i].size());
-            EXPECT_TRUE(pixels == expected[i]) << "differing pixels in the box from x " << differingBox(pixels, expected[i]).left
-                << ", y " << differingBox(pixels, expected[i]).top;
+            EXPECT_TRUE(pixels == expected[i])
+                << "differing pixels in the box from x " << differingBox(pixels, expected[i]).left << ", y "
+                << differingBox(pixels, expected[i]).top;
         }
     }
 
@@ -386,7 +494,7 @@ TEST_F(WeaponView, SeveralThreadsDrawWhatOneDraws) {
 TEST_F(WeaponView, BorderOverTheViewIsAboveTheWeaponAndBeneathTheTint) {
     constexpr uint32_t SCALE = 3;
     constexpr uint32_t SIZE = 2;
-    constexpr uint16_t BLOCK_TEXEL = 0x8000u | (31u << 10);         // Opaque, red only
+    constexpr uint16_t BLOCK_TEXEL = 0x8000u | (31u << 10);    // Opaque, red only
     auto pistol = [] { setWeapon(S_PISTOL, 0, 32); };
     const auto scene = draw(SCALE, SIZE, [] { setWeapon(S_PISTOL, 0, 128); });
     const auto withPistol = draw(SCALE, SIZE, pistol);
@@ -420,7 +528,10 @@ TEST_F(WeaponView, BorderOverTheViewIsAboveTheWeaponAndBeneathTheTint) {
 
     ASSERT_GT(numOverPistol, 50u);
 
-    auto damaged = [] { setWeapon(S_PISTOL, 0, 32); gPlayer.damagecount = 10; };
+    auto damaged = [] {
+        setWeapon(S_PISTOL, 0, 32);
+        gPlayer.damagecount = 10;
+    };
     DrawThreads::init(1);
     const auto covered = draw(SCALE, SIZE, pistol);
     const auto tinted = draw(SCALE, SIZE, damaged);
@@ -438,7 +549,9 @@ TEST_F(WeaponView, BorderOverTheViewIsAboveTheWeaponAndBeneathTheTint) {
         numSame += (covered[i] == withPistol[i]);
     }
 
-    EXPECT_GE(numSame + blockPixels.size(), covered.size() - 4 * (size_t)(blockX1 - blockX0 + blockY1 - blockY0) * SCALE * SCALE);
+    EXPECT_GE(
+        numSame + blockPixels.size(),
+        covered.size() - 4 * (size_t) (blockX1 - blockX0 + blockY1 - blockY0) * SCALE * SCALE);
 
     for (const uint32_t numThreads : { 2u, 3u }) {
         SCOPED_TRACE(std::to_string(numThreads) + " threads");

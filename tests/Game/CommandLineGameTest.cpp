@@ -19,16 +19,19 @@ TEST(CommandLineGameTest, WarpSkillAndDumpState) {
     EXPECT_EQ(options.skillNum, 0u);
     EXPECT_TRUE(options.dumpStatePath.empty());
 
-    struct Case { const char* pOption; const char* pValue; };
+    struct Case {
+        const char* pOption;
+        const char* pValue;
+    };
     const Case BAD[] = {
-        { "--warp", "0" }, { "--warp", "25" }, { "--warp", "-3" }, { "--warp", "x" }, { "--warp", "" },
-        { "--skill", "0" }, { "--skill", "6" }, { "--skill", "2.5" }, { "--skill", "" },
-        { "--dump-state", "" },
+        { "--warp", "0" },  { "--warp", "25" }, { "--warp", "-3" },   { "--warp", "x" }, { "--warp", "" },
+        { "--skill", "0" }, { "--skill", "6" }, { "--skill", "2.5" }, { "--skill", "" }, { "--dump-state", "" },
     };
 
     for (const Case& c : BAD) {
         const char* const args[] = { "ostrelzorv", c.pOption, c.pValue };
-        EXPECT_EQ(CommandLine::parse(3, args, options, error), CommandLine::ParseResult::ERROR) << c.pOption << " " << c.pValue;
+        EXPECT_EQ(CommandLine::parse(3, args, options, error), CommandLine::ParseResult::ERROR)
+            << c.pOption << " " << c.pValue;
         EXPECT_NE(error.find(c.pOption), std::string::npos) << error;
     }
 

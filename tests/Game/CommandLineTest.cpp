@@ -82,9 +82,20 @@ TEST(CommandLine, DataSourceIsTheCommandLineElseConfigElseTheDemoDisc) {
     const std::string own = (tmp / "own.img").string();
     const std::string demo = (prefs / CommandLine::DEMO_DISC_FILE_NAME).string();
 
-    struct Case { const char* name; bool bOwnExists, bDemoExists; std::vector<const char*> args; CommandLine::DataSource source; std::string image; };
+    struct Case {
+        const char* name;
+        bool bOwnExists, bDemoExists;
+        std::vector<const char*> args;
+        CommandLine::DataSource source;
+        std::string image;
+    };
     const Case cases[] = {
-        { "command line first", true, true, { "--cdimage", "other.img" }, CommandLine::DataSource::COMMAND_LINE, "other.img" },
+        { "command line first",
+          true,
+          true,
+          { "--cdimage", "other.img" },
+          CommandLine::DataSource::COMMAND_LINE,
+          "other.img" },
         { "config.ini's image when it exists", true, true, {}, CommandLine::DataSource::CONFIG, own },
         { "else the demo disc", false, true, {}, CommandLine::DataSource::DEMO_DISC, demo },
         { "else config.ini's, to be reported", false, false, {}, CommandLine::DataSource::CONFIG, own },

@@ -16,12 +16,14 @@ namespace AX = Controls::Axis;
 using TestInput::VirtualController;
 
 namespace {
-    bool alwaysFocused() noexcept { return true; }
+    bool alwaysFocused() noexcept {
+        return true;
+    }
 
     // Configuration from the default config.ini of a fresh folder, then input and controls
     class ControlsTest : public ::testing::Test {
     protected:
-        TestSupport::TempDir    mConfigDir;
+        TestSupport::TempDir mConfigDir;
 
         void SetUp() override {
             PrefsFolder::setOverride(mConfigDir.path().string());
@@ -60,53 +62,53 @@ namespace {
 
 TEST_F(ControlsTest, EveryDefaultKeyBindingSetsItsActions) {
     struct Binding {
-        SDL_Scancode                scancode;
-        Controls::GameActionBits    game;
-        Controls::MenuActionBits    menu;
+        SDL_Scancode scancode;
+        Controls::GameActionBits game;
+        Controls::MenuActionBits menu;
     };
 
     const Binding bindings[] = {
-        { SDL_SCANCODE_UP,           GA::MOVE_FORWARD,   MA::UP },
-        { SDL_SCANCODE_W,            GA::MOVE_FORWARD,   MA::UP },
-        { SDL_SCANCODE_DOWN,         GA::MOVE_BACKWARD,  MA::DOWN },
-        { SDL_SCANCODE_S,            GA::MOVE_BACKWARD,  MA::DOWN },
-        { SDL_SCANCODE_LEFT,         GA::TURN_LEFT,      MA::LEFT },
-        { SDL_SCANCODE_RIGHT,        GA::TURN_RIGHT,     MA::RIGHT },
-        { SDL_SCANCODE_A,            GA::STRAFE_LEFT,    MA::LEFT },
-        { SDL_SCANCODE_D,            GA::STRAFE_RIGHT,   MA::RIGHT },
-        { SDL_SCANCODE_LCTRL,        GA::ATTACK,         MA::NONE },
-        { SDL_SCANCODE_RCTRL,        GA::ATTACK,         MA::NONE },
-        { SDL_SCANCODE_SPACE,        GA::USE,            MA::OK },
-        { SDL_SCANCODE_RETURN,       GA::USE,            MA::OK },
-        { SDL_SCANCODE_E,            GA::USE,            MA::NONE },
-        { SDL_SCANCODE_ESCAPE,       GA::OPTIONS,        MA::BACK },
-        { SDL_SCANCODE_BACKSPACE,    GA::OPTIONS,        MA::BACK },
-        { SDL_SCANCODE_LSHIFT,       GA::RUN,            MA::NONE },
-        { SDL_SCANCODE_RSHIFT,       GA::RUN,            MA::NONE },
-        { SDL_SCANCODE_LEFTBRACKET,  GA::PREV_WEAPON,    MA::NONE },
-        { SDL_SCANCODE_COMMA,        GA::PREV_WEAPON,    MA::NONE },
-        { SDL_SCANCODE_RIGHTBRACKET, GA::NEXT_WEAPON,    MA::NONE },
-        { SDL_SCANCODE_PERIOD,       GA::NEXT_WEAPON,    MA::NONE },
-        { SDL_SCANCODE_PAUSE,        GA::PAUSE,          MA::NONE },
-        { SDL_SCANCODE_1,            GA::WEAPON_1,       MA::NONE },
-        { SDL_SCANCODE_2,            GA::WEAPON_2,       MA::NONE },
-        { SDL_SCANCODE_3,            GA::WEAPON_3,       MA::NONE },
-        { SDL_SCANCODE_4,            GA::WEAPON_4,       MA::NONE },
-        { SDL_SCANCODE_5,            GA::WEAPON_5,       MA::NONE },
-        { SDL_SCANCODE_6,            GA::WEAPON_6,       MA::NONE },
-        { SDL_SCANCODE_7,            GA::WEAPON_7,       MA::NONE },
-        { SDL_SCANCODE_TAB,          GA::AUTOMAP_TOGGLE, MA::NONE },
-        { SDL_SCANCODE_M,            GA::AUTOMAP_TOGGLE, MA::NONE },
-        { SDL_SCANCODE_F,            GA::AUTOMAP_FREE_CAM_TOGGLE, MA::NONE },
-        { SDL_SCANCODE_X,            GA::AUTOMAP_FREE_CAM_TOGGLE, MA::NONE },
-        { SDL_SCANCODE_MINUS,        GA::AUTOMAP_ZOOM_OUT, MA::NONE },
-        { SDL_SCANCODE_KP_MINUS,     GA::AUTOMAP_ZOOM_OUT, MA::NONE },
-        { SDL_SCANCODE_EQUALS,       GA::AUTOMAP_ZOOM_IN,  MA::NONE },
-        { SDL_SCANCODE_KP_PLUS,      GA::AUTOMAP_ZOOM_IN,  MA::NONE },
-        { SDL_SCANCODE_PAGEUP,       GA::DEBUG_MOVE_CAMERA_UP,   MA::NONE },
-        { SDL_SCANCODE_PAGEDOWN,     GA::DEBUG_MOVE_CAMERA_DOWN, MA::NONE },
-        { SDL_SCANCODE_R,            GA::TOGGLE_ALWAYS_RUN,      MA::NONE },
-        { SDL_SCANCODE_F9,           GA::TOGGLE_PERFORMANCE_COUNTERS, MA::NONE },
+        { SDL_SCANCODE_UP, GA::MOVE_FORWARD, MA::UP },
+        { SDL_SCANCODE_W, GA::MOVE_FORWARD, MA::UP },
+        { SDL_SCANCODE_DOWN, GA::MOVE_BACKWARD, MA::DOWN },
+        { SDL_SCANCODE_S, GA::MOVE_BACKWARD, MA::DOWN },
+        { SDL_SCANCODE_LEFT, GA::TURN_LEFT, MA::LEFT },
+        { SDL_SCANCODE_RIGHT, GA::TURN_RIGHT, MA::RIGHT },
+        { SDL_SCANCODE_A, GA::STRAFE_LEFT, MA::LEFT },
+        { SDL_SCANCODE_D, GA::STRAFE_RIGHT, MA::RIGHT },
+        { SDL_SCANCODE_LCTRL, GA::ATTACK, MA::NONE },
+        { SDL_SCANCODE_RCTRL, GA::ATTACK, MA::NONE },
+        { SDL_SCANCODE_SPACE, GA::USE, MA::OK },
+        { SDL_SCANCODE_RETURN, GA::USE, MA::OK },
+        { SDL_SCANCODE_E, GA::USE, MA::NONE },
+        { SDL_SCANCODE_ESCAPE, GA::OPTIONS, MA::BACK },
+        { SDL_SCANCODE_BACKSPACE, GA::OPTIONS, MA::BACK },
+        { SDL_SCANCODE_LSHIFT, GA::RUN, MA::NONE },
+        { SDL_SCANCODE_RSHIFT, GA::RUN, MA::NONE },
+        { SDL_SCANCODE_LEFTBRACKET, GA::PREV_WEAPON, MA::NONE },
+        { SDL_SCANCODE_COMMA, GA::PREV_WEAPON, MA::NONE },
+        { SDL_SCANCODE_RIGHTBRACKET, GA::NEXT_WEAPON, MA::NONE },
+        { SDL_SCANCODE_PERIOD, GA::NEXT_WEAPON, MA::NONE },
+        { SDL_SCANCODE_PAUSE, GA::PAUSE, MA::NONE },
+        { SDL_SCANCODE_1, GA::WEAPON_1, MA::NONE },
+        { SDL_SCANCODE_2, GA::WEAPON_2, MA::NONE },
+        { SDL_SCANCODE_3, GA::WEAPON_3, MA::NONE },
+        { SDL_SCANCODE_4, GA::WEAPON_4, MA::NONE },
+        { SDL_SCANCODE_5, GA::WEAPON_5, MA::NONE },
+        { SDL_SCANCODE_6, GA::WEAPON_6, MA::NONE },
+        { SDL_SCANCODE_7, GA::WEAPON_7, MA::NONE },
+        { SDL_SCANCODE_TAB, GA::AUTOMAP_TOGGLE, MA::NONE },
+        { SDL_SCANCODE_M, GA::AUTOMAP_TOGGLE, MA::NONE },
+        { SDL_SCANCODE_F, GA::AUTOMAP_FREE_CAM_TOGGLE, MA::NONE },
+        { SDL_SCANCODE_X, GA::AUTOMAP_FREE_CAM_TOGGLE, MA::NONE },
+        { SDL_SCANCODE_MINUS, GA::AUTOMAP_ZOOM_OUT, MA::NONE },
+        { SDL_SCANCODE_KP_MINUS, GA::AUTOMAP_ZOOM_OUT, MA::NONE },
+        { SDL_SCANCODE_EQUALS, GA::AUTOMAP_ZOOM_IN, MA::NONE },
+        { SDL_SCANCODE_KP_PLUS, GA::AUTOMAP_ZOOM_IN, MA::NONE },
+        { SDL_SCANCODE_PAGEUP, GA::DEBUG_MOVE_CAMERA_UP, MA::NONE },
+        { SDL_SCANCODE_PAGEDOWN, GA::DEBUG_MOVE_CAMERA_DOWN, MA::NONE },
+        { SDL_SCANCODE_R, GA::TOGGLE_ALWAYS_RUN, MA::NONE },
+        { SDL_SCANCODE_F9, GA::TOGGLE_PERFORMANCE_COUNTERS, MA::NONE },
     };
 
     start();
@@ -307,10 +309,16 @@ TEST_F(ControlsTest, PerformanceCounterKeyStepsTheOverlayOnRelease) {
     for (const PerfCounterMode mode : expected) {
         const PerfCounterMode before = gPerfCounterMode;
         TestInput::pushKeyDown(SDL_SCANCODE_F9);
-        EXPECT_EQ(RunGameLoop(nullptr, nullptr, []() noexcept { return ga_completed; }, nullptr), ga_completed);
+        EXPECT_EQ(
+            RunGameLoop(
+                nullptr, nullptr, []() noexcept { return ga_completed; }, nullptr),
+            ga_completed);
         EXPECT_EQ(gPerfCounterMode, before);
         TestInput::pushKeyUp(SDL_SCANCODE_F9);
-        EXPECT_EQ(RunGameLoop(nullptr, nullptr, []() noexcept { return ga_completed; }, nullptr), ga_completed);
+        EXPECT_EQ(
+            RunGameLoop(
+                nullptr, nullptr, []() noexcept { return ga_completed; }, nullptr),
+            ga_completed);
         EXPECT_EQ(gPerfCounterMode, mode);
     }
 

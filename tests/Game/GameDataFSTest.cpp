@@ -21,10 +21,13 @@ namespace {
 
         void SetUp() override {
             DiscBytes::OperaVolume vol(12);
-            vol.putDirBlock(1, 0xFFFFFFFF, {
-                { 7, "Dir", 2048, 1, 2 },
-                { 2, "empty.bin", 0, 0, 0 },
-            });
+            vol.putDirBlock(
+                1,
+                0xFFFFFFFF,
+                {
+                    { 7, "Dir", 2048, 1, 2 },
+                    { 2, "empty.bin", 0, 0, 0 },
+                });
             vol.putDirBlock(2, 0xFFFFFFFF, { { 2, "file.txt", 5, 1, 3 } });
             vol.putData(3, HELLO);
             Config::gbUseGameDataDirectory = false;
@@ -52,7 +55,10 @@ namespace {
 }
 
 TEST_F(GameDataFSCDImage, PathLookup) {
-    struct Case { const char* path; bool bFound; };
+    struct Case {
+        const char* path;
+        bool bFound;
+    };
     const Case cases[] = {
         { "Dir/file.txt", true },
         { "/Dir/file.txt", true },
@@ -146,27 +152,48 @@ TEST(GameDataFSDeathTest, DataErrorsNameThePathWhatIsExpectedAndTheFix) {
     std::filesystem::create_directories(tmp / "damaged");
     DiscBytes::writeFile(tmp / "damaged/REZFILE", { 'B', 'R', 'G', 'R', 0, 0, 0, 0 });
 
-    const std::string IMAGE_FIX = "Expected there: an image of the game's 3DO CD in raw 2352-byte sectors, Mode 1 or Mode 2.\n"
+    const std::string IMAGE_FIX =
+        "Expected there: an image of the game's 3DO CD in raw 2352-byte sectors, Mode 1 or Mode 2.\n"
         "To play other data, start the game with --cdimage PATH \\(a CD image\\) or --datadir PATH \\(a folder\\), "
         "or set CDImagePath \\(or UseDataDirectory = 1 and DataDirectoryPath\\) in '/.*/config.ini'.";
-    const std::string FOLDER_FIX = "Expected there: the files of the game's 3DO disc as extracted, 'REZFILE' among them.\n"
+    const std::string FOLDER_FIX =
+        "Expected there: the files of the game's 3DO disc as extracted, 'REZFILE' among them.\n"
         "To play other data, start the game with --cdimage PATH \\(a CD image\\) or --datadir PATH \\(a folder\\), "
         "or set DataDirectoryPath \\(or UseDataDirectory = 0 and CDImagePath\\) in '/.*/config.ini'.";
 
-    struct Case { const char* name; bool bFolder; std::string path; std::string expected; };
+    struct Case {
+        const char* name;
+        bool bFolder;
+        std::string path;
+        std::string expected;
+    };
     const Case cases[] = {
-        { "missing image", false, "nowhere.img",
+        { "missing image",
+          false,
+          "nowhere.img",
           "The game data in the CD image '/.*/nowhere.img' cannot be used: the file does not exist.\n" + IMAGE_FIX },
-        { "not a 3DO disc", false, (tmp / "text.img").string(),
-          "The game data in the CD image '/.*/text.img' cannot be used: it is not a readable 3DO disc: its first sector has no CD sync "
-          "pattern: it is not an image of raw 2352-byte sectors.\n" + IMAGE_FIX },
-        { "folder without REZFILE", true, (tmp / "empty").string(),
+        { "not a 3DO disc",
+          false,
+          (tmp / "text.img").string(),
+          "The game data in the CD image '/.*/text.img' cannot be used: it is not a readable 3DO disc: its first "
+          "sector has no CD sync "
+          "pattern: it is not an image of raw 2352-byte sectors.\n" +
+              IMAGE_FIX },
+        { "folder without REZFILE",
+          true,
+          (tmp / "empty").string(),
           "The game data in the folder '/.*/empty' cannot be used: it holds no file 'REZFILE'.\n" + FOLDER_FIX },
-        { "missing folder", true, (tmp / "gone").string(),
+        { "missing folder",
+          true,
+          (tmp / "gone").string(),
           "The game data in the folder '/.*/gone' cannot be used: there is no such folder.\n" + FOLDER_FIX },
-        { "damaged resource file", true, (tmp / "damaged").string(),
-          "The game data in the folder '/.*/damaged' cannot be used: its resource file 'REZFILE' is damaged: the file is shorter "
-          "than its header.\n" + FOLDER_FIX },
+        { "damaged resource file",
+          true,
+          (tmp / "damaged").string(),
+          "The game data in the folder '/.*/damaged' cannot be used: its resource file 'REZFILE' is damaged: the file "
+          "is shorter "
+          "than its header.\n" +
+              FOLDER_FIX },
     };
 
     for (const Case& c : cases) {
@@ -175,10 +202,13 @@ TEST(GameDataFSDeathTest, DataErrorsNameThePathWhatIsExpectedAndTheFix) {
         Config::gGameDataCDImagePath = c.path;
         Config::gGameDataDirectoryPath = c.path;
         EXPECT_EXIT(
-            { dup2(STDERR_FILENO, STDOUT_FILENO); GameDataFS::init(); Resources::init(); },
+            {
+                dup2(STDERR_FILENO, STDOUT_FILENO);
+                GameDataFS::init();
+                Resources::init();
+            },
             ::testing::ExitedWithCode(1),
-            "\\[FATAL ERROR\\] " + c.expected
-        );
+            "\\[FATAL ERROR\\] " + c.expected);
     }
 
     Config::gbUseGameDataDirectory = false;

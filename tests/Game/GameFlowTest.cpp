@@ -46,24 +46,24 @@ namespace {
 
 TEST_F(GameFlowTest, LevelSequenceWithTheSecretExit) {
     struct Case {
-        uint32_t        map;
-        uint32_t        maxLevelBefore;
-        gameaction_e    action;
-        LevelEnd        end;
-        uint32_t        nextMap;
-        uint32_t        maxLevelAfter;
+        uint32_t map;
+        uint32_t maxLevelBefore;
+        gameaction_e action;
+        LevelEnd end;
+        uint32_t nextMap;
+        uint32_t maxLevelAfter;
     };
 
     const Case CASES[] = {
-        { 8,  5,  ga_completed,  LevelEnd::INTERMISSION, 9,  9  },
-        { 8,  12, ga_completed,  LevelEnd::INTERMISSION, 9,  12 },
-        { 3,  3,  ga_secretexit, LevelEnd::INTERMISSION, 24, 3  },
-        { 24, 3,  ga_completed,  LevelEnd::INTERMISSION, 4,  4  },
-        { 24, 10, ga_completed,  LevelEnd::INTERMISSION, 4,  10 },
-        { 23, 23, ga_completed,  LevelEnd::INTERMISSION, 23, 23 },
-        { 22, 22, ga_completed,  LevelEnd::INTERMISSION, 23, 23 },
-        { 6,  6,  ga_died,       LevelEnd::PLAY_AGAIN,   0,  6  },
-        { 6,  6,  ga_warped,     LevelEnd::PLAY_AGAIN,   0,  6  },
+        { 8, 5, ga_completed, LevelEnd::INTERMISSION, 9, 9 },
+        { 8, 12, ga_completed, LevelEnd::INTERMISSION, 9, 12 },
+        { 3, 3, ga_secretexit, LevelEnd::INTERMISSION, 24, 3 },
+        { 24, 3, ga_completed, LevelEnd::INTERMISSION, 4, 4 },
+        { 24, 10, ga_completed, LevelEnd::INTERMISSION, 4, 10 },
+        { 23, 23, ga_completed, LevelEnd::INTERMISSION, 23, 23 },
+        { 22, 22, ga_completed, LevelEnd::INTERMISSION, 23, 23 },
+        { 6, 6, ga_died, LevelEnd::PLAY_AGAIN, 0, 6 },
+        { 6, 6, ga_warped, LevelEnd::PLAY_AGAIN, 0, 6 },
     };
 
     for (const Case& c : CASES) {
@@ -160,9 +160,12 @@ TEST_F(GameFlowTest, SlowTickFlags) {
 
     for (uint32_t tick = 1; tick <= 60; ++tick) {
         TestSupport::runTicks(1);
-        if (gbTick1) ticks1 += std::to_string(tick) + " ";
-        if (gbTick2) ticks2 += std::to_string(tick) + " ";
-        if (gbTick4) ticks4 += std::to_string(tick) + " ";
+        if (gbTick1)
+            ticks1 += std::to_string(tick) + " ";
+        if (gbTick2)
+            ticks2 += std::to_string(tick) + " ";
+        if (gbTick4)
+            ticks4 += std::to_string(tick) + " ";
     }
 
     EXPECT_EQ(ticks1, "60 ");
@@ -186,17 +189,26 @@ TEST(GameFlowDeathTest, MapsOutsideTheGameAndMapsWithoutAPlayerStartAreRejected)
 
     // Map 25 would read sprite resources as level data
     EXPECT_EXIT(
-        { dup2(STDERR_FILENO, STDOUT_FILENO); G_InitNew(sk_medium, 25); },
-        testing::ExitedWithCode(1), "Cannot start a game on map 25: the maps are numbered 1 to 24"
-    );
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            G_InitNew(sk_medium, 25);
+        },
+        testing::ExitedWithCode(1),
+        "Cannot start a game on map 25: the maps are numbered 1 to 24");
     EXPECT_EXIT(
-        { dup2(STDERR_FILENO, STDOUT_FILENO); G_InitNew(sk_medium, 0); },
-        testing::ExitedWithCode(1), "map 0: the maps are numbered 1 to 24"
-    );
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            G_InitNew(sk_medium, 0);
+        },
+        testing::ExitedWithCode(1),
+        "map 0: the maps are numbered 1 to 24");
     EXPECT_EXIT(
-        { dup2(STDERR_FILENO, STDOUT_FILENO); SetupLevel(25); },
-        testing::ExitedWithCode(1), "There is no map 25"
-    );
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            SetupLevel(25);
+        },
+        testing::ExitedWithCode(1),
+        "There is no map 25");
 
     // Without a player start the player would have no body to see from
     EXPECT_EXIT(
@@ -205,6 +217,6 @@ TEST(GameFlowDeathTest, MapsOutsideTheGameAndMapsWithoutAPlayerStartAreRejected)
             TestSupport::LevelFolder level({ { 5, TestSupport::squareRoomSource(256) + "thing 64 64 0 3001\n" } });
             TestSupport::startLevel(sk_medium, 5);
         },
-        testing::ExitedWithCode(1), "Map 5 has no player start"
-    );
+        testing::ExitedWithCode(1),
+        "Map 5 has no player start");
 }

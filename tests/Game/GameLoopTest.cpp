@@ -14,15 +14,23 @@ namespace {
         return gFakeNow;
     }
 
-    struct DrawCall { bool bPresent; bool bSave; uint32_t ticksSoFar; };
+    struct DrawCall {
+        bool bPresent;
+        bool bSave;
+        uint32_t ticksSoFar;
+    };
     std::vector<DrawCall> gDrawCalls;
     uint32_t gTicksRun;
     uint32_t gEndOnTick;
     gameaction_e gEndAction;
     uint32_t gNumStarts, gNumStops;
 
-    void onStart() { ++gNumStarts; }
-    void onStop() { ++gNumStops; }
+    void onStart() {
+        ++gNumStarts;
+    }
+    void onStop() {
+        ++gNumStops;
+    }
 
     gameaction_e countingTicker() {
         ++gTicksRun;
@@ -63,7 +71,7 @@ namespace {
 }
 
 TEST_F(GameLoopTest, FirstFrameRunsOneTickAndAnEndingTickStopsTheFrame) {
-    gEndOnTick = 2;     // the second frame has 3 ticks due: only its first one runs
+    gEndOnTick = 2;    // the second frame has 3 ticks due: only its first one runs
     gEndAction = ga_completed;
     EXPECT_EQ(RunGameLoop(onStart, onStop, countingTicker, recordingDrawer), ga_completed);
 
@@ -75,18 +83,21 @@ TEST_F(GameLoopTest, FirstFrameRunsOneTickAndAnEndingTickStopsTheFrame) {
     EXPECT_EQ(gDrawCalls[0].ticksSoFar, 1u);
     EXPECT_FALSE(gDrawCalls[0].bSave);
     EXPECT_TRUE(gDrawCalls[1].bPresent);
-    EXPECT_TRUE(gDrawCalls[1].bSave);       // the last frame is kept for the next screen's wipe
+    EXPECT_TRUE(gDrawCalls[1].bSave);    // the last frame is kept for the next screen's wipe
 }
 
 TEST_F(GameLoopTest, WarpPostedByGameCodeEndsTheScreen) {
     gEndOnTick = 5;
     EXPECT_EQ(RunGameLoop(nullptr, nullptr, warpingTicker, recordingDrawer), ga_warped);
-    EXPECT_EQ(gTicksRun, 8u);       // 1, then 3, then 4 due: the warp on tick 5 lets the rest of that frame run
+    EXPECT_EQ(gTicksRun, 8u);    // 1, then 3, then 4 due: the warp on tick 5 lets the rest of that frame run
     ASSERT_FALSE(gDrawCalls.empty());
     EXPECT_TRUE(gDrawCalls.back().bSave);
 
     // The next screen starts with no action posted
-    EXPECT_EQ(RunGameLoop(nullptr, nullptr, []() { return ga_died; }, nullptr), ga_died);
+    EXPECT_EQ(
+        RunGameLoop(
+            nullptr, nullptr, []() { return ga_died; }, nullptr),
+        ga_died);
     EXPECT_EQ(gGameAction, ga_nothing);
 }
 
@@ -126,8 +137,12 @@ TEST_F(GameLoopTest, IdleTimeIsSleptAndTicksStaySteady) {
     // Each tick after the first starts between the early-tick threshold and the end of its 1/60 s
     for (size_t i = 2; i < gTickTimes.size(); ++i) {
         const int64_t gap = gTickTimes[i] - gTickTimes[i - 1];
-        EXPECT_GE(gap, TickCounter::NS_PER_TICK - (TickCounter::NS_PER_TICK - TickCounter::ADVANCE_SIMULATE_TICK_THRESHOLD)) << i;
-        EXPECT_LE(gap, TickCounter::NS_PER_TICK + (TickCounter::NS_PER_TICK - TickCounter::ADVANCE_SIMULATE_TICK_THRESHOLD)) << i;
+        EXPECT_GE(
+            gap, TickCounter::NS_PER_TICK - (TickCounter::NS_PER_TICK - TickCounter::ADVANCE_SIMULATE_TICK_THRESHOLD))
+            << i;
+        EXPECT_LE(
+            gap, TickCounter::NS_PER_TICK + (TickCounter::NS_PER_TICK - TickCounter::ADVANCE_SIMULATE_TICK_THRESHOLD))
+            << i;
     }
 
     const int64_t elapsed = gTickTimes.back() - gTickTimes.front();

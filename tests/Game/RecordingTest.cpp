@@ -30,7 +30,7 @@ TEST(RecordingTest, HandWrittenLines) {
     EXPECT_EQ(recording.ticks[0].gameActions, GameActions::MOVE_FORWARD);
     EXPECT_EQ(recording.ticks[2].gameActions, GameActions::MOVE_FORWARD);
     EXPECT_EQ(recording.ticks[3].gameActions, GameActions::USE);
-    EXPECT_EQ(recording.ticks[4], TickInput{});                 // Ticks not named are idle
+    EXPECT_EQ(recording.ticks[4], TickInput{});    // Ticks not named are idle
     EXPECT_EQ(recording.ticks[5], TickInput{});
     EXPECT_EQ(recording.ticks[6].gameActions, GameActions::TURN_LEFT | GameActions::RUN);
     EXPECT_EQ(recording.ticks[7].moveForwardBack, -0.5f);
@@ -43,24 +43,27 @@ TEST(RecordingTest, HandWrittenLines) {
 }
 
 TEST(RecordingTest, ABadLineIsAnErrorNamingTheLine) {
-    struct Case { const char* pText; const char* pExpected; };
+    struct Case {
+        const char* pText;
+        const char* pExpected;
+    };
 
     const Case CASES[] = {
-        { "0 forward\n1 jump\n",            "line 2: unknown action 'jump'" },
-        { "map 25\n",                       "line 1: the map must be" },
-        { "skill 0\n",                      "line 1: the skill must be" },
-        { "\n\nseed -1\n",                  "line 3: the seed must be" },
-        { "always-run maybe\n",             "line 1: always-run must be on or off" },
-        { "5-3 forward\n",                  "line 1: '5-3' is not a tick" },
-        { "4 forward\n2 use\n",             "line 2: tick 2 comes after tick 4" },
-        { "0-3 use\n3 attack\n",            "line 2: tick 3 comes after tick 3" },
-        { "0 move=fast\n",                  "line 1: the value of 'move'" },
-        { "0 move=nan\n",                   "line 1: the value of 'move'" },
-        { "0 tilt=1\n",                     "line 1: unknown analog axis 'tilt'" },
-        { "speed 3\n",                      "line 1: unknown setting" },
-        { "map\n",                          "line 1: 'map' needs exactly one value" },
-        { "99999999999 forward\n",          "line 1: '99999999999' is not a tick" },
-        { "ticks 2\n5 use\n",               "names tick 5" },
+        { "0 forward\n1 jump\n", "line 2: unknown action 'jump'" },
+        { "map 25\n", "line 1: the map must be" },
+        { "skill 0\n", "line 1: the skill must be" },
+        { "\n\nseed -1\n", "line 3: the seed must be" },
+        { "always-run maybe\n", "line 1: always-run must be on or off" },
+        { "5-3 forward\n", "line 1: '5-3' is not a tick" },
+        { "4 forward\n2 use\n", "line 2: tick 2 comes after tick 4" },
+        { "0-3 use\n3 attack\n", "line 2: tick 3 comes after tick 3" },
+        { "0 move=fast\n", "line 1: the value of 'move'" },
+        { "0 move=nan\n", "line 1: the value of 'move'" },
+        { "0 tilt=1\n", "line 1: unknown analog axis 'tilt'" },
+        { "speed 3\n", "line 1: unknown setting" },
+        { "map\n", "line 1: 'map' needs exactly one value" },
+        { "99999999999 forward\n", "line 1: '99999999999' is not a tick" },
+        { "ticks 2\n5 use\n", "names tick 5" },
     };
 
     for (const Case& c : CASES) {

@@ -66,10 +66,12 @@ namespace {
 
 TEST_F(ResourcesTest, DirectoryIsSortedAndOffsetsMasked) {
     // Groups out of number order; the last 11 directory bytes cannot hold a group header
-    useRezFile(makeRezFile({
-        { 0x11, 20, { { 0xC0000000 | 260, 4 }, { 300, 2 } } },
-        { 0x22, 5, { { 256, 3 } } },
-    }, 11));
+    useRezFile(makeRezFile(
+        {
+            { 0x11, 20, { { 0xC0000000 | 260, 4 }, { 300, 2 } } },
+            { 0x22, 5, { { 256, 3 } } },
+        },
+        11));
     Resources::init();
 
     EXPECT_EQ(Resources::getEndResourceNum(), 22u);
@@ -121,18 +123,41 @@ TEST_F(ResourcesTest, FatalFailures) {
     std::vector<uint8_t> dirTooBig = makeRezFile({ { 1, 3, { { 256, 8 } } } });
     DiscBytes::putBE32(dirTooBig, 8, 100000);
     std::vector<uint8_t> cutGroup = makeRezFile({ { 1, 3, { { 256, 8 } } } });
-    DiscBytes::putBE32(cutGroup, 20, 2);   // Claims two resources, holds one
+    DiscBytes::putBE32(cutGroup, 20, 2);    // Claims two resources, holds one
 
-    struct Case { const char* name; std::vector<uint8_t> file; uint32_t loadNum; const char* message; };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        uint32_t loadNum;
+        const char* message;
+    };
     const std::vector<Case> cases = {
         { "bad magic", badMagic, 0, "'REZFILE' is damaged: its header is invalid" },
         { "no groups", noGroups, 0, "'REZFILE' is damaged: its header is invalid" },
-        { "truncated header", { 'B', 'R', 'G', 'R', 0 }, 0, "'REZFILE' is damaged: the file is shorter than its header" },
-        { "directory past end", dirTooBig, 0, "'REZFILE' is damaged: its directory \\(100000 bytes\\) runs past the end of the file" },
-        { "group cut short", cutGroup, 0, "'REZFILE' is damaged: its directory is damaged: a group lists more resources" },
-        { "unknown number", makeRezFile({ { 1, 3, { { 256, 8 } } } }), 4, "resource 4 of 'REZFILE' cannot be loaded: there is no such resource" },
-        { "data past end", makeRezFile({ { 1, 3, { { 300, 21 } } } }), 3, "resource 3 of 'REZFILE' cannot be loaded: its 21 bytes at offset 300 run past the end" },
-        { "huge size", makeRezFile({ { 1, 3, { { 256, 0xFFFFFFF0 } } } }), 3, "resource 3 of 'REZFILE' cannot be loaded: its 4294967280 bytes" },
+        { "truncated header",
+          { 'B', 'R', 'G', 'R', 0 },
+          0,
+          "'REZFILE' is damaged: the file is shorter than its header" },
+        { "directory past end",
+          dirTooBig,
+          0,
+          "'REZFILE' is damaged: its directory \\(100000 bytes\\) runs past the end of the file" },
+        { "group cut short",
+          cutGroup,
+          0,
+          "'REZFILE' is damaged: its directory is damaged: a group lists more resources" },
+        { "unknown number",
+          makeRezFile({ { 1, 3, { { 256, 8 } } } }),
+          4,
+          "resource 4 of 'REZFILE' cannot be loaded: there is no such resource" },
+        { "data past end",
+          makeRezFile({ { 1, 3, { { 300, 21 } } } }),
+          3,
+          "resource 3 of 'REZFILE' cannot be loaded: its 21 bytes at offset 300 run past the end" },
+        { "huge size",
+          makeRezFile({ { 1, 3, { { 256, 0xFFFFFFF0 } } } }),
+          3,
+          "resource 3 of 'REZFILE' cannot be loaded: its 4294967280 bytes" },
     };
 
     for (const Case& c : cases) {
@@ -145,14 +170,15 @@ TEST_F(ResourcesTest, FatalFailures) {
                 Resources::load(c.loadNum);
             },
             ::testing::ExitedWithCode(1),
-            std::string("\\[FATAL ERROR\\] The game data in the folder '.*' cannot be used: .*") + c.message
-        );
+            std::string("\\[FATAL ERROR\\] The game data in the folder '.*' cannot be used: .*") + c.message);
     }
 
     std::filesystem::remove(mTmp / "REZFILE");
     EXPECT_EXIT(
-        { dup2(STDERR_FILENO, STDOUT_FILENO); Resources::init(); },
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            Resources::init();
+        },
         ::testing::ExitedWithCode(1),
-        "\\[FATAL ERROR\\] The game data in the folder '.*' cannot be used: it holds no file 'REZFILE'"
-    );
+        "\\[FATAL ERROR\\] The game data in the folder '.*' cannot be used: it holds no file 'REZFILE'");
 }

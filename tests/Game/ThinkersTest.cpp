@@ -8,11 +8,11 @@
 
 namespace {
     struct Probe {
-        char                name;
-        uint32_t            runs;
-        Probe*              pToAdd;         // Added by this thinker on its next run, then cleared
-        bool                bRemoveSelf;
-        bool                bRemoveSelfAtOnce;
+        char name;
+        uint32_t runs;
+        Probe* pToAdd;    // Added by this thinker on its next run, then cleared
+        bool bRemoveSelf;
+        bool bRemoveSelfAtOnce;
     };
 
     std::string gOrder;
@@ -43,14 +43,19 @@ namespace {
         gOrder += probe.name;
 
         if (probe.runs++ == 0) {
-            addProbe((char)(probe.name - 'A' + 'a'));
+            addProbe((char) (probe.name - 'A' + 'a'));
         }
     }
 
     class ThinkersTest : public testing::Test {
     protected:
-        void SetUp() override { InitThinkers(); gOrder.clear(); }
-        void TearDown() override { InitThinkers(); }
+        void SetUp() override {
+            InitThinkers();
+            gOrder.clear();
+        }
+        void TearDown() override {
+            InitThinkers();
+        }
     };
 }
 
@@ -76,7 +81,7 @@ TEST_F(ThinkersTest, RemovalIsDeferredToTheNextTurn) {
     RunThinkers();
     EXPECT_EQ(gOrder, "abc");
     RunThinkers();
-    EXPECT_EQ(gOrder, "abcac");         // b's block was freed in its place, c still ran
+    EXPECT_EQ(gOrder, "abcac");    // b's block was freed in its place, c still ran
     EXPECT_EQ(a.runs, 2u);
 
     // A thinker may also unlink itself at once

@@ -5,7 +5,9 @@
 
 namespace {
     int64_t gFakeNow;
-    int64_t fakeClock() noexcept { return gFakeNow; }
+    int64_t fakeClock() noexcept {
+        return gFakeNow;
+    }
 
     class TickCounterTest : public ::testing::Test {
     protected:
@@ -52,11 +54,11 @@ TEST_F(TickCounterTest, WholeTicksKeepTheRemainder) {
 
 TEST_F(TickCounterTest, TickRunsEarlyAboveThresholdOnly) {
     TickCounter::update();
-    EXPECT_EQ(updateAfter(14'000'000), 0u);             // below 85% of a tick
+    EXPECT_EQ(updateAfter(14'000'000), 0u);    // below 85% of a tick
 
     TickCounter::init();
     TickCounter::update();
-    EXPECT_EQ(updateAfter(15'000'000), 1u);             // early tick: balance goes negative
+    EXPECT_EQ(updateAfter(15'000'000), 1u);    // early tick: balance goes negative
     EXPECT_EQ(TickCounter::gUnsimulatedNanoSeconds, 15'000'000 - TickCounter::NS_PER_TICK);
     EXPECT_NEAR((double) TickCounter::gUnsimulatedNanoSeconds, -1'666'666.0, 1.0);
 }

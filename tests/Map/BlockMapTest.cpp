@@ -15,20 +15,19 @@ namespace {
     constexpr Fixed U = FRACUNIT;
 
     // A room 512 wide with a raised step in its middle and a closed door in its east wall
-    const char* const LEVEL =
-        "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
-        "sector room floor=0 ceiling=128\n"
-        "  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
-        "loop\n"
-        "  200 200\n  260 200\n  260 260\n  200 260\n  200 200\n"
-        "end\n"
-        "sector door floor=0 ceiling=0\n"
-        "  512 192\n  512 320\n  544 320\n  544 192\n  512 192\n"
-        "end\n"
-        "sector step floor=64 ceiling=96\n"
-        "  200 200\n  200 260\n  260 260\n  260 200\n  200 200\n"
-        "end\n"
-        "thing 64 64 0 1\n";
+    const char* const LEVEL = "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+                              "sector room floor=0 ceiling=128\n"
+                              "  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
+                              "loop\n"
+                              "  200 200\n  260 200\n  260 260\n  200 260\n  200 200\n"
+                              "end\n"
+                              "sector door floor=0 ceiling=0\n"
+                              "  512 192\n  512 320\n  544 320\n  544 192\n  512 192\n"
+                              "end\n"
+                              "sector step floor=64 ceiling=96\n"
+                              "  200 200\n  200 260\n  260 260\n  260 200\n  200 200\n"
+                              "end\n"
+                              "thing 64 64 0 1\n";
 
     class BlockMapTest : public testing::Test {
     protected:
@@ -69,9 +68,9 @@ namespace {
             return nullptr;
         }
 
-        MapCompiler::CompiledMap                            mMap;
-        std::unique_ptr<MapCompiler::CompiledMapSource>     mpSource;
-        std::vector<mobj_t*>                                mThings;
+        MapCompiler::CompiledMap mMap;
+        std::unique_ptr<MapCompiler::CompiledMapSource> mpSource;
+        std::vector<mobj_t*> mThings;
     };
 
     std::vector<line_t*> gVisitedLines;
@@ -209,25 +208,31 @@ TEST_F(BlockMapTest, LineOpenings) {
     ASSERT_TRUE(pWall && pDoor && pStep);
     EXPECT_EQ(LineOpening(*pWall), 0u);
     EXPECT_EQ(LineOpening(*pDoor), 0u);
-    EXPECT_EQ(LineOpening(*pStep), (uint32_t)(32 * U));
+    EXPECT_EQ(LineOpening(*pStep), (uint32_t) (32 * U));
 
     // Sectors that do not overlap give a large unsigned gap, not 0
     gpSectors[2].floorheight = 200 * U;
     gpSectors[2].ceilingheight = 300 * U;
-    EXPECT_EQ(LineOpening(*pStep), (uint32_t)(128 * U - 200 * U));
+    EXPECT_EQ(LineOpening(*pStep), (uint32_t) (128 * U - 200 * U));
 }
 
 TEST(MapUtilIntercept, InterceptVector) {
-    struct Case { const char* name; vector_t first, second; Fixed expected; };
+    struct Case {
+        const char* name;
+        vector_t first, second;
+        Fixed expected;
+    };
     const Case CASES[] = {
-        { "parallel",               { 0, 0, 10 * U, 0 }, { 0, 5 * U, 20 * U, 0 }, -1 },
-        { "at the midpoint",        { 0, 0, 10 * U, 0 }, { 5 * U, -5 * U, 0, 10 * U }, U / 2 },
-        { "at the start",           { 0, 0, 10 * U, 0 }, { 0, -5 * U, 0, 10 * U }, 0 },
-        { "beyond the end",         { 0, 0, 10 * U, 0 }, { 20 * U, -5 * U, 0, 10 * U }, 2 * U },
+        { "parallel", { 0, 0, 10 * U, 0 }, { 0, 5 * U, 20 * U, 0 }, -1 },
+        { "at the midpoint", { 0, 0, 10 * U, 0 }, { 5 * U, -5 * U, 0, 10 * U }, U / 2 },
+        { "at the start", { 0, 0, 10 * U, 0 }, { 0, -5 * U, 0, 10 * U }, 0 },
+        { "beyond the end", { 0, 0, 10 * U, 0 }, { 20 * U, -5 * U, 0, 10 * U }, 2 * U },
         // Far apart: the products of integer parts no longer fit in 32 bits
-        { "far, a quarter along",   { -16000 * U, 0, 32000 * U, 0 }, { -8000 * U, -16000 * U, 0, 32000 * U }, U / 4 },
-        { "far, crossing diagonal", { -16000 * U, -16000 * U, 32000 * U, 32000 * U },
-                                    { -16000 * U, 16000 * U, 32000 * U, -32000 * U }, U / 2 },
+        { "far, a quarter along", { -16000 * U, 0, 32000 * U, 0 }, { -8000 * U, -16000 * U, 0, 32000 * U }, U / 4 },
+        { "far, crossing diagonal",
+          { -16000 * U, -16000 * U, 32000 * U, 32000 * U },
+          { -16000 * U, 16000 * U, 32000 * U, -32000 * U },
+          U / 2 },
     };
 
     for (const Case& c : CASES) {
@@ -243,6 +248,6 @@ TEST(MapUtilIntercept, MakeVector) {
     MakeVector(line, v);
     EXPECT_EQ(v.x, -30000 * U);
     EXPECT_EQ(v.y, 100 * U);
-    EXPECT_EQ((uint32_t) v.dx, (uint32_t) 60000 * (uint32_t) U);       // Wraps as on the console
+    EXPECT_EQ((uint32_t) v.dx, (uint32_t) 60000 * (uint32_t) U);    // Wraps as on the console
     EXPECT_EQ(v.dy, -300 * U);
 }

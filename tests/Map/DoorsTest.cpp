@@ -21,8 +21,10 @@ namespace {
         for (size_t i = 0; i < doorLines.size(); ++i) {
             const std::string x0 = std::to_string(32 + 64 * i), x1 = std::to_string(64 + 64 * i);
             hall += "  " + x0 + " 256 " + doorLines[i] + "\n  " + x1 + " 256\n";
-            doors += "sector door" + std::to_string(i) + " floor=0 ceiling=0 tag=" + std::to_string(100 + i) + "\n"
-                "  " + x0 + " 256\n  " + x0 + " 272\n  " + x1 + " 272\n  " + x1 + " 256\n  " + x0 + " 256\nend\n";
+            doors += "sector door" + std::to_string(i) + " floor=0 ceiling=0 tag=" + std::to_string(100 + i) +
+                "\n"
+                "  " +
+                x0 + " 256\n  " + x0 + " 272\n  " + x1 + " 272\n  " + x1 + " 256\n  " + x0 + " 256\nend\n";
         }
 
         const std::string east = std::to_string(64 * doorLines.size() + 64);
@@ -47,18 +49,31 @@ TEST(DoorsTest, ManualDoorOpensWaitsAndShutsOnItsTicks) {
     sector_t& door = sectorTagged(100);
     ASSERT_TRUE(P_UseSpecialLine(player(), doorLine(0)));
 
-    const uint32_t ticksUp = (124 + 5) / 6;             // 20 steps of 6, the 21st reaches the top
-    const uint32_t closeStart = ticksUp + 280;          // The wait counts down to 1, then the door turns
+    const uint32_t ticksUp = (124 + 5) / 6;       // 20 steps of 6, the 21st reaches the top
+    const uint32_t closeStart = ticksUp + 280;    // The wait counts down to 1, then the door turns
     const uint32_t shut = closeStart + ticksUp;
 
-    const struct { uint32_t tick; int32_t ceiling; bool bBusy; } EXPECTED[] = {
-        { 1, 6, true }, { 20, 120, true }, { ticksUp, 124, true }, { closeStart - 1, 124, true },
-        { closeStart, 124, true }, { closeStart + 1, 118, true }, { shut - 1, 4, true }, { shut, 0, false },
+    const struct {
+        uint32_t tick;
+        int32_t ceiling;
+        bool bBusy;
+    } EXPECTED[] = {
+        { 1, 6, true },
+        { 20, 120, true },
+        { ticksUp, 124, true },
+        { closeStart - 1, 124, true },
+        { closeStart, 124, true },
+        { closeStart + 1, 118, true },
+        { shut - 1, 4, true },
+        { shut, 0, false },
     };
 
     uint32_t t = 0;
     for (const auto& e : EXPECTED) {
-        while (t < e.tick) { tick(); ++t; }
+        while (t < e.tick) {
+            tick();
+            ++t;
+        }
         EXPECT_EQ(door.ceilingheight, units(e.ceiling)) << "tick " << t;
         EXPECT_EQ(door.specialdata != nullptr, e.bBusy) << "tick " << t;
     }
@@ -72,7 +87,7 @@ TEST(DoorsTest, AThingUnderAClosingDoorReopensIt) {
 
     for (uint32_t t = 0; t < 301; ++t) tick();
     ASSERT_EQ(door.ceilingheight, units(124));
-    mobj_t& monster = spawnThing(MT_POSSESSED, 48, 264);       // 56 high
+    mobj_t& monster = spawnThing(MT_POSSESSED, 48, 264);    // 56 high
     ASSERT_EQ(monster.subsector->sector, &door);
 
     Fixed lowest = door.ceilingheight;
@@ -124,16 +139,14 @@ TEST(DoorsTest, MonstersOpenOnlyPlainDoors) {
 // A keyed door opens with either key of its colour; without one it refuses and the status bar flashes the
 // card for the older specials and the skull key for the newer ones
 TEST(DoorsTest, LockedDoorsRefuseWithTheKeyHint) {
-    const struct { uint32_t special; card_e hint; card_e other; } CASES[] = {
-        { 26,  it_bluecard,    it_blueskull },
-        { 27,  it_yellowcard,  it_yellowskull },
-        { 28,  it_redcard,     it_redskull },
-        { 32,  it_bluecard,    it_blueskull },
-        { 99,  it_blueskull,   it_bluecard },
-        { 100, it_redcard,     it_redskull },
-        { 105, it_yellowcard,  it_yellowskull },
-        { 106, it_blueskull,   it_bluecard },
-        { 107, it_redskull,    it_redcard },
+    const struct {
+        uint32_t special;
+        card_e hint;
+        card_e other;
+    } CASES[] = {
+        { 26, it_bluecard, it_blueskull },      { 27, it_yellowcard, it_yellowskull }, { 28, it_redcard, it_redskull },
+        { 32, it_bluecard, it_blueskull },      { 99, it_blueskull, it_bluecard },     { 100, it_redcard, it_redskull },
+        { 105, it_yellowcard, it_yellowskull }, { 106, it_blueskull, it_bluecard },    { 107, it_redskull, it_redcard },
         { 108, it_yellowskull, it_yellowcard },
     };
 
@@ -147,7 +160,8 @@ TEST(DoorsTest, LockedDoorsRefuseWithTheKeyHint) {
         P_UseSpecialLine(player(), doorLine(i));
 
         for (uint32_t card = 0; card < NUMCARDS; ++card) {
-            EXPECT_EQ(gStBar.tryopen[card], card == CASES[i].hint) << "special " << CASES[i].special << " card " << card;
+            EXPECT_EQ(gStBar.tryopen[card], card == CASES[i].hint)
+                << "special " << CASES[i].special << " card " << card;
         }
         EXPECT_EQ(sectorTagged(100 + i).specialdata, nullptr) << CASES[i].special;
 
@@ -164,8 +178,7 @@ TEST(DoorsTest, RemoteDoorsOfEveryType) {
         "sector hall floor=0 ceiling=128\n  0 0\n  0 256\n  256 256\n  256 0\n  0 0\nend\n"
         "sector shut floor=0 ceiling=0 tag=1\n  256 0\n  256 48\n  272 48\n  272 0\n  256 0\nend\n"
         "sector open floor=0 ceiling=124 tag=2\n  256 96\n  256 144\n  272 144\n  272 96\n  256 96\nend\n"
-        "sector open30 floor=0 ceiling=124 tag=3\n  256 192\n  256 240\n  272 240\n  272 192\n  256 192\nend\n"
-    );
+        "sector open30 floor=0 ceiling=124 tag=3\n  256 192\n  256 240\n  272 240\n  272 192\n  256 192\nend\n");
 
     line_t line = {};
     line.tag = 1;

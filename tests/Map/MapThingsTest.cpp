@@ -29,10 +29,12 @@ namespace {
 }
 
 TEST(MapThings, RecordsConvertInFileOrder) {
-    const std::vector<uint8_t> bytes = thingsResource(2, {
-        { 0x00400000, 0xFFC00000, 0x40000000, 1, 7 },          // (64, -64), facing north, a player start
-        { 0x00010000, 0x00020000, 0, 3004, 0 },
-    });
+    const std::vector<uint8_t> bytes = thingsResource(
+        2,
+        {
+            { 0x00400000, 0xFFC00000, 0x40000000, 1, 7 },    // (64, -64), facing north, a player start
+            { 0x00010000, 0x00020000, 0, 3004, 0 },
+        });
     std::vector<mapthing_t> things;
     std::string error;
     ASSERT_TRUE(read(bytes, things, error)) << error;
@@ -52,12 +54,18 @@ TEST(MapThings, RecordsConvertInFileOrder) {
 }
 
 TEST(MapThings, TooShortForItsCountIsAnErrorNotAShortList) {
-    struct Case { const char* name; std::vector<uint8_t> bytes; const char* errorPart; };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* errorPart;
+    };
     const std::vector<uint8_t> three = thingsResource(3, { { 0, 0, 0, 1, 0 }, { 0, 0, 0, 2, 0 }, { 0, 0, 0, 3, 0 } });
     const Case cases[] = {
         { "empty", {}, "0 bytes, too few for its record count" },
         { "half a count", { 0, 0 }, "2 bytes, too few" },
-        { "last record cut short", std::vector<uint8_t>(three.begin(), three.end() - 1), "3 things need 64 bytes, it has 63" },
+        { "last record cut short",
+          std::vector<uint8_t>(three.begin(), three.end() - 1),
+          "3 things need 64 bytes, it has 63" },
         { "count far past the end", thingsResource(0xFFFFFFFF, { { 0, 0, 0, 1, 0 } }), "4294967295 things need" },
     };
 

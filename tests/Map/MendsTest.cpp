@@ -23,10 +23,10 @@ namespace {
 
     // A room with a 128 square sector of its own settings in the middle
     std::string roomWithPad(const std::string& pad, const std::string& edge = "") {
-        return
-            "sector room floor=0 ceiling=128\n  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
-            "loop\n  128 128\n  256 128\n  256 256\n  128 256\n  128 128\nend\n"
-            "sector pad " + pad + "\n  128 128" + edge + "\n  128 256\n  256 256\n  256 128\n  128 128\nend\n";
+        return "sector room floor=0 ceiling=128\n  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
+               "loop\n  128 128\n  256 128\n  256 256\n  128 256\n  128 128\nend\n"
+               "sector pad " +
+            pad + "\n  128 128" + edge + "\n  128 256\n  256 256\n  256 128\n  128 128\nend\n";
     }
 
     // A sector alone, with no neighbours, tagged 9, beside the room with the player
@@ -37,10 +37,9 @@ namespace {
 
 // Door specials need a sector behind the line, and re-triggering applies to doors only
 TEST(MendsTest, DoorSpecialsOnOneSidedLinesAndOnSectorsOtherMoversMove) {
-    Level level(
-        "sector room floor=0 ceiling=128\n  0 0\n  0 256 special=1\n  64 256\n  128 256\n  256 256\n  256 0\n  0 0\nend\n"
-        "sector door floor=0 ceiling=64 tag=4\n  64 256\n  64 272\n  128 272\n  128 256\n  64 256\nend\n"
-    );
+    Level level("sector room floor=0 ceiling=128\n  0 0\n  0 256 special=1\n  64 256\n  128 256\n  256 256\n  256 0\n  "
+                "0 0\nend\n"
+                "sector door floor=0 ceiling=64 tag=4\n  64 256\n  64 272\n  128 272\n  128 256\n  64 256\nend\n");
 
     // The one-sided line of the room's west wall
     line_t& wall = lineWithSpecial(1);
@@ -50,7 +49,8 @@ TEST(MendsTest, DoorSpecialsOnOneSidedLinesAndOnSectorsOtherMoversMove) {
     // The door sector is being lowered as a floor: using its line leaves that mover alone
     line_t* pDoorLine = nullptr;
     for (uint32_t i = 0; i < gNumLines; ++i) {
-        if (gpLines[i].backsector == &sectorTagged(4)) pDoorLine = &gpLines[i];
+        if (gpLines[i].backsector == &sectorTagged(4))
+            pDoorLine = &gpLines[i];
     }
     ASSERT_NE(pDoorLine, nullptr);
     pDoorLine->special = 1;
@@ -69,13 +69,11 @@ TEST(MendsTest, DoorSpecialsOnOneSidedLinesAndOnSectorsOtherMoversMove) {
 // Two movers on one sector (the donut's ring while it still rises): the first to end leaves the sector busy
 // under the other
 TEST(MendsTest, TheFirstMoverToEndDoesNotFreeTheSectorUnderTheSecond) {
-    Level level(
-        "sector ring floor=0 ceiling=400 tag=2\n  64 64\n  64 448\n  448 448\n  448 64\n  64 64\n"
-        "loop\n  192 192\n  320 192\n  320 320\n  192 320\n  192 192\nend\n"
-        "sector centre floor=64 ceiling=400 tag=1\n  192 192\n  192 320\n  320 320\n  320 192\n  192 192\nend\n"
-        "sector outside floor=200 ceiling=400\n  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
-        "loop\n  64 64\n  448 64\n  448 448\n  64 448\n  64 64\nend\n"
-    );
+    Level level("sector ring floor=0 ceiling=400 tag=2\n  64 64\n  64 448\n  448 448\n  448 64\n  64 64\n"
+                "loop\n  192 192\n  320 192\n  320 320\n  192 320\n  192 192\nend\n"
+                "sector centre floor=64 ceiling=400 tag=1\n  192 192\n  192 320\n  320 320\n  320 192\n  192 192\nend\n"
+                "sector outside floor=200 ceiling=400\n  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
+                "loop\n  64 64\n  448 64\n  448 448\n  64 448\n  64 64\nend\n");
     sector_t& ring = gpSectors[0];
     line_t ringLine = taggedLine(2), centreLine = taggedLine(1);
     ASSERT_TRUE(EV_DoFloor(ringLine, raiseFloor24));
@@ -96,7 +94,7 @@ TEST(MendsTest, BouncedClosingDoorsEndOpen) {
     Level level(roomWithPad("floor=0 ceiling=100 special=10"));
     sector_t& door = gpSectors[1];
     ASSERT_NE(door.specialdata, nullptr);
-    spawnThing(MT_POSSESSED, 192, 192);             // 56 high
+    spawnThing(MT_POSSESSED, 192, 192);    // 56 high
 
     for (uint32_t t = 0; t < 1800; ++t) tick();
     Fixed lowest = door.ceilingheight;
@@ -122,7 +120,7 @@ TEST(MendsTest, BouncedClosingDoorsEndOpen) {
 TEST(MendsTest, ABlockedChangeLiftRetries) {
     Level level(roomWithPad("floor=0 ceiling=70 tag=5"));
     sector_t& lift = gpSectors[1];
-    mobj_t& monster = spawnThing(MT_POSSESSED, 192, 192);       // 56 high: fits up to floor 14
+    mobj_t& monster = spawnThing(MT_POSSESSED, 192, 192);    // 56 high: fits up to floor 14
     line_t line = taggedLine(5);
     ASSERT_TRUE(EV_DoPlat(line, raiseAndChange, 32));
 
@@ -236,12 +234,10 @@ TEST(MendsTest, AButtonPressedTwiceDoesNotStickOn) {
 // Teleports: a one-shot line crossed from behind stays; a telefrag spares the traveller; a tagged sector
 // without a destination does nothing
 TEST(MendsTest, TeleportLinesFromBehindTelefragsAndMissingDestinations) {
-    Level level(
-        "sector room floor=0 ceiling=128\n  0 0\n  0 256\n  128 256 special=39 tag=7\n  128 0\n  0 0\nend\n"
-        "sector pad floor=0 ceiling=128 tag=7\n  128 0\n  128 256\n  256 256\n  256 0\n  128 0\nend\n"
-        "sector nowhere floor=0 ceiling=128 tag=8\n  512 0\n  512 256\n  768 256\n  768 0\n  512 0\nend\n"
-        "thing 170 128 0 14\n"
-    );
+    Level level("sector room floor=0 ceiling=128\n  0 0\n  0 256\n  128 256 special=39 tag=7\n  128 0\n  0 0\nend\n"
+                "sector pad floor=0 ceiling=128 tag=7\n  128 0\n  128 256\n  256 256\n  256 0\n  128 0\nend\n"
+                "sector nowhere floor=0 ceiling=128 tag=8\n  512 0\n  512 256\n  768 256\n  768 0\n  512 0\nend\n"
+                "thing 170 128 0 14\n");
     line_t& line = lineWithSpecial(39);
     mobj_t& body = player();
 

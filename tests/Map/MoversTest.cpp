@@ -16,12 +16,14 @@ namespace {
     // A room with a square sector of the given settings in its middle (128..256 on both axes), and a second
     // square beside it (320..448), each with their own source settings
     std::string roomWithPads(const std::string& pad1, const std::string& pad2 = "floor=0 ceiling=128") {
-        return
-            "sector room floor=0 ceiling=128\n  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
-            "loop\n  128 128\n  256 128\n  256 256\n  128 256\n  128 128\n"
-            "loop\n  320 128\n  448 128\n  448 256\n  320 256\n  320 128\nend\n"
-            "sector pad1 " + pad1 + "\n  128 128\n  128 256\n  256 256\n  256 128\n  128 128\nend\n"
-            "sector pad2 " + pad2 + "\n  320 128\n  320 256\n  448 256\n  448 128\n  320 128\nend\n";
+        return "sector room floor=0 ceiling=128\n  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
+               "loop\n  128 128\n  256 128\n  256 256\n  128 256\n  128 128\n"
+               "loop\n  320 128\n  448 128\n  448 256\n  320 256\n  320 128\nend\n"
+               "sector pad1 " +
+            pad1 +
+            "\n  128 128\n  128 256\n  256 256\n  256 128\n  128 128\nend\n"
+            "sector pad2 " +
+            pad2 + "\n  320 128\n  320 256\n  448 256\n  448 128\n  320 128\nend\n";
     }
 
     line_t taggedLine(const uint32_t tag) {
@@ -44,14 +46,21 @@ TEST(MoversTest, LiftLowersWaitsAndReturnsOnItsTicks) {
     const uint32_t upStart = down + 180;
     const uint32_t top = upStart + 64 / 8 + 1;
 
-    const struct { uint32_t tick; int32_t floor; bool bBusy; } EXPECTED[] = {
-        { 1, 56, true }, { down - 1, 0, true }, { down, 0, true }, { upStart - 1, 0, true },
+    const struct {
+        uint32_t tick;
+        int32_t floor;
+        bool bBusy;
+    } EXPECTED[] = {
+        { 1, 56, true },      { down - 1, 0, true },    { down, 0, true },     { upStart - 1, 0, true },
         { upStart, 0, true }, { upStart + 1, 8, true }, { top - 1, 64, true }, { top, 64, false },
     };
 
     uint32_t t = 0;
     for (const auto& e : EXPECTED) {
-        while (t < e.tick) { tick(); ++t; }
+        while (t < e.tick) {
+            tick();
+            ++t;
+        }
         EXPECT_EQ(lift.floorheight, units(e.floor)) << "tick " << t;
         EXPECT_EQ(lift.specialdata != nullptr, e.bBusy) << "tick " << t;
     }
@@ -66,7 +75,7 @@ TEST(MoversTest, ABlockedLiftGoesBackDownAndWaitsAgain) {
 
     for (uint32_t t = 0; t < 9 + 180; ++t) tick();
     ASSERT_EQ(lift.floorheight, 0);
-    spawnThing(MT_POSSESSED, 192, 192);                         // 56 high: fits up to floor 44
+    spawnThing(MT_POSSESSED, 192, 192);    // 56 high: fits up to floor 44
 
     Fixed highest = 0;
     uint32_t backDown = 0;
@@ -128,7 +137,7 @@ TEST(MoversTest, PerpetualLiftStopsAndRestarts) {
 // not fit, slowing to an eighth of CEILSPEED; a corpse turns to gibs and a dropped item is destroyed
 TEST(MoversTest, CrusherDamagesOnTheSlowTicksGibsCorpsesAndDestroysDroppedItems) {
     Level level(roomWithPads("floor=0 ceiling=128 tag=1", "floor=0 ceiling=128 tag=2"));
-    mobj_t& monster = spawnThing(MT_BRUISER, 192, 192);         // 64 high, 1000 health
+    mobj_t& monster = spawnThing(MT_BRUISER, 192, 192);    // 64 high, 1000 health
     mobj_t& corpse = spawnThing(MT_POSSESSED, 384, 160);
     mobj_t& clip = spawnThing(MT_CLIP, 384, 224);
     clip.flags |= MF_DROPPED;
@@ -197,8 +206,7 @@ TEST(MoversTest, StairsRiseStepByStep) {
         "sector s2 floor=0 ceiling=200\n  96 0\n  96 256\n  128 256\n  128 0\n  96 0\nend\n"
         "sector s3 floor=0 ceiling=200 tag=2\n  128 0\n  128 256\n  160 256\n  160 0\n  128 0\nend\n"
         "sector s4 floor=0 ceiling=200\n  160 0\n  160 256\n  192 256\n  192 0\n  160 0\nend\n"
-        "sector other floor=0 ceiling=200 floorpic=CEIL\n  192 0\n  192 256\n  224 256\n  224 0\n  192 0\nend\n"
-    );
+        "sector other floor=0 ceiling=200 floorpic=CEIL\n  192 0\n  192 256\n  224 256\n  224 0\n  192 0\nend\n");
 
     line_t busy = taggedLine(2);
     ASSERT_TRUE(EV_DoFloor(busy, raiseFloor24));
@@ -217,13 +225,11 @@ TEST(MoversTest, StairsRiseStepByStep) {
 // The donut: the ring rises to the floor outside it and takes its flat and special 0; the centre lowers to
 // the same height
 TEST(MoversTest, DonutRaisesTheRingAndLowersTheCentre) {
-    Level level(
-        "sector ring floor=0 ceiling=200 special=7\n  64 64\n  64 448\n  448 448\n  448 64\n  64 64\n"
-        "loop\n  192 192\n  320 192\n  320 320\n  192 320\n  192 192\nend\n"
-        "sector centre floor=64 ceiling=200 tag=1\n  192 192\n  192 320\n  320 320\n  320 192\n  192 192\nend\n"
-        "sector outside floor=32 ceiling=200 floorpic=CEIL\n  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
-        "loop\n  64 64\n  448 64\n  448 448\n  64 448\n  64 64\nend\n"
-    );
+    Level level("sector ring floor=0 ceiling=200 special=7\n  64 64\n  64 448\n  448 448\n  448 64\n  64 64\n"
+                "loop\n  192 192\n  320 192\n  320 320\n  192 320\n  192 192\nend\n"
+                "sector centre floor=64 ceiling=200 tag=1\n  192 192\n  192 320\n  320 320\n  320 192\n  192 192\nend\n"
+                "sector outside floor=32 ceiling=200 floorpic=CEIL\n  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
+                "loop\n  64 64\n  448 64\n  448 448\n  64 448\n  64 64\nend\n");
 
     line_t line = taggedLine(1);
     ASSERT_TRUE(EV_DoDonut(line));
@@ -239,21 +245,27 @@ TEST(MoversTest, DonutRaisesTheRingAndLowersTheCentre) {
 
 // Floor changers: final heights, flats and specials
 TEST(MoversTest, FloorChangersTakeFlatsAndSpecials) {
-    const struct { floor_e type; int32_t floor; int32_t expectFloor; uint32_t expectPic; uint32_t expectSpecial; } CASES[] = {
+    const struct {
+        floor_e type;
+        int32_t floor;
+        int32_t expectFloor;
+        uint32_t expectPic;
+        uint32_t expectSpecial;
+    } CASES[] = {
         // The pad's one neighbour is the room: floor 0, ceiling 128
-        { lowerFloor,            64,   0, 0, 0 },       // Highest neighbour floor
-        { lowerFloorToLowest,    64,   0, 0, 0 },
-        { turboLower,            64,   8, 0, 0 },       // Highest + 8
-        { raiseFloor,            0,  128, 0, 0 },       // Lowest neighbour ceiling, below its own 160
-        { raiseFloorToNearest,   -8,   0, 0, 0 },       // Next higher neighbour floor
-        { lowerAndChange,        64,   0, 0, 0 },       // The room's flat and special
-        { raiseFloor24,          0,   24, 0, 0 },
-        { raiseFloor24AndChange, 0,   24, 1, 5 },       // From the line's front sector (pad2), at once
+        { lowerFloor, 64, 0, 0, 0 },    // Highest neighbour floor
+        { lowerFloorToLowest, 64, 0, 0, 0 },
+        { turboLower, 64, 8, 0, 0 },             // Highest + 8
+        { raiseFloor, 0, 128, 0, 0 },            // Lowest neighbour ceiling, below its own 160
+        { raiseFloorToNearest, -8, 0, 0, 0 },    // Next higher neighbour floor
+        { lowerAndChange, 64, 0, 0, 0 },         // The room's flat and special
+        { raiseFloor24, 0, 24, 0, 0 },
+        { raiseFloor24AndChange, 0, 24, 1, 5 },    // From the line's front sector (pad2), at once
     };
 
     for (const auto& c : CASES) {
-        Level level(roomWithPads("floor=" + std::to_string(c.floor) + " ceiling=160 tag=1",
-                                 "floor=32 ceiling=120 floorpic=CEIL special=5"));
+        Level level(roomWithPads(
+            "floor=" + std::to_string(c.floor) + " ceiling=160 tag=1", "floor=32 ceiling=120 floorpic=CEIL special=5"));
         line_t line = taggedLine(1);
         line.frontsector = &gpSectors[2];
         ASSERT_TRUE(EV_DoFloor(line, c.type)) << c.type;
@@ -268,12 +280,11 @@ TEST(MoversTest, FloorChangersTakeFlatsAndSpecials) {
 
 // Lowering and changing beside a damaging liquid takes the liquid's flat and special when it arrives
 TEST(MoversTest, LowerAndChangeTakesTheLiquidsFlatAndSpecial) {
-    Level level(
-        "sector room floor=0 ceiling=128\n  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
-        "loop\n  128 128\n  384 128\n  384 256\n  128 256\n  128 128\nend\n"
-        "sector pad floor=64 ceiling=160 tag=1\n  128 128\n  128 256\n  256 256\n  256 128\n  128 128\nend\n"
-        "sector liquid floor=-16 ceiling=160 floorpic=CEIL special=5\n  256 128\n  256 256\n  384 256\n  384 128\n  256 128\nend\n"
-    );
+    Level level("sector room floor=0 ceiling=128\n  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
+                "loop\n  128 128\n  384 128\n  384 256\n  128 256\n  128 128\nend\n"
+                "sector pad floor=64 ceiling=160 tag=1\n  128 128\n  128 256\n  256 256\n  256 128\n  128 128\nend\n"
+                "sector liquid floor=-16 ceiling=160 floorpic=CEIL special=5\n  256 128\n  256 256\n  384 256\n  384 "
+                "128\n  256 128\nend\n");
     line_t line = taggedLine(1);
     ASSERT_TRUE(EV_DoFloor(line, lowerAndChange));
     const sector_t& sec = sectorTagged(1);

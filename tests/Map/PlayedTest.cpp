@@ -20,11 +20,13 @@ namespace {
     // A hall with a door (special on the hall's side) in its east wall at y 96..160, a closet beyond;
     // the player starts at (64, 64)
     std::string hallWithDoor(const std::string& doorEdge, const std::string& eastWallOfCloset = "") {
-        return
-            "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
-            "wall-texture SW1 39\nwall-texture SW2 40\n"
-            "sector hall floor=0 ceiling=128\n  0 0\n  0 256\n  256 256\n  256 160 " + doorEdge + "\n  256 96\n  256 0\n  0 0\nend\n"
-            "sector closet floor=0 ceiling=128\n  272 0\n  272 96\n  272 160\n  272 256\n  400 256\n  400 160 " + eastWallOfCloset +
+        return "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+               "wall-texture SW1 39\nwall-texture SW2 40\n"
+               "sector hall floor=0 ceiling=128\n  0 0\n  0 256\n  256 256\n  256 160 " +
+            doorEdge +
+            "\n  256 96\n  256 0\n  0 0\nend\n"
+            "sector closet floor=0 ceiling=128\n  272 0\n  272 96\n  272 160\n  272 256\n  400 256\n  400 160 " +
+            eastWallOfCloset +
             "\n  400 96\n  400 0\n  272 0\nend\n"
             "sector door floor=0 ceiling=0\n  256 96\n  256 160\n  272 160\n  272 96\n  256 96\nend\n"
             "thing 64 64 0 1\n";
@@ -33,7 +35,8 @@ namespace {
     std::vector<uint32_t> ticksOf(const Scenario& game, const uint32_t sound) {
         std::vector<uint32_t> ticks;
         for (const auto& started : game.sounds()) {
-            if (started.sound == sound) ticks.push_back(started.tick);
+            if (started.sound == sound)
+                ticks.push_back(started.tick);
         }
         return ticks;
     }
@@ -86,17 +89,19 @@ TEST(PlayedTest, ALockedDoorRefusesWithItsSoundAndHint) {
 // sound and ends the level
 TEST(PlayedTest, ButtonsAndTheExitSwitchSoundAndAct) {
     const auto withSwitch = [](const std::string& settings) {
-        return
-            "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
-            "wall-texture SW1 39\nwall-texture SW2 40\n"
-            "sector hall floor=0 ceiling=128\n  0 0\n  0 256\n  96 256 " + settings + "\n  160 256\n  256 256\n"
+        return "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+               "wall-texture SW1 39\nwall-texture SW2 40\n"
+               "sector hall floor=0 ceiling=128\n  0 0\n  0 256\n  96 256 " +
+            settings +
+            "\n  160 256\n  256 256\n"
             "  256 160\n  256 96\n  256 0\n  0 0\nend\n"
-            "sector closet floor=0 ceiling=128\n  272 0\n  272 96\n  272 160\n  272 256\n  400 256\n  400 0\n  272 0\nend\n"
+            "sector closet floor=0 ceiling=128\n  272 0\n  272 96\n  272 160\n  272 256\n  400 256\n  400 0\n  272 "
+            "0\nend\n"
             "sector door floor=0 ceiling=0 tag=5\n  256 96\n  256 160\n  272 160\n  272 96\n  256 96\nend\n"
             "thing 64 64 0 1\n";
     };
 
-    P_Init();           // The switch list, as at program start
+    P_Init();    // The switch list, as at program start
     {
         Scenario game(withSwitch("wall=SW1 special=63 tag=5"));
         game.placePlayer(128, 220, 90);
@@ -124,11 +129,10 @@ TEST(PlayedTest, ButtonsAndTheExitSwitchSoundAndAct) {
 
 // Walking over an exit line ends the level on the tick of the crossing
 TEST(PlayedTest, WalkingOverTheExitLineEndsTheLevel) {
-    Scenario game(
-        "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
-        "sector near floor=0 ceiling=128\n  0 0\n  0 256\n  256 256 special=52\n  256 0\n  0 0\nend\n"
-        "sector far floor=0 ceiling=128\n  256 0\n  256 256\n  512 256\n  512 0\n  256 0\nend\n"
-        "thing 64 64 0 1\n");
+    Scenario game("defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+                  "sector near floor=0 ceiling=128\n  0 0\n  0 256\n  256 256 special=52\n  256 0\n  0 0\nend\n"
+                  "sector far floor=0 ceiling=128\n  256 0\n  256 256\n  512 256\n  512 0\n  256 0\nend\n"
+                  "thing 64 64 0 1\n");
     game.placePlayer(200, 128, 0);
     game.play("0-59 forward");
     gameaction_e action = ga_nothing;

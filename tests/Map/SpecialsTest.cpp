@@ -15,11 +15,15 @@ using namespace WorldTest;
 
 namespace {
     // Three sectors in a row, each 128 square, west to east: settings of each
-    std::string threeRooms(const std::string& a, const std::string& b, const std::string& c, const std::string& edgeAB = "") {
-        return
-            "sector a " + a + "\n  0 0\n  0 128\n  128 128 " + edgeAB + "\n  128 0\n  0 0\nend\n"
-            "sector b " + b + "\n  128 0\n  128 128\n  256 128\n  256 0\n  128 0\nend\n"
-            "sector c " + c + "\n  256 0\n  256 128\n  384 128\n  384 0\n  256 0\nend\n";
+    std::string
+        threeRooms(const std::string& a, const std::string& b, const std::string& c, const std::string& edgeAB = "") {
+        return "sector a " + a + "\n  0 0\n  0 128\n  128 128 " + edgeAB +
+            "\n  128 0\n  0 0\nend\n"
+            "sector b " +
+            b +
+            "\n  128 0\n  128 128\n  256 128\n  256 0\n  128 0\nend\n"
+            "sector c " +
+            c + "\n  256 0\n  256 128\n  384 128\n  384 0\n  256 0\nend\n";
     }
 }
 
@@ -37,9 +41,8 @@ TEST(SpecialsTest, GlowTurnsExactlyAtItsLimits) {
     }
 
     const std::vector<uint32_t> EXPECTED = {
-        155, 150, 145, 140, 135, 130, 125, 120, 115, 110, 105, 100,
-        105, 110, 115, 120, 125, 130, 135, 140, 145, 150, 155, 160,
-        155, 150,
+        155, 150, 145, 140, 135, 130, 125, 120, 115, 110, 105, 100, 105,
+        110, 115, 120, 125, 130, 135, 140, 145, 150, 155, 160, 155, 150,
     };
     EXPECT_EQ(lights, EXPECTED);
 }
@@ -72,20 +75,18 @@ TEST(SpecialsTest, SynchronisedStrobesAreDarkOnTheSameTicks) {
 // switch (S1) flips and loses its special only if its action started; a switch whose textures match no pair
 // still acts. The pairs are found on every part of the front side.
 TEST(SpecialsTest, SwitchesFlipAndButtonsFlipBack) {
-    Level level(
-        "wall-texture SW1 39\nwall-texture SW2 41\nwall-texture SW3 72\n"
-        "sector room floor=0 ceiling=128\n  0 0\n  0 256\n"
-        "  64 256 special=63 tag=1 wall=SW1\n  96 256\n"               // Button: door
-        "  128 256 special=102 tag=2 wall=SW2\n  160 256\n"            // Switch: lower floor
-        "  192 256 special=102 tag=3\n  224 256\n"                      // Switch without a switch texture
-        "  256 256\n  256 0\n  0 0\nend\n"
-        "sector door floor=0 ceiling=0 tag=1\n  64 300\n  96 300\n  96 400\n  64 400\n  64 300\nend\n"
-        "sector door2 floor=0 ceiling=128\n  96 300\n  96 400\n  128 400\n  128 300\n  96 300\nend\n"
-        "sector low floor=32 ceiling=128 tag=2\n  300 0\n  300 64\n  364 64\n  364 0\n  300 0\nend\n"
-        "sector low2 floor=0 ceiling=128\n  364 0\n  364 64\n  428 64\n  428 0\n  364 0\nend\n"
-        "sector other floor=32 ceiling=128 tag=3\n  300 100\n  300 164\n  364 164\n  364 100\n  300 100\nend\n"
-        "sector other2 floor=0 ceiling=128\n  364 100\n  364 164\n  428 164\n  428 100\n  364 100\nend\n"
-    );
+    Level level("wall-texture SW1 39\nwall-texture SW2 41\nwall-texture SW3 72\n"
+                "sector room floor=0 ceiling=128\n  0 0\n  0 256\n"
+                "  64 256 special=63 tag=1 wall=SW1\n  96 256\n"       // Button: door
+                "  128 256 special=102 tag=2 wall=SW2\n  160 256\n"    // Switch: lower floor
+                "  192 256 special=102 tag=3\n  224 256\n"             // Switch without a switch texture
+                "  256 256\n  256 0\n  0 0\nend\n"
+                "sector door floor=0 ceiling=0 tag=1\n  64 300\n  96 300\n  96 400\n  64 400\n  64 300\nend\n"
+                "sector door2 floor=0 ceiling=128\n  96 300\n  96 400\n  128 400\n  128 300\n  96 300\nend\n"
+                "sector low floor=32 ceiling=128 tag=2\n  300 0\n  300 64\n  364 64\n  364 0\n  300 0\nend\n"
+                "sector low2 floor=0 ceiling=128\n  364 0\n  364 64\n  428 64\n  428 0\n  364 0\nend\n"
+                "sector other floor=32 ceiling=128 tag=3\n  300 100\n  300 164\n  364 164\n  364 100\n  300 100\nend\n"
+                "sector other2 floor=0 ceiling=128\n  364 100\n  364 164\n  428 164\n  428 100\n  364 100\nend\n");
 
     line_t& button = lineWithSpecial(63);
     line_t& lowerSwitch = lineWithSpecial(102, 2);
@@ -121,12 +122,10 @@ TEST(SpecialsTest, SwitchesFlipAndButtonsFlipBack) {
 // Exits set the game action: the exit switch (11) flips as a one-shot, the walk-over exit (52) is used up,
 // the secret exit (51) leads to the secret map
 TEST(SpecialsTest, ExitsSetTheGameAction) {
-    Level level(
-        "wall-texture SW1 39\n"
-        "sector room floor=0 ceiling=128\n  0 0\n  0 256\n  64 256 special=11 wall=SW1\n  96 256\n"
-        "  128 256 special=51 wall=SW1\n  160 256\n  256 256\n  256 0\n  0 0\nend\n"
-        "sector beyond floor=0 ceiling=128\n  256 0\n  256 256 special=52\n  512 256\n  512 0\n  256 0\nend\n"
-    );
+    Level level("wall-texture SW1 39\n"
+                "sector room floor=0 ceiling=128\n  0 0\n  0 256\n  64 256 special=11 wall=SW1\n  96 256\n"
+                "  128 256 special=51 wall=SW1\n  160 256\n  256 256\n  256 0\n  0 0\nend\n"
+                "sector beyond floor=0 ceiling=128\n  256 0\n  256 256 special=52\n  512 256\n  512 0\n  256 0\nend\n");
 
     line_t& exitSwitch = lineWithSpecial(11);
     line_t& secret = lineWithSpecial(51);
@@ -153,16 +152,15 @@ TEST(SpecialsTest, ExitsSetTheGameAction) {
 // angle, no momentum, frozen 72 ticks, and a monster standing on the pad is killed. From the back nothing
 // happens.
 TEST(SpecialsTest, TeleportSetsPositionAngleMomentumFreezeAndTelefrags) {
-    Level level(
-        "sector room floor=0 ceiling=128\n  0 0\n  0 256\n  128 256 special=97 tag=7\n  128 0\n  0 0\nend\n"
-        "sector pad floor=0 ceiling=128\n  128 0\n  128 256\n  256 256\n  256 0\n  128 0\nend\n"
-        "sector arrival floor=24 ceiling=160 tag=7\n  512 0\n  512 256\n  768 256\n  768 0\n  512 0\nend\n"
-        "thing 640 128 135 14\n"                // The destination, facing north-west
+    Level level("sector room floor=0 ceiling=128\n  0 0\n  0 256\n  128 256 special=97 tag=7\n  128 0\n  0 0\nend\n"
+                "sector pad floor=0 ceiling=128\n  128 0\n  128 256\n  256 256\n  256 0\n  128 0\nend\n"
+                "sector arrival floor=24 ceiling=160 tag=7\n  512 0\n  512 256\n  768 256\n  768 0\n  512 0\nend\n"
+                "thing 640 128 135 14\n"    // The destination, facing north-west
     );
 
     line_t& line = lineWithSpecial(97);
     mobj_t& body = player();
-    mobj_t& monster = spawnThing(MT_TROOP, 660, 140);       // Within the radii + 4 of the destination
+    mobj_t& monster = spawnThing(MT_TROOP, 660, 140);    // Within the radii + 4 of the destination
     mobj_t& farMonster = spawnThing(MT_TROOP, 700, 128);
 
     // Standing on the front side: the line was crossed from the back
@@ -193,7 +191,11 @@ TEST(SpecialsTest, TeleportSetsPositionAngleMomentumFreezeAndTelefrags) {
 // Damaging floors hurt once a second while the body stands on the floor; the suit protects, except now and
 // then on the strongest floors; a secret counts once
 TEST(SpecialsTest, DamagingFloorsAndSecrets) {
-    struct Case { uint32_t special; bool bSuit; uint32_t damagePerSecond; };
+    struct Case {
+        uint32_t special;
+        bool bSuit;
+        uint32_t damagePerSecond;
+    };
     const Case CASES[] = {
         { 5, false, 10 }, { 5, true, 0 }, { 7, false, 5 }, { 7, true, 0 }, { 4, false, 20 }, { 16, false, 20 },
     };

@@ -19,9 +19,8 @@
 
 namespace WorldTest {
     // Sources start with this: the test folder's textures, and the player start at (32, 32)
-    inline const std::string HEADER =
-        "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL light=160\n"
-        "thing 32 32 90 1\n";
+    inline const std::string HEADER = "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL light=160\n"
+                                      "thing 32 32 90 1\n";
 
     // A level of map 1 from 'source' (HEADER is prepended), started on the medium skill. A new level ends
     // the one before it, as the game does, so that a test can go on to a second level.
@@ -32,9 +31,10 @@ namespace WorldTest {
                 gpCurrent->end();
             }
 
-            mFolder = std::make_unique<TestSupport::LevelFolder>(std::map<uint32_t, std::string>{ { 1, HEADER + source } });
+            mFolder = std::make_unique<TestSupport::LevelFolder>(
+                std::map<uint32_t, std::string>{ { 1, HEADER + source } });
             gpCurrent = this;
-            P_Init();           // The switch and flat animation tables, as at program start
+            P_Init();    // The switch and flat animation tables, as at program start
             TestSupport::startLevel(sk_medium, 1);
         }
 
@@ -58,7 +58,9 @@ namespace WorldTest {
         std::unique_ptr<TestSupport::LevelFolder> mFolder;
     };
 
-    inline Fixed units(const int32_t n) noexcept { return n * FRACUNIT; }
+    inline Fixed units(const int32_t n) noexcept {
+        return n * FRACUNIT;
+    }
 
     // The first sector with the tag; fails the test if there is none
     inline sector_t& sectorTagged(const uint32_t tag) {
@@ -86,7 +88,9 @@ namespace WorldTest {
         return SpawnMObj(units(x), units(y), ONFLOORZ, gMObjInfo[type]);
     }
 
-    inline mobj_t& player() { return *gPlayer.mo; }
+    inline mobj_t& player() {
+        return *gPlayer.mo;
+    }
 
     // Puts a thing down at (x, y) on the floor there, without any movement rules
     inline void placeThing(mobj_t& thing, const int32_t x, const int32_t y) {
@@ -100,5 +104,7 @@ namespace WorldTest {
     }
 
     // Runs one tick and returns the action it posted
-    inline gameaction_e tick() { return TestSupport::runTicks(1); }
+    inline gameaction_e tick() {
+        return TestSupport::runTicks(1);
+    }
 }

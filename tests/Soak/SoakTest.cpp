@@ -37,7 +37,7 @@
 using namespace Controls;
 
 namespace {
-    constexpr uint32_t MAX_MOBJS = 8192;        // Far above any demo map's things and their missiles
+    constexpr uint32_t MAX_MOBJS = 8192;    // Far above any demo map's things and their missiles
     constexpr uint32_t MAX_THINKERS = 8192;
 
     uint64_t envNumber(const char* const pName, const uint64_t defaultValue) {
@@ -53,10 +53,13 @@ namespace {
         TickInput next() {
             if (mTicksLeft == 0) {
                 static constexpr GameActionBits ACTIONS[] = {
-                    GameActions::MOVE_FORWARD, GameActions::MOVE_BACKWARD, GameActions::TURN_LEFT, GameActions::TURN_RIGHT,
-                    GameActions::STRAFE_LEFT, GameActions::STRAFE_RIGHT, GameActions::ATTACK, GameActions::USE,
-                    GameActions::RUN, GameActions::NEXT_WEAPON, GameActions::PREV_WEAPON, GameActions::WEAPON_1,
-                    GameActions::WEAPON_3, GameActions::TOGGLE_ALWAYS_RUN,
+                    GameActions::MOVE_FORWARD, GameActions::MOVE_BACKWARD,
+                    GameActions::TURN_LEFT,    GameActions::TURN_RIGHT,
+                    GameActions::STRAFE_LEFT,  GameActions::STRAFE_RIGHT,
+                    GameActions::ATTACK,       GameActions::USE,
+                    GameActions::RUN,          GameActions::NEXT_WEAPON,
+                    GameActions::PREV_WEAPON,  GameActions::WEAPON_1,
+                    GameActions::WEAPON_3,     GameActions::TOGGLE_ALWAYS_RUN,
                 };
 
                 mInput = TickInput{};
@@ -68,10 +71,18 @@ namespace {
                 }
 
                 std::uniform_real_distribution<float> axis(-1.0f, 1.0f);
-                if (mRandom() % 3 == 0) { mInput.turnLeftRight = axis(mRandom); }
-                if (mRandom() % 3 == 0) { mInput.moveForwardBack = axis(mRandom); }
-                if (mRandom() % 3 == 0) { mInput.strafeLeftRight = axis(mRandom); }
-                if (mRandom() % 5 == 0) { mInput.mouseXMovement = axis(mRandom) * 40.0f; }
+                if (mRandom() % 3 == 0) {
+                    mInput.turnLeftRight = axis(mRandom);
+                }
+                if (mRandom() % 3 == 0) {
+                    mInput.moveForwardBack = axis(mRandom);
+                }
+                if (mRandom() % 3 == 0) {
+                    mInput.strafeLeftRight = axis(mRandom);
+                }
+                if (mRandom() % 5 == 0) {
+                    mInput.mouseXMovement = axis(mRandom) * 40.0f;
+                }
                 mTicksLeft = 1 + mRandom() % 60;
             }
 
@@ -80,9 +91,9 @@ namespace {
         }
 
     private:
-        std::mt19937    mRandom;
-        TickInput       mInput;
-        uint32_t        mTicksLeft = 0;
+        std::mt19937 mRandom;
+        TickInput mInput;
+        uint32_t mTicksLeft = 0;
     };
 
     // Empty when the world holds together; otherwise what is wrong
@@ -99,7 +110,8 @@ namespace {
 
         uint32_t numThinkers = 0;
 
-        for (const thinker_t* pThinker = gThinkerCap.next; pThinker && (pThinker != &gThinkerCap); pThinker = pThinker->next) {
+        for (const thinker_t* pThinker = gThinkerCap.next; pThinker && (pThinker != &gThinkerCap);
+             pThinker = pThinker->next) {
             if (++numThinkers > MAX_THINKERS)
                 return "the thinker count grows without bound";
         }
@@ -125,7 +137,8 @@ namespace {
         for (const mobj_t* pMObj : mobjs) {
             const mobj_t& mo = *pMObj;
             std::ostringstream where;
-            where << "thing " << (uint32_t) getMObjType(*mo.InfoPtr) << " at (" << mo.x / 65536.0 << ", " << mo.y / 65536.0 << ", " << mo.z / 65536.0 << ")";
+            where << "thing " << (uint32_t) getMObjType(*mo.InfoPtr) << " at (" << mo.x / 65536.0 << ", "
+                  << mo.y / 65536.0 << ", " << mo.z / 65536.0 << ")";
 
             if (!isLive(mo.target))
                 return where.str() + " targets a removed map object";
@@ -158,7 +171,8 @@ TEST(SoakTest, RandomPlayOnEveryDemoMap) {
     TestSupport::GameDataFolder data(DemoDisc::buildContent().rez.build());
     Textures::init();
     Recording::stop();
-    Recording::applySettings(Recording::Header{ .bHasAlwaysRun = true, .bHasMouseTurnSensitivity = true, .bHasAnalogThreshold = true });
+    Recording::applySettings(
+        Recording::Header{ .bHasAlwaysRun = true, .bHasMouseTurnSensitivity = true, .bHasAnalogThreshold = true });
 
     const auto start = std::chrono::steady_clock::now();
     uint64_t totalTicks = 0;
@@ -181,7 +195,8 @@ TEST(SoakTest, RandomPlayOnEveryDemoMap) {
                 TestSupport::stopLevel();
                 Textures::shutdown();
                 FAIL() << "soak failed on map " << map << " at tick " << tick << ": " << fault
-                       << "\n  replay: ZORV_SOAK_SEED=" << seed << " ZORV_SOAK_MAPS=" << map << " ZORV_SOAK_TICKS=" << tick;
+                       << "\n  replay: ZORV_SOAK_SEED=" << seed << " ZORV_SOAK_MAPS=" << map
+                       << " ZORV_SOAK_TICKS=" << tick;
             }
 
             // A level that ends starts again
@@ -202,7 +217,13 @@ TEST(SoakTest, RandomPlayOnEveryDemoMap) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("soak: %u maps, %llu ticks, %.1f s, %.0f ticks/s, %u level restarts, peak memory %.1f MiB, seed %u\n",
-        numMaps, (unsigned long long) totalTicks, seconds, (double) totalTicks / seconds, numRestarts,
-        (double) usage.ru_maxrss / 1024.0, seed);
+    std::printf(
+        "soak: %u maps, %llu ticks, %.1f s, %.0f ticks/s, %u level restarts, peak memory %.1f MiB, seed %u\n",
+        numMaps,
+        (unsigned long long) totalTicks,
+        seconds,
+        (double) totalTicks / seconds,
+        numRestarts,
+        (double) usage.ru_maxrss / 1024.0,
+        seed);
 }

@@ -21,9 +21,12 @@ namespace {
     const std::string ROOMS_IN_A_ROW =
         "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
         "sector a floor=0 ceiling=128 light=160\n  0 0\n  0 128\n  128 128\n  128 0\n  0 0\nend\n"
-        "sector b floor=0 ceiling=128 light=160\n  128 0\n  128 128\n  256 128\n  256 0 flags=soundblock\n  128 0\nend\n"
-        "sector c floor=0 ceiling=128 light=160\n  256 0 flags=soundblock\n  256 128\n  384 128\n  384 0 flags=soundblock\n  256 0\nend\n"
-        "sector d floor=0 ceiling=128 light=160\n  384 0 flags=soundblock\n  384 128\n  512 128\n  512 0\n  384 0\nend\n"
+        "sector b floor=0 ceiling=128 light=160\n  128 0\n  128 128\n  256 128\n  256 0 flags=soundblock\n  128 "
+        "0\nend\n"
+        "sector c floor=0 ceiling=128 light=160\n  256 0 flags=soundblock\n  256 128\n  384 128\n  384 0 "
+        "flags=soundblock\n  256 0\nend\n"
+        "sector d floor=0 ceiling=128 light=160\n  384 0 flags=soundblock\n  384 128\n  512 128\n  512 0\n  384 "
+        "0\nend\n"
         "thing 64 64 0 1\n";
 
     const std::string HALL = TestSupport::squareRoomSource(1024) + "thing 64 512 0 1\n";
@@ -45,8 +48,12 @@ TEST(CombatScenarioTest, AShotsNoisePassesOneSoundBlockingLineNotTwo) {
 
 TEST(CombatScenarioTest, AmmunitionCostAndSwitchingAway) {
     struct Case {
-        const char* name; weapontype_e weapon; ammotype_e ammo; uint32_t count;
-        uint32_t left; weapontype_e readyAfter;
+        const char* name;
+        weapontype_e weapon;
+        ammotype_e ammo;
+        uint32_t count;
+        uint32_t left;
+        weapontype_e readyAfter;
     };
     const Case CASES[] = {
         { "BFG with exactly 40 cells fires", wp_bfg, am_cell, 40, 0, wp_fist },
@@ -89,8 +96,10 @@ TEST(CombatScenarioTest, FirstPistolShotHurtsTheNearerOfTwo) {
     mobj_t* pDemon = nullptr;
     mobj_t* pZombie = nullptr;
     forEachMObj([&](mobj_t& mobj) noexcept {
-        if (getMObjType(*mobj.InfoPtr) == MT_SERGEANT) pDemon = &mobj;
-        if (getMObjType(*mobj.InfoPtr) == MT_POSSESSED) pZombie = &mobj;
+        if (getMObjType(*mobj.InfoPtr) == MT_SERGEANT)
+            pDemon = &mobj;
+        if (getMObjType(*mobj.InfoPtr) == MT_POSSESSED)
+            pZombie = &mobj;
     });
 
     ASSERT_NE(pDemon, nullptr);

@@ -30,7 +30,8 @@ namespace {
         }
     };
 
-    [[maybe_unused]] testing::Environment* const gpDefaultControls = testing::AddGlobalTestEnvironment(new DefaultControls);
+    [[maybe_unused]] testing::Environment* const gpDefaultControls = testing::AddGlobalTestEnvironment(
+        new DefaultControls);
 
     [[maybe_unused]] const bool gbSameStartForEveryTest = []() {
         testing::UnitTest::GetInstance()->listeners().Append(new SameStartForEveryTest);

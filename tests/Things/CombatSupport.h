@@ -11,7 +11,7 @@
 namespace CombatTest {
     inline mobj_t& spawnAt(const mobjtype_t type, const int32_t x, const int32_t y, const uint32_t angleDegrees = 0) {
         mobj_t& mobj = SpawnMObj(x * FRACUNIT, y * FRACUNIT, ONFLOORZ, gMObjInfo[type]);
-        mobj.angle = (angle_t)(((uint64_t) angleDegrees << 32) / 360);
+        mobj.angle = (angle_t) (((uint64_t) angleDegrees << 32) / 360);
         return mobj;
     }
 

@@ -45,16 +45,23 @@ TEST(DamageTest, DamageThatReachesHealthKills) {
     EXPECT_EQ(gPlayer.killcount, 1u);
 
     // Overkill of at least the spawn health gibs, where the kind has a gibbing death
-    struct Case { mobjtype_t type; uint32_t damage; bool bGibbed; };
+    struct Case {
+        mobjtype_t type;
+        uint32_t damage;
+        bool bGibbed;
+    };
     const Case CASES[] = {
-        { MT_TROOP, 119, false }, { MT_TROOP, 120, true }, { MT_SERGEANT, 1000, false },
+        { MT_TROOP, 119, false },
+        { MT_TROOP, 120, true },
+        { MT_SERGEANT, 1000, false },
     };
 
     for (const Case& c : CASES) {
         mobj_t& victim = spawnAt(c.type, 500, 500);
         DamageMObj(victim, nullptr, nullptr, c.damage);
         const mobjinfo_t& info = gMObjInfo[c.type];
-        const bool bGibState = info.xdeathstate && (victim.state >= info.xdeathstate) && (victim.state < info.xdeathstate + 3);
+        const bool bGibState = info.xdeathstate && (victim.state >= info.xdeathstate) &&
+            (victim.state < info.xdeathstate + 3);
         EXPECT_EQ(bGibState, c.bGibbed) << c.type << " " << c.damage;
     }
 
@@ -86,7 +93,10 @@ TEST(DamageTest, PlayerArmourGodModeAndInvulnerability) {
     LevelFolder level({ { 1, ROOM } });
 
     struct Case {
-        const char* name; skill_e skill; uint32_t armortype, armorpoints; uint32_t damage;
+        const char* name;
+        skill_e skill;
+        uint32_t armortype, armorpoints;
+        uint32_t damage;
         uint32_t health, armorLeft, typeLeft;
     };
     const Case CASES[] = {
@@ -185,7 +195,7 @@ TEST(DamageTest, KillingBlowFromBelowThrowsTowardTheAttacker) {
         DamageMObj(victim, &shooter, &shooter, 25);
 
         if (victim.momx < 0) {
-            EXPECT_NEAR(victim.momx, -25 * FRACUNIT, 64);     // 25 x 25 / 100 units, four times, toward
+            EXPECT_NEAR(victim.momx, -25 * FRACUNIT, 64);    // 25 x 25 / 100 units, four times, toward
             numToward += 1;
         } else {
             EXPECT_NEAR(victim.momx, 6 * FRACUNIT, 64);
@@ -212,7 +222,7 @@ TEST(DamageTest, PainAndRetaliation) {
     imp.target = gPlayer.mo;
     DamageMObj(imp, &zombie, &zombie, 1);
     EXPECT_EQ(imp.target, &zombie);
-    EXPECT_GE(imp.threshold, BASETHRESHOLD - 1);     // The see state's first chase step may have counted one
+    EXPECT_GE(imp.threshold, BASETHRESHOLD - 1);    // The see state's first chase step may have counted one
     EXPECT_EQ(imp.reactiontime, 0u);
     EXPECT_TRUE((imp.state == gMObjInfo[MT_TROOP].seestate) || (imp.state == gMObjInfo[MT_TROOP].painstate));
 

@@ -24,24 +24,22 @@ namespace {
     const std::string ROOM = TestSupport::squareRoomSource(1024);
 
     // A big room with a square pillar in the middle, from 448 to 576 on both axes
-    const std::string PILLAR_ROOM =
-        "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
-        "sector room floor=0 ceiling=128 light=160\n"
-        "  0 0\n  0 1024\n  1024 1024\n  1024 0\n  0 0\n"
-        "loop\n  448 448\n  576 448\n  576 576\n  448 576\n  448 448\n"
-        "end\n";
+    const std::string PILLAR_ROOM = "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+                                    "sector room floor=0 ceiling=128 light=160\n"
+                                    "  0 0\n  0 1024\n  1024 1024\n  1024 0\n  0 0\n"
+                                    "loop\n  448 448\n  576 448\n  576 576\n  448 576\n  448 448\n"
+                                    "end\n";
 
     // The boss room: a raised block tagged 666 stands in it
-    const std::string BOSS_ROOM =
-        "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
-        "sector room floor=0 ceiling=256 light=160\n"
-        "  0 0\n  0 1024\n  1024 1024\n  1024 0\n  0 0\n"
-        "loop\n  800 800\n  900 800\n  900 900\n  800 900\n  800 800\n"
-        "end\n"
-        "sector pedestal floor=128 ceiling=256 light=160 tag=666\n"
-        "  800 800\n  900 800\n  900 900\n  800 900\n  800 800\n"
-        "end\n"
-        "thing 64 64 45 1\n";
+    const std::string BOSS_ROOM = "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+                                  "sector room floor=0 ceiling=256 light=160\n"
+                                  "  0 0\n  0 1024\n  1024 1024\n  1024 0\n  0 0\n"
+                                  "loop\n  800 800\n  900 800\n  900 900\n  800 900\n  800 800\n"
+                                  "end\n"
+                                  "sector pedestal floor=128 ceiling=256 light=160 tag=666\n"
+                                  "  800 800\n  900 800\n  900 900\n  800 900\n  800 800\n"
+                                  "end\n"
+                                  "thing 64 64 45 1\n";
 
     bool isAwake(const mobj_t& monster) {
         const state_t* const pSpawn = monster.InfoPtr->spawnstate;
@@ -60,10 +58,13 @@ namespace {
 
 TEST(EnemyTest, MonsterInViewWakesWithinItsStaggerBound) {
     // Each kind placed 400 units east of the player, facing him
-    struct Case { const char* name; uint32_t mapType; };
+    struct Case {
+        const char* name;
+        uint32_t mapType;
+    };
     const Case CASES[] = {
-        { "zombie", 3004 }, { "shotgun guy", 9 }, { "imp", 3001 }, { "demon", 3002 }, { "spectre", 58 },
-        { "cacodemon", 3005 }, { "baron", 3003 }, { "lost soul", 3006 },
+        { "zombie", 3004 }, { "shotgun guy", 9 },  { "imp", 3001 },   { "demon", 3002 },
+        { "spectre", 58 },  { "cacodemon", 3005 }, { "baron", 3003 }, { "lost soul", 3006 },
     };
 
     for (const Case& c : CASES) {
@@ -71,7 +72,10 @@ TEST(EnemyTest, MonsterInViewWakesWithinItsStaggerBound) {
         LevelFolder level({ { 1, ROOM + "thing 100 512 0 1\nthing 500 512 180 " + std::to_string(c.mapType) + "\n" } });
         TestSupport::startLevel(sk_medium, 1);
         mobj_t* pMonster = nullptr;
-        forEachMObj([&](mobj_t& mobj) noexcept { if (mobj.flags & MF_COUNTKILL) pMonster = &mobj; });
+        forEachMObj([&](mobj_t& mobj) noexcept {
+            if (mobj.flags & MF_COUNTKILL)
+                pMonster = &mobj;
+        });
         ASSERT_NE(pMonster, nullptr);
 
         // Staggered spawn time (1 to 21 ticks), the first look finds the player, the second sees him
@@ -91,9 +95,11 @@ TEST(EnemyTest, MonsterInViewWakesWithinItsStaggerBound) {
 }
 
 TEST(EnemyTest, FacingAwayAndHiddenMonstersStayAsleep) {
-    LevelFolder level({ { 1, PILLAR_ROOM + "thing 100 512 0 1\n"
-                            "thing 300 512 0 3001\n"        // Facing away, 200 units off
-                            "thing 800 512 180 3004\n" } });  // Facing the player, behind the pillar
+    LevelFolder level({ { 1,
+                          PILLAR_ROOM +
+                              "thing 100 512 0 1\n"
+                              "thing 300 512 0 3001\n"            // Facing away, 200 units off
+                              "thing 800 512 180 3004\n" } });    // Facing the player, behind the pillar
     TestSupport::startLevel(sk_medium, 1);
     mobj_t& imp = *findFirst(MT_TROOP);
     mobj_t& zombie = *findFirst(MT_POSSESSED);
@@ -111,18 +117,24 @@ TEST(EnemyTest, FacingAwayAndHiddenMonstersStayAsleep) {
 }
 
 TEST(EnemyTest, AwakeMonstersAttackThePlayer) {
-    struct Case { const char* name; uint32_t mapType; int32_t distance; };
+    struct Case {
+        const char* name;
+        uint32_t mapType;
+        int32_t distance;
+    };
     const Case CASES[] = {
-        { "zombie shoots", 3004, 300 }, { "shotgun guy shoots", 9, 300 }, { "imp throws", 3001, 300 },
-        { "imp claws", 3001, 60 }, { "demon bites", 3002, 200 }, { "cacodemon spits", 3005, 300 },
-        { "baron throws", 3003, 300 }, { "lost soul charges", 3006, 300 },
+        { "zombie shoots", 3004, 300 }, { "shotgun guy shoots", 9, 300 },   { "imp throws", 3001, 300 },
+        { "imp claws", 3001, 60 },      { "demon bites", 3002, 200 },       { "cacodemon spits", 3005, 300 },
+        { "baron throws", 3003, 300 },  { "lost soul charges", 3006, 300 },
     };
 
     // Each monster stands a little off the player's line: a monster spawns walking east, and one due
     // east of its target may not turn straight round, so it would walk away to the far wall first
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
-        LevelFolder level({ { 1, ROOM + "thing 300 512 0 1\nthing " + std::to_string(300 + c.distance) + " 544 180 " + std::to_string(c.mapType) + "\n" } });
+        LevelFolder level({ { 1,
+                              ROOM + "thing 300 512 0 1\nthing " + std::to_string(300 + c.distance) + " 544 180 " +
+                                  std::to_string(c.mapType) + "\n" } });
         TestSupport::startLevel(sk_medium, 1);
         gPlayer.AutomapFlags |= AF_GODMODE;
         uint32_t tick = 0;
@@ -173,9 +185,11 @@ TEST(EnemyTest, ChaseDirectionsAndTheLostSoulsCharge) {
 }
 
 TEST(EnemyTest, BarrelsChain) {
-    LevelFolder level({ { 1, ROOM + "thing 100 100 0 1\n"
-                            "thing 400 500 0 2035\nthing 460 500 0 2035\nthing 520 500 0 2035\nthing 580 500 0 2035\n"
-                            "thing 900 900 0 2035\n" } });
+    LevelFolder level({ { 1,
+                          ROOM +
+                              "thing 100 100 0 1\n"
+                              "thing 400 500 0 2035\nthing 460 500 0 2035\nthing 520 500 0 2035\nthing 580 500 0 2035\n"
+                              "thing 900 900 0 2035\n" } });
     TestSupport::startLevel(sk_medium, 1);
     ASSERT_EQ(countOf(MT_BARREL), 5u);
     mobj_t& first = *findFirst(MT_BARREL);

@@ -48,32 +48,32 @@ namespace {
 
     const std::string PLACEMENT_MAP = TestSupport::squareRoomSource(1024) +
         "thing 64 64 90 1\n"
-        "thing 200 100 0 3004 easy\n"               // MT_POSSESSED
-        "thing 300 100 0 9 normal\n"                // MT_SHOTGUY
-        "thing 400 100 0 3001 hard\n"               // MT_TROOP
-        "thing 500 100 45 3002 easy,normal,hard,ambush\n"   // MT_SERGEANT
-        "thing 600 100 0 3005 easy,normal,hard,deathmatch\n" // MT_HEAD: never
-        "thing 700 100 0 3006 0\n"                  // MT_SKULL: on no skill
-        "thing 200 300 0 2\n"                       // Other players' starts and deathmatch starts
+        "thing 200 100 0 3004 easy\n"                           // MT_POSSESSED
+        "thing 300 100 0 9 normal\n"                            // MT_SHOTGUY
+        "thing 400 100 0 3001 hard\n"                           // MT_TROOP
+        "thing 500 100 45 3002 easy,normal,hard,ambush\n"       // MT_SERGEANT
+        "thing 600 100 0 3005 easy,normal,hard,deathmatch\n"    // MT_HEAD: never
+        "thing 700 100 0 3006 0\n"                              // MT_SKULL: on no skill
+        "thing 200 300 0 2\n"                                   // Other players' starts and deathmatch starts
         "thing 250 300 0 3\n"
         "thing 300 300 0 4\n"
         "thing 350 300 0 11\n"
-        "thing 400 300 0 9999\n"                    // Matches no kind
-        "thing 500 300 0 53\n"                      // MT_MISC41, hangs from the ceiling
-        "thing 600 300 0 2014\n"                    // MT_MISC2, a counted item
-        "thing 700 300 0 2028\n";                   // MT_MISC29, lasts forever
+        "thing 400 300 0 9999\n"     // Matches no kind
+        "thing 500 300 0 53\n"       // MT_MISC41, hangs from the ceiling
+        "thing 600 300 0 2014\n"     // MT_MISC2, a counted item
+        "thing 700 300 0 2028\n";    // MT_MISC29, lasts forever
 }
 
 TEST(MapObjTest, PlacementBySkillAndFlags) {
     LevelFolder level({ { 1, PLACEMENT_MAP } });
 
-    struct Case { skill_e skill; bool bEasy, bNormal, bHard; };
+    struct Case {
+        skill_e skill;
+        bool bEasy, bNormal, bHard;
+    };
     const Case CASES[] = {
-        { sk_baby,      true,  false, false },
-        { sk_easy,      true,  false, false },
-        { sk_medium,    false, true,  false },
-        { sk_hard,      false, false, true  },
-        { sk_nightmare, false, false, true  },
+        { sk_baby, true, false, false }, { sk_easy, true, false, false },      { sk_medium, false, true, false },
+        { sk_hard, false, false, true }, { sk_nightmare, false, false, true },
     };
 
     for (const Case& c : CASES) {
@@ -165,9 +165,16 @@ TEST(MapObjTest, PuffsAndBlood) {
     LevelFolder level({ { 1, TestSupport::squareRoomSource(512) + "thing 64 64 0 1\n" } });
     TestSupport::startLevel(sk_medium, 1);
 
-    struct BloodCase { uint32_t damage; statenum_t state; };
-    for (const BloodCase& c : { BloodCase{ 20, S_BLOOD1 }, BloodCase{ 13, S_BLOOD1 }, BloodCase{ 12, S_BLOOD2 },
-                                BloodCase{ 10, S_BLOOD2 }, BloodCase{ 9, S_BLOOD2 }, BloodCase{ 8, S_BLOOD3 },
+    struct BloodCase {
+        uint32_t damage;
+        statenum_t state;
+    };
+    for (const BloodCase& c : { BloodCase{ 20, S_BLOOD1 },
+                                BloodCase{ 13, S_BLOOD1 },
+                                BloodCase{ 12, S_BLOOD2 },
+                                BloodCase{ 10, S_BLOOD2 },
+                                BloodCase{ 9, S_BLOOD2 },
+                                BloodCase{ 8, S_BLOOD3 },
                                 BloodCase{ 5, S_BLOOD3 } }) {
         P_SpawnBlood(100 * FRACUNIT, 100 * FRACUNIT, 32 * FRACUNIT, c.damage);
         const mobj_t& blood = *gMObjHead.prev;
@@ -233,27 +240,29 @@ TEST(MapObjTest, Missiles) {
 TEST(MapObjTest, MissileLaunchedIntoAWallExplodesWhereItStands) {
     // A pillar from 448 to 576 on both axes; the player stands 18 units before one of its faces,
     // facing it
-    const std::string pillarRoom =
-        "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
-        "sector room floor=0 ceiling=128 light=160\n"
-        "  0 0\n  0 1024\n  1024 1024\n  1024 0\n  0 0\n"
-        "loop\n  448 448\n  576 448\n  576 576\n  448 576\n  448 448\n"
-        "end\n"
-        "thing 64 64 0 1\n";
+    const std::string pillarRoom = "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+                                   "sector room floor=0 ceiling=128 light=160\n"
+                                   "  0 0\n  0 1024\n  1024 1024\n  1024 0\n  0 0\n"
+                                   "loop\n  448 448\n  576 448\n  576 576\n  448 576\n  448 448\n"
+                                   "end\n"
+                                   "thing 64 64 0 1\n";
     LevelFolder level({ { 1, pillarRoom } });
 
-    struct Case { double x, y, angle; };
-    const Case CASES[] = { { 430, 512, 0 }, { 594, 512, 180 }, { 512, 430, 90 }, { 512, 594, 270 }, { 430, 460, 0 }, { 594, 560, 180 } };
+    struct Case {
+        double x, y, angle;
+    };
+    const Case CASES[] = { { 430, 512, 0 },   { 594, 512, 180 }, { 512, 430, 90 },
+                           { 512, 594, 270 }, { 430, 460, 0 },   { 594, 560, 180 } };
 
     for (const Case& c : CASES) {
         SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
         TestSupport::startLevel(sk_medium, 1);
         mobj_t& player = *gPlayer.mo;
         UnsetThingPosition(player);
-        player.x = (Fixed)(c.x * FRACUNIT);
-        player.y = (Fixed)(c.y * FRACUNIT);
+        player.x = (Fixed) (c.x * FRACUNIT);
+        player.y = (Fixed) (c.y * FRACUNIT);
         SetThingPosition(player);
-        player.angle = (angle_t)(c.angle / 360.0 * 4294967296.0);
+        player.angle = (angle_t) (c.angle / 360.0 * 4294967296.0);
 
         // The launch tick takes the rocket 20 units on, into the pillar: it explodes there at once, and
         // is linked into the subsector under that point
@@ -261,14 +270,16 @@ TEST(MapObjTest, MissileLaunchedIntoAWallExplodesWhereItStands) {
         const mobj_t& rocket = *gMObjHead.prev;
         EXPECT_FALSE(rocket.flags & MF_MISSILE);
         EXPECT_EQ(rocket.momx, 0);
-        EXPECT_NEAR(std::hypot((double)(rocket.x - player.x), (double)(rocket.y - player.y)), 20.0 * FRACUNIT, 64);
+        EXPECT_NEAR(std::hypot((double) (rocket.x - player.x), (double) (rocket.y - player.y)), 20.0 * FRACUNIT, 64);
         EXPECT_EQ(&PointInSubsector(rocket.x, rocket.y), rocket.subsector);
         TestSupport::stopLevel();
     }
 }
 
 TEST(MapObjTest, RemovedObjectsLeaveNoReferences) {
-    LevelFolder level({ { 1, TestSupport::squareRoomSource(512) + "thing 64 64 0 1\nthing 300 300 0 3006\nthing 200 300 0 3001\n" } });
+    LevelFolder level(
+        { { 1,
+            TestSupport::squareRoomSource(512) + "thing 64 64 0 1\nthing 300 300 0 3006\nthing 200 300 0 3001\n" } });
     TestSupport::startLevel(sk_medium, 1);
     mobj_t& skull = *findFirst(MT_SKULL);
     mobj_t& imp = *findFirst(MT_TROOP);

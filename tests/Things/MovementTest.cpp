@@ -21,7 +21,7 @@
 using namespace TestSupport;
 
 namespace {
-    constexpr double WALL_CLEARANCE = 24.0;     // The slide keeps the body's centre this far from walls
+    constexpr double WALL_CLEARANCE = 24.0;    // The slide keeps the body's centre this far from walls
 
     // Every map needs a player start; scenarios place the player themselves
     std::string withStart(const std::string& source) {
@@ -34,14 +34,14 @@ namespace {
 
     std::string rect(const std::string& name, int x1, int y1, int x2, int y2, const std::string& attrs) {
         const auto p = [](int x, int y) { return "  " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
-        return "sector " + name + " " + attrs + "\n" + p(x1, y1) + p(x1, y2) + p(x2, y2) + p(x2, y1) + p(x1, y1) + "end\n";
+        return "sector " + name + " " + attrs + "\n" + p(x1, y1) + p(x1, y2) + p(x2, y2) + p(x2, y1) + p(x1, y1) +
+            "end\n";
     }
 
     // Rooms in a row along x: [0, 256], a middle piece [256, 256 + middleWidth] and the rest to 768 if any
     std::string threeRooms(const int middleWidth, const std::string& middleAttrs, const int ceiling = 128) {
         const std::string c = " ceiling=" + std::to_string(ceiling);
-        return "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n" +
-            rect("near", 0, 0, 256, 256, "floor=0" + c) +
+        return "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n" + rect("near", 0, 0, 256, 256, "floor=0" + c) +
             rect("middle", 256, 0, 256 + middleWidth, 256, middleAttrs) +
             ((256 + middleWidth < 768) ? rect("far", 256 + middleWidth, 0, 768, 256, "floor=0" + c) : "");
     }
@@ -53,7 +53,7 @@ TEST(MovementTest, AWallStopsTheBodyAtTheClearance) {
     game.play("0-179 forward");
     game.run(180);
     EXPECT_NEAR(units(game.body().x), 512 - WALL_CLEARANCE, 0.01);
-    EXPECT_NEAR(units(game.body().y), 256.0, 0.5);     // The fine sine of angle 0 is not quite 0
+    EXPECT_NEAR(units(game.body().y), 256.0, 0.5);    // The fine sine of angle 0 is not quite 0
 }
 
 TEST(MovementTest, AWalkAtFortyFiveDegreesIntoAWallSlidesAlongItMoreSlowly) {
@@ -80,7 +80,10 @@ TEST(MovementTest, AWalkAtFortyFiveDegreesIntoAWallSlidesAlongItMoreSlowly) {
 }
 
 TEST(MovementTest, StepsUpToTwentyFourUnitsAreClimbed) {
-    struct Case { int step; bool bClimbed; };
+    struct Case {
+        int step;
+        bool bClimbed;
+    };
 
     for (const Case c : { Case{ 16, true }, Case{ 24, true }, Case{ 25, false }, Case{ 40, false } }) {
         SCOPED_TRACE("step of " + std::to_string(c.step));
@@ -100,7 +103,10 @@ TEST(MovementTest, StepsUpToTwentyFourUnitsAreClimbed) {
 }
 
 TEST(MovementTest, OpeningsOfFiftySixUnitsArePassed) {
-    struct Case { int height; bool bPassed; };
+    struct Case {
+        int height;
+        bool bPassed;
+    };
 
     for (const Case c : { Case{ 64, true }, Case{ 56, true }, Case{ 55, false }, Case{ 40, false } }) {
         SCOPED_TRACE("opening of " + std::to_string(c.height));
@@ -118,12 +124,17 @@ TEST(MovementTest, OpeningsOfFiftySixUnitsArePassed) {
 }
 
 TEST(MovementTest, AHardLandingPlaysTheLandingSound) {
-    struct Case { double height; bool bHard; };
+    struct Case {
+        double height;
+        bool bHard;
+    };
 
     // Falling from rest the speed after n ticks is (n + 1) gravities: faster than 14 after about 69 units
     for (const Case c : { Case{ 20, false }, Case{ 60, false }, Case{ 80, true }, Case{ 300, true } }) {
         SCOPED_TRACE("fall of " + std::to_string(c.height));
-        Scenario game(withStart("defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n" + rect("tall", 0, 0, 512, 512, "floor=0 ceiling=512")));
+        Scenario game(withStart(
+            "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n" +
+            rect("tall", 0, 0, 512, 512, "floor=0 ceiling=512")));
         game.placePlayer(256, 256, 0, c.height);
         game.run(120);
         EXPECT_EQ(units(game.body().z), 0.0);
@@ -137,7 +148,10 @@ TEST(MovementTest, AHardLandingPlaysTheLandingSound) {
 }
 
 TEST(MovementTest, UseReachesAWallWithinItsRange) {
-    struct Case { double distance; bool bReached; };
+    struct Case {
+        double distance;
+        bool bReached;
+    };
 
     // The use ray is 70 units long; its length in whole units is what reaches a line
     for (const Case c : { Case{ 30, true }, Case{ 68.5, true }, Case{ 71, false }, Case{ 100, false } }) {
@@ -171,22 +185,34 @@ TEST(MovementTest, RunningInPlaceTurnsFastestAfterTenTicks) {
 }
 
 TEST(MovementTest, SightOverASill) {
-    struct Case { const char* pWhat; int sill; int windowCeiling; int roomCeiling; bool bVisible; };
+    struct Case {
+        const char* pWhat;
+        int sill;
+        int windowCeiling;
+        int roomCeiling;
+        bool bVisible;
+    };
 
     // The eye is 42 units up (three quarters of 56); the target's top is 56 units up
     const Case CASES[] = {
-        { "a sill below the eyes",          30,  128,  128, true },
-        { "a sill above the target",        60,  128,  128, false },
-        { "a closed window",                 0,    0,  128, false },
-        { "a very tall opening",            30, 1800, 2000, true },
+        { "a sill below the eyes", 30, 128, 128, true },
+        { "a sill above the target", 60, 128, 128, false },
+        { "a closed window", 0, 0, 128, false },
+        { "a very tall opening", 30, 1800, 2000, true },
     };
 
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.pWhat);
         const std::string room = " ceiling=" + std::to_string(c.roomCeiling);
-        Scenario game(withStart("defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n" +
-            rect("near", 0, 0, 256, 256, "floor=0" + room) +
-            rect("window", 256, 0, 272, 256, "floor=" + std::to_string(c.sill) + " ceiling=" + std::to_string(c.windowCeiling)) +
+        Scenario game(withStart(
+            "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n" + rect("near", 0, 0, 256, 256, "floor=0" + room) +
+            rect(
+                "window",
+                256,
+                0,
+                272,
+                256,
+                "floor=" + std::to_string(c.sill) + " ceiling=" + std::to_string(c.windowCeiling)) +
             rect("far", 272, 0, 768, 256, "floor=0" + room)));
         game.placePlayer(100, 128, 0);
         const mobj_t& imp = SpawnMObj(600 << 16, 128 << 16, ONFLOORZ, gMObjInfo[MT_TROOP]);
@@ -249,7 +275,11 @@ TEST(MovementTest, AWalkOverLineCountsOnlyInTheTickThatCrossesIt) {
 
 TEST(MovementTest, MouseAndControllerAxesDriveLikeTheKeys) {
     // Where the body is and how it faces after a script
-    struct Pose { double x; double y; int32_t angle; };
+    struct Pose {
+        double x;
+        double y;
+        int32_t angle;
+    };
 
     const auto play = [](const std::string& script) {
         Scenario game(withStart(squareRoomSource(1024)));
@@ -264,7 +294,7 @@ TEST(MovementTest, MouseAndControllerAxesDriveLikeTheKeys) {
     const Pose axes = play("0-29 move=-1 strafe=1");
     EXPECT_EQ(keys.x, axes.x);
     EXPECT_EQ(keys.y, axes.y);
-    EXPECT_LT(keys.y, 500.0);                   // Strafing right while facing east goes south
+    EXPECT_LT(keys.y, 500.0);    // Strafing right while facing east goes south
 
     const Pose turnKey = play("0-9 turn-right");
     const Pose turnAxis = play("0-9 turn=1");

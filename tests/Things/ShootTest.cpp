@@ -18,21 +18,19 @@ namespace {
     using TestSupport::LevelFolder;
 
     // A room 1024 x 512 with a square pillar from x 500 to 564 across the middle line y = 256
-    const std::string PILLAR_ROOM =
-        "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
-        "sector room floor=0 ceiling=128 light=160\n"
-        "  0 0\n  0 512\n  1024 512\n  1024 0\n  0 0\n"
-        "loop\n  500 224\n  564 224\n  564 288\n  500 288\n  500 224\n"
-        "end\n"
-        "thing 64 256 0 1\n";
+    const std::string PILLAR_ROOM = "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+                                    "sector room floor=0 ceiling=128 light=160\n"
+                                    "  0 0\n  0 512\n  1024 512\n  1024 0\n  0 0\n"
+                                    "loop\n  500 224\n  564 224\n  564 288\n  500 288\n  500 224\n"
+                                    "end\n"
+                                    "thing 64 256 0 1\n";
 
     // The same room open to the sky
-    const std::string SKY_ROOM =
-        "defaults floorpic=FLOOR ceilingpic=SKY wall=WALL\n"
-        "sector room floor=0 ceiling=128 light=160\n"
-        "  0 0\n  0 512\n  1024 512\n  1024 0\n  0 0\n"
-        "end\n"
-        "thing 64 256 0 1\n";
+    const std::string SKY_ROOM = "defaults floorpic=FLOOR ceilingpic=SKY wall=WALL\n"
+                                 "sector room floor=0 ceiling=128 light=160\n"
+                                 "  0 0\n  0 512\n  1024 512\n  1024 0\n  0 0\n"
+                                 "end\n"
+                                 "thing 64 256 0 1\n";
 
     double units(const Fixed value) {
         return (double) value / FRACUNIT;
@@ -110,11 +108,15 @@ TEST(ShootTest, WallsStopShotsWithAPuffInFront) {
 TEST(ShootTest, NoPuffIntoTheSky) {
     LevelFolder level({ { 1, SKY_ROOM }, { 2, PILLAR_ROOM } });
 
-    struct Case { uint32_t map; Fixed slope; bool bPuff; };
+    struct Case {
+        uint32_t map;
+        Fixed slope;
+        bool bPuff;
+    };
     const Case CASES[] = {
-        { 1, 0, true },                     // Level, into the wall below the sky
-        { 1, FRACUNIT / 2, false },         // Steeply up: above the wall's top, into the sky
-        { 2, FRACUNIT / 2, true },          // The same shot under a ceiling
+        { 1, 0, true },                // Level, into the wall below the sky
+        { 1, FRACUNIT / 2, false },    // Steeply up: above the wall's top, into the sky
+        { 2, FRACUNIT / 2, true },     // The same shot under a ceiling
     };
 
     for (const Case& c : CASES) {

@@ -57,14 +57,20 @@ TEST(ThingTablesTest, WeaponStatesNeverFollowMapObjectStates) {
             continue;
         const bool bWeapon = isWeaponSprite(state.SpriteFrame >> FF_SPRITESHIFT) || (i == S_LIGHTDONE);
         const uint32_t next = getStateNum(*state.nextstate);
-        const bool bNextWeapon = isWeaponSprite(state.nextstate->SpriteFrame >> FF_SPRITESHIFT) || (next == S_LIGHTDONE);
+        const bool bNextWeapon = isWeaponSprite(state.nextstate->SpriteFrame >> FF_SPRITESHIFT) ||
+            (next == S_LIGHTDONE);
         EXPECT_EQ(bWeapon, bNextWeapon) << "state " << i << " -> " << next;
     }
 
     for (uint32_t t = 0; t < NUMMOBJTYPES; ++t) {
         const mobjinfo_t& info = gMObjInfo[t];
-        for (const state_t* pState : { info.spawnstate, info.seestate, info.painstate, info.meleestate,
-                                        info.missilestate, info.deathstate, info.xdeathstate }) {
+        for (const state_t* pState : { info.spawnstate,
+                                       info.seestate,
+                                       info.painstate,
+                                       info.meleestate,
+                                       info.missilestate,
+                                       info.deathstate,
+                                       info.xdeathstate }) {
             if (pState) {
                 EXPECT_FALSE(isWeaponSprite(pState->SpriteFrame >> FF_SPRITESHIFT)) << "type " << t;
             }
@@ -82,7 +88,7 @@ TEST(ThingTablesTest, PlacedTypeNumbersAreUnique) {
             continue;
         ++numPlaced;
         EXPECT_TRUE(numbers.insert(num).second) << "type number " << num << " of type " << t;
-        EXPECT_NE(num, 1u);     // Player starts are not kinds of thing
+        EXPECT_NE(num, 1u);    // Player starts are not kinds of thing
         EXPECT_NE(num, 11u);
     }
 

@@ -28,9 +28,12 @@ namespace {
     const std::string ROOMS_IN_A_ROW =
         "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
         "sector a floor=0 ceiling=128 light=160\n  0 0\n  0 128\n  128 128\n  128 0\n  0 0\nend\n"
-        "sector b floor=0 ceiling=128 light=160\n  128 0\n  128 128\n  256 128\n  256 0 flags=soundblock\n  128 0\nend\n"
-        "sector c floor=0 ceiling=128 light=160\n  256 0 flags=soundblock\n  256 128\n  384 128\n  384 0 flags=soundblock\n  256 0\nend\n"
-        "sector d floor=0 ceiling=128 light=160\n  384 0 flags=soundblock\n  384 128\n  512 128\n  512 0\n  384 0\nend\n"
+        "sector b floor=0 ceiling=128 light=160\n  128 0\n  128 128\n  256 128\n  256 0 flags=soundblock\n  128 "
+        "0\nend\n"
+        "sector c floor=0 ceiling=128 light=160\n  256 0 flags=soundblock\n  256 128\n  384 128\n  384 0 "
+        "flags=soundblock\n  256 0\nend\n"
+        "sector d floor=0 ceiling=128 light=160\n  384 0 flags=soundblock\n  384 128\n  512 128\n  512 0\n  384 "
+        "0\nend\n"
         "thing 64 64 0 1\n";
 
     const state_t* weaponState() {
@@ -126,8 +129,11 @@ TEST(WeaponsTest, EmptyWeaponsSwitchAway) {
     LevelFolder level({ { 1, ROOM } });
 
     struct Case {
-        const char* name; weapontype_e weapon; uint32_t clips, shells, cells, rockets;
-        weapontype_e extraOwned; weapontype_e expected;
+        const char* name;
+        weapontype_e weapon;
+        uint32_t clips, shells, cells, rockets;
+        weapontype_e extraOwned;
+        weapontype_e expected;
     };
     const Case CASES[] = {
         { "empty chaingun, nothing else", wp_chaingun, 0, 0, 0, 0, wp_fist, wp_fist },

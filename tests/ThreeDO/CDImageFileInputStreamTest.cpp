@@ -12,7 +12,7 @@ namespace {
     std::vector<uint8_t> patternBytes(size_t size) {
         std::vector<uint8_t> data(size);
         for (size_t i = 0; i < size; ++i) {
-            data[i] = (uint8_t)(i * 7 + i / 2048 * 13 + i / 251);
+            data[i] = (uint8_t) (i * 7 + i / 2048 * 13 + i / 251);
         }
         return data;
     }
@@ -81,21 +81,28 @@ TEST(CDImageFileInputStream, Mode2FormlessAndForm1Layouts) {
     TestSupport::TempDir dir;
     const auto user = patternBytes(3 * 2336);
 
-    struct Case { const char* name; uint32_t userBytes; uint32_t userOffset; };
+    struct Case {
+        const char* name;
+        uint32_t userBytes;
+        uint32_t userOffset;
+    };
     for (const Case& c : { Case{ "formless", 2336, 16 }, Case{ "form1", 2048, 24 } }) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> data = user;
-        data[0] = 0x12; data[4] = 0x34;    // Formless data whose first 8 bytes do not look like a subheader
+        data[0] = 0x12;
+        data[4] = 0x34;    // Formless data whose first 8 bytes do not look like a subheader
         const std::string path = writeFile(dir, c.name, DiscBytes::makeRawImage(data, 2, c.userBytes, c.userOffset));
 
         CDImageFileInputStream in;
         in.open(path.c_str());
         EXPECT_EQ(in.getMode(), 2u);
         EXPECT_EQ(in.getUserBytesPerSector(), c.userBytes);
-        const uint32_t numSectors = (uint32_t)((data.size() + c.userBytes - 1) / c.userBytes);
+        const uint32_t numSectors = (uint32_t) ((data.size() + c.userBytes - 1) / c.userBytes);
         EXPECT_EQ(in.size(), numSectors * c.userBytes);
         EXPECT_EQ(readAt(in, 0, 4000), std::vector<uint8_t>(data.begin(), data.begin() + 4000));
-        EXPECT_EQ(readAt(in, c.userBytes - 3, 6), std::vector<uint8_t>(data.begin() + c.userBytes - 3, data.begin() + c.userBytes + 3));
+        EXPECT_EQ(
+            readAt(in, c.userBytes - 3, 6),
+            std::vector<uint8_t>(data.begin() + c.userBytes - 3, data.begin() + c.userBytes + 3));
     }
 }
 

@@ -21,7 +21,7 @@ namespace {
         const std::vector<uint8_t> bytes = readBytes(path);
         std::vector<uint16_t> out(bytes.size() / 2);
         for (size_t i = 0; i < out.size(); ++i) {
-            out[i] = (uint16_t)((bytes[i * 2] << 8) | bytes[i * 2 + 1]);
+            out[i] = (uint16_t) ((bytes[i * 2] << 8) | bytes[i * 2 + 1]);
         }
         return out;
     }
@@ -48,7 +48,7 @@ namespace {
                     bytes.push_back(0);
                 }
                 if ((value >> (i - 1)) & 1) {
-                    bytes.back() |= (uint8_t)(0x80 >> (numBits % 8));
+                    bytes.back() |= (uint8_t) (0x80 >> (numBits % 8));
                 }
                 ++numBits;
             }
@@ -87,9 +87,12 @@ namespace {
     Decoded decode(const CelControlBlock& ccb, const std::vector<uint8_t>& data, const std::vector<uint16_t>* pPLUT) {
         CelImage image;
         const bool bOk = CelUtils::decodeCelImage(
-            ccb, asBytes(data), (uint32_t) data.size(),
-            pPLUT ? pPLUT->data() : nullptr, pPLUT ? (uint32_t) pPLUT->size() : 0, image
-        );
+            ccb,
+            asBytes(data),
+            (uint32_t) data.size(),
+            pPLUT ? pPLUT->data() : nullptr,
+            pPLUT ? (uint32_t) pPLUT->size() : 0,
+            image);
         Decoded out = { bOk, pixelsOf(image) };
         EXPECT_EQ(bOk, image.pPixels != nullptr);
         image.free();
@@ -139,7 +142,9 @@ TEST(CelUtils, ConformanceResourceImages) {
         SCOPED_TRACE(c["file"].get<std::string>());
         const std::vector<uint8_t> data = readBytes(dir / c["file"].get<std::string>());
         CelImage image;
-        ASSERT_TRUE(CelUtils::loadRezFileCelImage(asBytes(data), (uint32_t) data.size(), c["load_flags"].get<uint32_t>(), image));
+        ASSERT_TRUE(
+            CelUtils::
+                loadRezFileCelImage(asBytes(data), (uint32_t) data.size(), c["load_flags"].get<uint32_t>(), image));
         auto freeImage = finally([&]() { image.free(); });
         EXPECT_EQ(image.width, c["width"].get<uint16_t>());
         EXPECT_EQ(image.height, c["height"].get<uint16_t>());
@@ -179,12 +184,21 @@ TEST(CelUtils, PackedRows) {
     bits.put(0, 8).put(1, 2).put(1, 6).put(2, 4).put(3, 4).padTo(24);
     const Decoded coded = decode(makeCCB(PACKED, MODE_4BPP, 6, 2), bits.bytes, &plut);
     ASSERT_TRUE(coded.bOk);
-    EXPECT_EQ(coded.pixels, (std::vector<uint16_t>{ 0xFC00, 0xFC00, 0xFC00, 0xFC00, 0, 0, 0x83E0, 0x801F, 0, 0, 0, 0 }));
+    EXPECT_EQ(
+        coded.pixels, (std::vector<uint16_t>{ 0xFC00, 0xFC00, 0xFC00, 0xFC00, 0, 0, 0x83E0, 0x801F, 0, 0, 0, 0 }));
 
     // 16 bpp: header has 10 significant bits; literal pixels get the opaque bit;
     // a run past the row's end is cut there; TRANSPARENT writes zeros
     BitWriter direct;
-    direct.put(0xFC00 | 1, 16).put(2, 2).put(0, 6).put(1, 2).put(2, 6).put(0x1234, 16).put(0x0001, 16).put(0x7FFF, 16).padTo(12);
+    direct.put(0xFC00 | 1, 16)
+        .put(2, 2)
+        .put(0, 6)
+        .put(1, 2)
+        .put(2, 6)
+        .put(0x1234, 16)
+        .put(0x0001, 16)
+        .put(0x7FFF, 16)
+        .padTo(12);
     direct.put(0, 16).put(3, 2).put(0, 6).put(0x0421, 16).put(0, 2).padTo(20);
     const Decoded packed16 = decode(makeCCB(PACKED, MODE_16BPP, 3, 2), direct.bytes, nullptr);
     ASSERT_TRUE(packed16.bOk);
@@ -192,9 +206,8 @@ TEST(CelUtils, PackedRows) {
 }
 
 TEST(CelUtils, UnpackedRowAlignment) {
-    const std::vector<uint8_t> aligned = {
-        0x12, 0x34, 0x00, 0x01, 0x80, 0x00, 0xEE, 0xEE,
-        0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0xEE, 0xEE };
+    const std::vector<uint8_t> aligned = { 0x12, 0x34, 0x00, 0x01, 0x80, 0x00, 0xEE, 0xEE,
+                                           0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0xEE, 0xEE };
     const Decoded a = decode(makeCCB(0, MODE_16BPP, 3, 2), aligned, nullptr);
     ASSERT_TRUE(a.bOk);
     EXPECT_EQ(a.pixels, (std::vector<uint16_t>{ 0x1234, 0x0001, 0x8000, 2, 3, 4 }));
@@ -263,7 +276,8 @@ TEST(CelUtils, ResourceContainers) {
     image.insert(image.end(), { 0x00, 0x00, 0x00, 0x05 });
 
     CelImage single;
-    ASSERT_TRUE(CelUtils::loadRezFileCelImage(asBytes(image), (uint32_t) image.size(), CelLoadFlagBits::MASKED, single));
+    ASSERT_TRUE(
+        CelUtils::loadRezFileCelImage(asBytes(image), (uint32_t) image.size(), CelLoadFlagBits::MASKED, single));
     EXPECT_EQ(pixelsOf(single), (std::vector<uint16_t>{ 0x0000, 0x8005 }));
     single.free();
 
@@ -277,7 +291,8 @@ TEST(CelUtils, ResourceContainers) {
     array.insert(array.end(), image.begin(), image.end());
 
     CelImageArray images;
-    ASSERT_TRUE(CelUtils::loadRezFileCelImages(asBytes(array), (uint32_t) array.size(), CelLoadFlagBits::HAS_OFFSETS, images));
+    ASSERT_TRUE(
+        CelUtils::loadRezFileCelImages(asBytes(array), (uint32_t) array.size(), CelLoadFlagBits::HAS_OFFSETS, images));
     ASSERT_EQ(images.numImages, 2u);
     EXPECT_EQ(images.getImage(0).offsetX, -2);
     EXPECT_EQ(images.getImage(0).offsetY, 3);
@@ -286,7 +301,12 @@ TEST(CelUtils, ResourceContainers) {
     EXPECT_EQ(pixelsOf(images.getImage(1)), (std::vector<uint16_t>{ 0x0000, 0x0005 }));
     images.free();
 
-    struct Case { const char* name; std::vector<uint8_t> data; CelLoadFlags flags; bool bArray; };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+        CelLoadFlags flags;
+        bool bArray;
+    };
     std::vector<uint8_t> pixelsPastEnd = image;
     DiscBytes::putBE32(pixelsPastEnd, 8, 60);
     std::vector<uint8_t> badSecondOffset = array;

@@ -92,21 +92,30 @@ TEST(OperaFS, ConformanceImages) {
 TEST(OperaFS, BreadthFirstOrderAndEmptyDirectoryBlocks) {
     TestSupport::TempDir tmp;
     DiscBytes::OperaVolume vol(16);
-    vol.putDirBlock(1, 0xFFFFFFFF, {
-        { 7, "A", 2048, 1, 2 },
-        { 7, "B", 2048, 1, 3 },
-    });
+    vol.putDirBlock(
+        1,
+        0xFFFFFFFF,
+        {
+            { 7, "A", 2048, 1, 2 },
+            { 7, "B", 2048, 1, 3 },
+        });
     // A's first block holds no entries and links on to its second
     vol.putDirBlock(2, 2, {});
-    vol.putDirBlock(4, 0xFFFFFFFF, {
-        { 2, "a1", 5, 1, 10 },
-        { 6, "a2", 0, 0, 0 },
-    });
-    vol.putDirBlock(3, 0xFFFFFFFF, {
-        { 2, "b1", 2048, 1, 11 },
-        { 1, "skipped", 0, 0, 0 },
-        { 2, "b2", 7, 1, 12, 3 },
-    });
+    vol.putDirBlock(
+        4,
+        0xFFFFFFFF,
+        {
+            { 2, "a1", 5, 1, 10 },
+            { 6, "a2", 0, 0, 0 },
+        });
+    vol.putDirBlock(
+        3,
+        0xFFFFFFFF,
+        {
+            { 2, "b1", 2048, 1, 11 },
+            { 1, "skipped", 0, 0, 0 },
+            { 2, "b2", 7, 1, 12, 3 },
+        });
 
     bool bOk = false;
     const auto entries = walk(writeFile(tmp, "v.bin", vol.mode1()), bOk);
@@ -139,17 +148,38 @@ TEST(OperaFS, RejectsDamagedVolumes) {
         { "root block size 4096", [](auto& v) { DiscBytes::putBE32(v.bytes, 92, 4096); } },
         { "bad sync byte", [](auto& v) { v.bytes[3] = 0x5B; } },
         { "root beyond disc", [](auto& v) { DiscBytes::putBE32(v.bytes, 100, 16); } },
-        { "entry block size", [](auto& v) { v.putDirBlock(1, 0xFFFFFFFF, { { 2, "f", 1, 1, 5, 0, 1024 } }); } },
-        { "byte count over blocks", [](auto& v) { v.putDirBlock(1, 0xFFFFFFFF, { { 2, "f", 2049, 1, 5 } }); } },
+        { "entry block size",
+          [](auto& v) {
+              v.putDirBlock(1, 0xFFFFFFFF, { { 2, "f", 1, 1, 5, 0, 1024 } });
+          } },
+        { "byte count over blocks",
+          [](auto& v) {
+              v.putDirBlock(1, 0xFFFFFFFF, { { 2, "f", 2049, 1, 5 } });
+          } },
         { "first byte in header", [](auto& v) { DiscBytes::putBE32(v.bytes, 2048 + 16, 12); } },
         { "free byte before first", [](auto& v) { DiscBytes::putBE32(v.bytes, 2048 + 12, 19); } },
         { "entries overflow block", [](auto& v) { DiscBytes::putBE32(v.bytes, 2048 + 12, 2049); } },
-        { "avatars past entries", [](auto& v) { v.putDirBlock(1, 0xFFFFFFFF, { { 2, "f", 1, 1, 5, 0 } });
-                                                 DiscBytes::putBE32(v.bytes, 2048 + 20 + 64, 1); } },
-        { "directory is its own parent", [](auto& v) { v.putDirBlock(1, 0xFFFFFFFF, { { 7, "loop", 0, 1, 1 } }); } },
-        { "block links to itself", [](auto& v) { v.putDirBlock(1, 0, { { 2, "f", 1, 1, 5 } }); } },
-        { "next block beyond image", [](auto& v) { v.putDirBlock(1, 100, { { 2, "f", 1, 1, 5 } }); } },
-        { "file offset beyond 4 GiB", [](auto& v) { v.putDirBlock(1, 0xFFFFFFFF, { { 2, "f", 1, 1, 0x200000 } }); } },
+        { "avatars past entries",
+          [](auto& v) {
+              v.putDirBlock(1, 0xFFFFFFFF, { { 2, "f", 1, 1, 5, 0 } });
+              DiscBytes::putBE32(v.bytes, 2048 + 20 + 64, 1);
+          } },
+        { "directory is its own parent",
+          [](auto& v) {
+              v.putDirBlock(1, 0xFFFFFFFF, { { 7, "loop", 0, 1, 1 } });
+          } },
+        { "block links to itself",
+          [](auto& v) {
+              v.putDirBlock(1, 0, { { 2, "f", 1, 1, 5 } });
+          } },
+        { "next block beyond image",
+          [](auto& v) {
+              v.putDirBlock(1, 100, { { 2, "f", 1, 1, 5 } });
+          } },
+        { "file offset beyond 4 GiB",
+          [](auto& v) {
+              v.putDirBlock(1, 0xFFFFFFFF, { { 2, "f", 1, 1, 0x200000 } });
+          } },
     };
 
     for (const Case& c : cases) {

@@ -13,13 +13,13 @@
 namespace {
     class DemoInterfaceArtTest : public ::testing::Test {
     protected:
-        DemoInterfaceData   mData;
+        DemoInterfaceData mData;
     };
 
     // A rectangle of the reference screen, inclusive bounds
     struct Rect {
-        std::string     name;
-        int32_t         x0, y0, x1, y1;
+        std::string name;
+        int32_t x0, y0, x1, y1;
     };
 
     Rect placeOpaque(const std::string& name, const int32_t x, const int32_t y, const CelImage& image) {
@@ -42,24 +42,24 @@ namespace {
 // Every image the screens take by a fixed number is on the demo disc
 TEST_F(DemoInterfaceArtTest, HoldsEveryImageTheScreensAskFor) {
     const struct {
-        uint32_t        resource;
-        CelLoadFlags    flags;
-        uint32_t        minImages;      // 0: a single image
-        uint32_t        width, height;  // Of a single image, if fixed (else 0)
+        uint32_t resource;
+        CelLoadFlags flags;
+        uint32_t minImages;        // 0: a single image
+        uint32_t width, height;    // Of a single image, if fixed (else 0)
     } CASES[] = {
         { rBACKGRNDBROWN, CelLoadFlagBits::NONE, 0, 320, 200 },
-        { rCHARSET, CelLoadFlagBits::MASKED, 54, 0, 0 },                      // A-Z, a-z, '.', '!'
+        { rCHARSET, CelLoadFlagBits::MASKED, 54, 0, 0 },    // A-Z, a-z, '.', '!'
         { rPAUSED, CelLoadFlagBits::NONE, 0, 0, 0 },
         { rLOADING, CelLoadFlagBits::NONE, 0, 0, 0 },
-        { rBIGNUMB, CelLoadFlagBits::MASKED, 12, 0, 0 },                      // 0-9, '%', '-'
-        { rINTERMIS, CelLoadFlagBits::MASKED, 3, 0, 0 },                      // Kills, items, secrets
+        { rBIGNUMB, CelLoadFlagBits::MASKED, 12, 0, 0 },    // 0-9, '%', '-'
+        { rINTERMIS, CelLoadFlagBits::MASKED, 3, 0, 0 },    // Kills, items, secrets
         { rSTBAR, CelLoadFlagBits::NONE, 0, 320, 40 },
         { rSBARSHP, CelLoadFlagBits::MASKED, NUMCARDS + NUMMICROS, 0, 0 },
         { rFACES, CelLoadFlagBits::MASKED, LASTSPLAT + 1, 0, 0 },
         { rSKULLS, CelLoadFlagBits::MASKED, 2, 0, 0 },
         { rMAINZORV, CelLoadFlagBits::NONE, 0, 320, 200 },
-        { rMAINMENU, CelLoadFlagBits::MASKED, 7, 0, 0 },                      // Five skills, (unused), heading
-        { rSLIDER, CelLoadFlagBits::MASKED, 2, 0, 0 },                        // Bar, handle
+        { rMAINMENU, CelLoadFlagBits::MASKED, 7, 0, 0 },    // Five skills, (unused), heading
+        { rSLIDER, CelLoadFlagBits::MASKED, 2, 0, 0 },      // Bar, handle
     };
 
     for (const auto& c : CASES) {
@@ -103,21 +103,25 @@ TEST_F(DemoInterfaceArtTest, StatusBarShapesDoNotOverlap) {
     }
 
     for (uint32_t i = 0; i < NUMMICROS; ++i) {
-        rects.push_back(placeOpaque("weapon " + std::to_string(i + 1), MICRO_X[i], MICRO_Y[i], shapes.getImage(NUMCARDS + i)));
+        rects.push_back(
+            placeOpaque("weapon " + std::to_string(i + 1), MICRO_X[i], MICRO_Y[i], shapes.getImage(NUMCARDS + i)));
     }
 
     Rect face = placeOpaque("face", FACEX, FACEY, faces.getImage(0));
 
     for (uint32_t i = 1; i < faces.numImages; ++i) {
         const Rect r = placeOpaque("", FACEX, FACEY, faces.getImage(i));
-        face = { "faces", std::min(face.x0, r.x0), std::min(face.y0, r.y0), std::max(face.x1, r.x1), std::max(face.y1, r.y1) };
+        face = {
+            "faces", std::min(face.x0, r.x0), std::min(face.y0, r.y0), std::max(face.x1, r.x1), std::max(face.y1, r.y1)
+        };
     }
 
     rects.push_back(face);
     rects.push_back(placeNumber("ammunition 600", AMMOX - (int32_t) UIUtils::getBigStringWidth("600"), AMMOY, "600"));
-    rects.push_back(placeNumber("health 200%", HEALTHX - (int32_t) UIUtils::getBigStringWidth("200%"), HEALTHY, "200%"));
+    rects.push_back(
+        placeNumber("health 200%", HEALTHX - (int32_t) UIUtils::getBigStringWidth("200%"), HEALTHY, "200%"));
     rects.push_back(placeNumber("armour 200%", ARMORX - (int32_t) UIUtils::getBigStringWidth("200%"), ARMORY, "200%"));
-    rects.push_back(placeNumber("map 24", MAPX - (int32_t)(UIUtils::getBigStringWidth("24") / 2), MAPY, "24"));
+    rects.push_back(placeNumber("map 24", MAPX - (int32_t) (UIUtils::getBigStringWidth("24") / 2), MAPY, "24"));
 
     for (size_t i = 0; i < rects.size(); ++i) {
         const Rect& a = rects[i];

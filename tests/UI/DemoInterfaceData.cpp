@@ -21,13 +21,16 @@ const std::vector<uint8_t>& DemoInterfaceData::rezFile() {
     return gRezFile;
 }
 
-PixelBox findChangedPixels(const std::vector<uint32_t>& frame, const std::vector<uint32_t>& reference, const uint32_t width) {
+PixelBox findChangedPixels(
+    const std::vector<uint32_t>& frame,
+    const std::vector<uint32_t>& reference,
+    const uint32_t width) {
     PixelBox box;
 
     for (size_t i = 0; i < frame.size(); ++i) {
         if (frame[i] != reference[i]) {
-            const int32_t x = (int32_t)(i % width);
-            const int32_t y = (int32_t)(i / width);
+            const int32_t x = (int32_t) (i % width);
+            const int32_t y = (int32_t) (i / width);
             box = { std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y) };
         }
     }

@@ -20,7 +20,7 @@ public:
     static const std::vector<uint8_t>& rezFile();
 
 private:
-    TestSupport::GameDataFolder     mData;
+    TestSupport::GameDataFolder mData;
 };
 
 // The rectangle, in framebuffer pixels, of the pixels that differ between two frames (inclusive bounds)
@@ -30,7 +30,9 @@ struct PixelBox {
     int32_t x1 = INT32_MIN;
     int32_t y1 = INT32_MIN;
 
-    bool isEmpty() const noexcept { return x0 > x1; }
+    bool isEmpty() const noexcept {
+        return x0 > x1;
+    }
 };
 
 PixelBox findChangedPixels(const std::vector<uint32_t>& frame, const std::vector<uint32_t>& reference, uint32_t width);

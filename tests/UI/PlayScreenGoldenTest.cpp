@@ -36,7 +36,7 @@ namespace {
     // The demo disc as the game data, the renderer and the play setup up as at start-up, and a new game on map 1
     class PlayScreenTest : public ::testing::Test {
     protected:
-        DemoInterfaceData   mData;
+        DemoInterfaceData mData;
 
         void SetUp() override {
             Renderer::init();
@@ -59,8 +59,12 @@ namespace {
             gPlayer.ammo[am_clip] = 123;
             gPlayer.readyweapon = wp_chaingun;
 
-            for (bool& bCard : gPlayer.cards) { bCard = true; }
-            for (bool& bOwned : gPlayer.weaponowned) { bOwned = true; }
+            for (bool& bCard : gPlayer.cards) {
+                bCard = true;
+            }
+            for (bool& bOwned : gPlayer.weaponowned) {
+                bOwned = true;
+            }
 
             gPlayer.weaponowned[wp_plasma] = false;
             gNewFace = 1;
@@ -72,11 +76,13 @@ namespace {
 
         if (std::getenv("ZORV_UPDATE_GOLDEN")) {
             std::filesystem::create_directories(goldenDir());
-            ASSERT_TRUE(PngWriter::writeRgb(path.string().c_str(), Video::gScreenWidth, Video::gScreenHeight, pixels.data(), Video::gScreenWidth));
+            ASSERT_TRUE(PngWriter::writeRgb(
+                path.string().c_str(), Video::gScreenWidth, Video::gScreenHeight, pixels.data(), Video::gScreenWidth));
             return;
         }
 
-        ASSERT_TRUE(std::filesystem::exists(path)) << "missing golden picture " << path << " (make it with ZORV_UPDATE_GOLDEN=1)";
+        ASSERT_TRUE(std::filesystem::exists(path))
+            << "missing golden picture " << path << " (make it with ZORV_UPDATE_GOLDEN=1)";
         const CelEncoder::RgbaImage golden = PngReader::readRgba(path.string());
         ASSERT_EQ(golden.width, Video::gScreenWidth);
         ASSERT_EQ(golden.height, Video::gScreenHeight);
@@ -132,10 +138,10 @@ TEST_F(PlayScreenTest, PauseDrawsThePlaqueOverTheLastFrame) {
         const PixelBox plaque = findChangedPixels(pausedFrame, lastFrame, Video::gScreenWidth);
         const CelImage& image = CelImages::loadImage(rPAUSED, CelLoadFlagBits::NONE);
         ASSERT_FALSE(plaque.isEmpty());
-        EXPECT_GE(plaque.x0, (int32_t)((160 - image.width / 2) * scale));
-        EXPECT_LE(plaque.x1, (int32_t)((160 - image.width / 2 + image.width) * scale));
-        EXPECT_GE(plaque.y0, (int32_t)(80 * scale));
-        EXPECT_LE(plaque.y1, (int32_t)((80 + image.height) * scale));
+        EXPECT_GE(plaque.x0, (int32_t) ((160 - image.width / 2) * scale));
+        EXPECT_LE(plaque.x1, (int32_t) ((160 - image.width / 2 + image.width) * scale));
+        EXPECT_GE(plaque.y0, (int32_t) (80 * scale));
+        EXPECT_LE(plaque.y1, (int32_t) ((80 + image.height) * scale));
 
         // Resumed, the next frame is the game again
         gbGamePaused = false;

@@ -24,7 +24,7 @@ namespace {
 
     class StatusBarTest : public ::testing::Test {
     protected:
-        DemoInterfaceData   mData;
+        DemoInterfaceData mData;
 
         void SetUp() override {
             Random::init(1234);
@@ -64,13 +64,18 @@ namespace {
         }
 
         // What the bar draws over its background within a rectangle of the reference screen (inclusive bounds)
-        static PixelBox drawnWithin(const std::vector<uint32_t>& frame, const int32_t x0, const int32_t y0, const int32_t x1, const int32_t y1) {
+        static PixelBox drawnWithin(
+            const std::vector<uint32_t>& frame,
+            const int32_t x0,
+            const int32_t y0,
+            const int32_t x1,
+            const int32_t y1) {
             const std::vector<uint32_t> background = drawBackgroundOnly();
             std::vector<uint32_t> clipped = background;
 
             for (int32_t y = y0; y <= y1; ++y) {
                 for (int32_t x = x0; x <= x1; ++x) {
-                    clipped[(size_t)(y * 320 + x)] = frame[(size_t)(y * 320 + x)];
+                    clipped[(size_t) (y * 320 + x)] = frame[(size_t) (y * 320 + x)];
                 }
             }
 
@@ -81,15 +86,12 @@ namespace {
 
 TEST_F(StatusBarTest, FaceBandsFollowHealth) {
     const struct {
-        uint32_t    health;
-        uint32_t    newFace;
-        uint32_t    face;
+        uint32_t health;
+        uint32_t newFace;
+        uint32_t face;
     } CASES[] = {
-        { 200, 0, 0 }, { 100, 1, 1 }, { 80, 0, 0 }, { 80, 2, 2 },
-        { 79, 0, 8 }, { 79, 2, 10 }, { 60, 1, 9 },
-        { 59, 0, 16 }, { 40, 7, 23 },
-        { 39, 0, 24 }, { 20, 3, 27 },
-        { 19, 0, 32 }, { 19, 2, 34 }, { 1, 5, 37 },
+        { 200, 0, 0 }, { 100, 1, 1 }, { 80, 0, 0 },  { 80, 2, 2 },  { 79, 0, 8 },  { 79, 2, 10 }, { 60, 1, 9 },
+        { 59, 0, 16 }, { 40, 7, 23 }, { 39, 0, 24 }, { 20, 3, 27 }, { 19, 0, 32 }, { 19, 2, 34 }, { 1, 5, 37 },
     };
 
     for (const auto& c : CASES) {
@@ -101,17 +103,14 @@ TEST_F(StatusBarTest, FaceBandsFollowHealth) {
 
 TEST_F(StatusBarTest, GodModeAndInvulnerabilityShowTheGodFace) {
     const struct {
-        uint32_t    health;
-        uint32_t    automapFlags;
-        uint32_t    invulnerability;
-        uint32_t    face;
+        uint32_t health;
+        uint32_t automapFlags;
+        uint32_t invulnerability;
+        uint32_t face;
     } CASES[] = {
-        { 100, AF_GODMODE, 0, GODFACE },
-        { 5, AF_GODMODE | AF_NOCLIP, 0, GODFACE },
-        { 50, 0, 1800, GODFACE },
-        { 50, 0, 1, GODFACE },
-        { 0, AF_GODMODE, 0, GODFACE },
-        { 50, AF_NOCLIP, 0, 16 },
+        { 100, AF_GODMODE, 0, GODFACE }, { 5, AF_GODMODE | AF_NOCLIP, 0, GODFACE },
+        { 50, 0, 1800, GODFACE },        { 50, 0, 1, GODFACE },
+        { 0, AF_GODMODE, 0, GODFACE },   { 50, AF_NOCLIP, 0, 16 },
     };
 
     for (const auto& c : CASES) {
@@ -131,8 +130,8 @@ TEST_F(StatusBarTest, GodModeAndInvulnerabilityShowTheGodFace) {
 // A special face holds for 60 ticks after the tick that took it and gives way to an idle glance on the 61st
 TEST_F(StatusBarTest, SpecialFacesGiveWayAfter60Ticks) {
     const struct {
-        spclface_e  special;
-        uint32_t    faceOffset;
+        spclface_e special;
+        uint32_t faceOffset;
     } CASES[] = {
         { f_faceleft, 3 }, { f_faceright, 4 }, { f_hurtbad, 5 }, { f_gotgat, 6 }, { f_mowdown, 7 },
     };
@@ -180,8 +179,8 @@ TEST_F(StatusBarTest, FaceTimerRunsOutBelowZero) {
 // attempt, with 15 ticks between, each show starting with the item sound
 TEST_F(StatusBarTest, RefusedKeyFlashesOnItsTicks) {
     const struct {
-        uint32_t    first;
-        uint32_t    last;
+        uint32_t first;
+        uint32_t last;
     } SHOWN[] = { { 14, 28 }, { 44, 58 }, { 74, 88 } };
 
     const auto isShown = [&](const uint32_t tick) {
@@ -206,7 +205,8 @@ TEST_F(StatusBarTest, RefusedKeyFlashesOnItsTicks) {
             }
 
             for (uint32_t other = 0; other < NUMCARDS; ++other) {
-                ASSERT_EQ(gFlashCards[other].doDraw, (other == key) && isShown(tick)) << "tick " << tick << ", key " << other;
+                ASSERT_EQ(gFlashCards[other].doDraw, (other == key) && isShown(tick))
+                    << "tick " << tick << ", key " << other;
             }
         }
 
@@ -242,7 +242,9 @@ TEST_F(StatusBarTest, TryingAgainRestartsTheFlash) {
         std::vector<uint32_t> expected;
 
         for (const uint32_t t : { 14u, 44u, 74u }) {
-            if (t < retryTick) { expected.push_back(t); }
+            if (t < retryTick) {
+                expected.push_back(t);
+            }
         }
 
         for (const uint32_t t : { 14u, 44u, 74u }) {
@@ -286,12 +288,12 @@ TEST_F(StatusBarTest, GibAnimationRunsOnceAndStays) {
 // and nothing but the number is drawn around them
 TEST_F(StatusBarTest, NumbersAlignAtTheirFixedPositions) {
     const struct {
-        const char*     pName;
-        int32_t         x0, x1;         // Panel columns of the number (the rows are 174 to 190)
-        uint32_t*       pValue;
-        bool            bCentered;
-        int32_t         anchor;
-        uint32_t        values[5];      // The last digits are alike: the same glyph ends each number
+        const char* pName;
+        int32_t x0, x1;    // Panel columns of the number (the rows are 174 to 190)
+        uint32_t* pValue;
+        bool bCentered;
+        int32_t anchor;
+        uint32_t values[5];    // The last digits are alike: the same glyph ends each number
     } NUMBERS[] = {
         { "ammunition", 2, 63, &gPlayer.ammo[am_clip], false, AMMOX, { 0, 10, 50, 100, 600 } },
         { "health", 65, 122, &gPlayer.health, false, HEALTHX, { 1, 9, 24, 100, 200 } },
@@ -329,19 +331,23 @@ TEST_F(StatusBarTest, NumbersAlignAtTheirFixedPositions) {
 
 TEST_F(StatusBarTest, WeaponsWithoutAmmunitionShowNoNumber) {
     const struct {
-        weapontype_e    weapon;
-        bool            bNumber;
+        weapontype_e weapon;
+        bool bNumber;
     } CASES[] = {
-        { wp_fist, false }, { wp_chainsaw, false }, { wp_nochange, false },
-        { wp_pistol, true }, { wp_shotgun, true }, { wp_chaingun, true }, { wp_missile, true }, { wp_plasma, true }, { wp_bfg, true },
+        { wp_fist, false },   { wp_chainsaw, false }, { wp_nochange, false },
+        { wp_pistol, true },  { wp_shotgun, true },   { wp_chaingun, true },
+        { wp_missile, true }, { wp_plasma, true },    { wp_bfg, true },
     };
 
     for (const uint32_t ammo : { 0u, 50u }) {
-        for (uint32_t& count : gPlayer.ammo) { count = ammo; }
+        for (uint32_t& count : gPlayer.ammo) {
+            count = ammo;
+        }
 
         for (const auto& c : CASES) {
             gPlayer.readyweapon = c.weapon;
-            EXPECT_EQ(!drawnWithin(drawBar(), 2, 172, 63, 192).isEmpty(), c.bNumber) << "weapon " << c.weapon << ", ammunition " << ammo;
+            EXPECT_EQ(!drawnWithin(drawBar(), 2, 172, 63, 192).isEmpty(), c.bNumber)
+                << "weapon " << c.weapon << ", ammunition " << ammo;
         }
     }
 }
@@ -350,7 +356,13 @@ TEST_F(StatusBarTest, WeaponsWithoutAmmunitionShowNoNumber) {
 TEST_F(StatusBarTest, KeysShowWhenHeldOrFlashing) {
     const auto keyDrawn = [&](const uint32_t key) {
         const PixelBox opaque = findOpaquePixels(gpSBObj->getImage(key));
-        return !drawnWithin(drawBar(), CARD_X[key] + opaque.x0, CARD_Y[key] + opaque.y0, CARD_X[key] + opaque.x1, CARD_Y[key] + opaque.y1).isEmpty();
+        return !drawnWithin(
+                    drawBar(),
+                    CARD_X[key] + opaque.x0,
+                    CARD_Y[key] + opaque.y0,
+                    CARD_X[key] + opaque.x1,
+                    CARD_Y[key] + opaque.y1)
+                    .isEmpty();
     };
 
     for (uint32_t key = 0; key < NUMCARDS; ++key) {
@@ -366,7 +378,9 @@ TEST_F(StatusBarTest, KeysShowWhenHeldOrFlashing) {
         EXPECT_EQ(keyDrawn(it_bluecard), gFlashCards[it_bluecard].doDraw) << "tick " << tick;
         EXPECT_FALSE(keyDrawn(it_yellowcard)) << "tick " << tick;
 
-        for (uint32_t i = 0; i < 3; ++i) { ST_Ticker(); }
+        for (uint32_t i = 0; i < 3; ++i) {
+            ST_Ticker();
+        }
     }
 }
 
@@ -451,8 +465,8 @@ TEST(StatusBarShortArrays, MissingImagesAreNotDrawn) {
     RezFileWriter::Builder rez;
     const uint32_t type = RezFileWriter::makeType("TEST");
     rez.add(rSTBAR, type, image(320, 40, 0xFF404040));
-    rez.add(rSBARSHP, type, makeImageArray({ image(6, 10, 0xFF0000FF), image(6, 10, 0xFFFFFF00) }));     // Two keys
-    rez.add(rFACES, type, makeImageArray({ image(32, 32, 0xFFFFC0A0) }));                              // One face
+    rez.add(rSBARSHP, type, makeImageArray({ image(6, 10, 0xFF0000FF), image(6, 10, 0xFFFFFF00) }));    // Two keys
+    rez.add(rFACES, type, makeImageArray({ image(32, 32, 0xFFFFC0A0) }));                               // One face
     TestSupport::GameDataFolder data(rez.build());
 
     gPlayer = player_t{};
@@ -469,12 +483,16 @@ TEST(StatusBarShortArrays, MissingImagesAreNotDrawn) {
     const std::vector<uint32_t> plain = drawBar();
 
     // Keys 2 to 5 and every weapon indicator are missing; so are every face but the first
-    for (uint32_t key = it_redcard; key < NUMCARDS; ++key) { gPlayer.cards[key] = true; }
-    for (bool& bOwned : gPlayer.weaponowned) { bOwned = true; }
+    for (uint32_t key = it_redcard; key < NUMCARDS; ++key) {
+        gPlayer.cards[key] = true;
+    }
+    for (bool& bOwned : gPlayer.weaponowned) {
+        bOwned = true;
+    }
     gPlayer.health = 10;
     gPlayer.AutomapFlags = AF_GODMODE;
     const std::vector<uint32_t> withMissing = drawBar();
-    const size_t faceCentre = (size_t)(FACEY + 16 - STATUS_BAR_Y) * 320 + FACEX + 16;
+    const size_t faceCentre = (size_t) (FACEY + 16 - STATUS_BAR_Y) * 320 + FACEX + 16;
     EXPECT_NE(plain[faceCentre], 0x404040u) << "face 0 is there";
     EXPECT_EQ(withMissing[faceCentre], 0x404040u) << "the god face is not";
 

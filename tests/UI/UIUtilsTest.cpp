@@ -36,7 +36,7 @@ namespace {
 
     class UIUtilsTest : public ::testing::Test {
     protected:
-        DemoInterfaceData   mData;
+        DemoInterfaceData mData;
     };
 }
 
@@ -46,8 +46,8 @@ TEST_F(UIUtilsTest, BigStringWidthAddsGlyphWidthsAndBlanks) {
     const CelImageArray& letters = letterFont();
 
     const struct {
-        const char*     pText;
-        uint32_t        expected;
+        const char* pText;
+        uint32_t expected;
     } CASES[] = {
         { "", 0 },
         { " ", UIUtils::BLANK_WIDTH },
@@ -56,7 +56,9 @@ TEST_F(UIUtilsTest, BigStringWidthAddsGlyphWidthsAndBlanks) {
         { "42%", glyphAdvance(numbers, 4) + glyphAdvance(numbers, 2) + glyphAdvance(numbers, 10) },
         { "-1", glyphAdvance(numbers, 11) + glyphAdvance(numbers, 1) },
         { "Zz", glyphAdvance(letters, 25) + glyphAdvance(letters, 51) },
-        { "A b.!", glyphAdvance(letters, 0) + UIUtils::BLANK_WIDTH + glyphAdvance(letters, 27) + glyphAdvance(letters, 52) + glyphAdvance(letters, 53) },
+        { "A b.!",
+          glyphAdvance(letters, 0) + UIUtils::BLANK_WIDTH + glyphAdvance(letters, 27) + glyphAdvance(letters, 52) +
+              glyphAdvance(letters, 53) },
     };
 
     for (const auto& c : CASES) {
@@ -70,14 +72,14 @@ TEST_F(UIUtilsTest, GlyphsSitOnTheirLines) {
     const CelImageArray& letters = letterFont();
 
     struct Glyph {
-        const CelImageArray*    pFont;
-        uint32_t                index;
-        int32_t                 dy;
+        const CelImageArray* pFont;
+        uint32_t index;
+        int32_t dy;
     };
 
     const struct {
-        const char*         pText;
-        std::vector<Glyph>  glyphs;
+        const char* pText;
+        std::vector<Glyph> glyphs;
     } CASES[] = {
         { "Aa", { { &letters, 0, 0 }, { &letters, 26, 3 } } },
         { "5!", { { &numbers, 5, 0 }, { &letters, 53, 3 } } },
@@ -112,17 +114,21 @@ TEST_F(UIUtilsTest, PrintNumberPlacesTheTextByItsFlags) {
     using namespace UIUtils;
 
     const struct {
-        uint32_t        value;
-        uint32_t        flags;
-        int32_t         x;
-        const char*     pText;
-        int32_t         left;           // Where the text must start, from the width of pText
+        uint32_t value;
+        uint32_t flags;
+        int32_t x;
+        const char* pText;
+        int32_t left;    // Where the text must start, from the width of pText
     } CASES[] = {
         { 42, PNFLAGS_PERCENT | PNFLAGS_RIGHT, 100, "42%", 100 - (int32_t) getBigStringWidth("42%") },
         { 42, PNFLAGS_RIGHT, 100, "42", 100 - (int32_t) getBigStringWidth("42") },
-        { 42, PNFLAGS_CENTER | PNFLAGS_RIGHT, 100, "42", 100 - (int32_t)(getBigStringWidth("42") / 2) },
+        { 42, PNFLAGS_CENTER | PNFLAGS_RIGHT, 100, "42", 100 - (int32_t) (getBigStringWidth("42") / 2) },
         { 7, 0, 30, "7", 30 },
-        { 4294967295u, PNFLAGS_CENTER | PNFLAGS_PERCENT, 160, "4294967295%", 160 - (int32_t)(getBigStringWidth("4294967295%") / 2) },
+        { 4294967295u,
+          PNFLAGS_CENTER | PNFLAGS_PERCENT,
+          160,
+          "4294967295%",
+          160 - (int32_t) (getBigStringWidth("4294967295%") / 2) },
     };
 
     for (const auto& c : CASES) {
@@ -134,10 +140,16 @@ TEST_F(UIUtilsTest, PrintNumberPlacesTheTextByItsFlags) {
 
     // Right-aligned text ends just left of x, whatever its length
     for (const uint32_t value : { 0u, 42u, 100u, 200u }) {
-        const PixelBox box = findChangedPixels(render(1, [&] { printNumber(100, 10, value, PNFLAGS_PERCENT | PNFLAGS_RIGHT); }), render(1, [] {}), 320);
+        const PixelBox box = findChangedPixels(
+            render(1, [&] { printNumber(100, 10, value, PNFLAGS_PERCENT | PNFLAGS_RIGHT); }), render(1, [] {}), 320);
         EXPECT_LT(box.x1, 100) << value;
         EXPECT_GE(box.x1, 100 - 4) << value;
-        EXPECT_EQ(box.x1, findChangedPixels(render(1, [] { printNumber(100, 10, 5, PNFLAGS_PERCENT | PNFLAGS_RIGHT); }), render(1, [] {}), 320).x1) << value;
+        EXPECT_EQ(
+            box.x1,
+            findChangedPixels(
+                render(1, [] { printNumber(100, 10, 5, PNFLAGS_PERCENT | PNFLAGS_RIGHT); }), render(1, [] {}), 320)
+                .x1)
+            << value;
     }
 }
 
@@ -147,7 +159,8 @@ TEST_F(UIUtilsTest, SpritesScaleAndClipToTheFramebuffer) {
 
     for (uint32_t y = 0; y < 16; ++y) {
         for (uint32_t x = 0; x < 16; ++x) {
-            texels[y * 16 + x] = (x == 3) ? 0 : (uint16_t)(0x8000 | (x << 10) | (y << 5) | 1);   // Column 3 transparent
+            texels[y * 16 + x] = (x == 3) ? 0
+                                          : (uint16_t) (0x8000 | (x << 10) | (y << 5) | 1);    // Column 3 transparent
         }
     }
 
@@ -157,16 +170,13 @@ TEST_F(UIUtilsTest, SpritesScaleAndClipToTheFramebuffer) {
     image.pPixels = texels.data();
 
     const struct {
-        uint32_t    scale;
-        int32_t     x, y;
+        uint32_t scale;
+        int32_t x, y;
     } CASES[] = {
-        { 1, 10, 20 },
-        { 2, 10, 20 },
-        { 3, 100, 150 },
-        { 1, -10, 5 },          // Only source columns 10 on show
-        { 2, 310, 190 },        // Clipped at the right and bottom
-        { 1, 0, 200 },          // Below the bottom: nothing
-        { 2, -17, 0 },          // Left of the screen: nothing
+        { 1, 10, 20 },   { 2, 10, 20 }, { 3, 100, 150 }, { 1, -10, 5 },    // Only source columns 10 on show
+        { 2, 310, 190 },                                                   // Clipped at the right and bottom
+        { 1, 0, 200 },                                                     // Below the bottom: nothing
+        { 2, -17, 0 },                                                     // Left of the screen: nothing
     };
 
     for (const auto& c : CASES) {
@@ -183,11 +193,12 @@ TEST_F(UIUtilsTest, SpritesScaleAndClipToTheFramebuffer) {
                 uint32_t expected = BACKGROUND;
 
                 if (bInside && (tx != 3)) {
-                    const uint16_t t = texels[(size_t)(ty * 16 + tx)];
-                    expected = ((uint32_t)((t >> 10) & 31) << 19) | ((uint32_t)((t >> 5) & 31) << 11) | ((uint32_t)(t & 31) << 3);
+                    const uint16_t t = texels[(size_t) (ty * 16 + tx)];
+                    expected = ((uint32_t) ((t >> 10) & 31) << 19) | ((uint32_t) ((t >> 5) & 31) << 11) |
+                        ((uint32_t) (t & 31) << 3);
                 }
 
-                ASSERT_EQ(frame[(size_t)(py * w + px)], expected) << "pixel " << px << ", " << py;
+                ASSERT_EQ(frame[(size_t) (py * w + px)], expected) << "pixel " << px << ", " << py;
             }
         }
     }
@@ -198,13 +209,15 @@ TEST_F(UIUtilsTest, SpritesScaleAndClipToTheFramebuffer) {
 TEST_F(UIUtilsTest, PlaquesAreCentredAt80) {
     for (const uint32_t plaque : { (uint32_t) rPAUSED, (uint32_t) rLOADING }) {
         for (const uint32_t scale : { 1u, 3u }) {
-            const PixelBox box = findChangedPixels(render(scale, [&] { UIUtils::drawPlaque(plaque); }), render(scale, [] {}), 320 * scale);
+            const PixelBox box = findChangedPixels(
+                render(scale, [&] { UIUtils::drawPlaque(plaque); }), render(scale, [] {}), 320 * scale);
             const CelImage& image = CelImages::loadImage(plaque, CelLoadFlagBits::NONE);
             const PixelBox opaque = findOpaquePixels(image);
             ASSERT_FALSE(box.isEmpty());
-            EXPECT_EQ(box.x0, (int32_t)((160 - image.width / 2 + opaque.x0) * scale)) << plaque;
-            EXPECT_EQ(box.y0, (int32_t)((80 + opaque.y0) * scale)) << plaque;
-            EXPECT_LE(std::abs((box.x0 + box.x1 + 1) - (int32_t)(320 * scale)), (int32_t)(2 * scale)) << "centred: " << plaque;
+            EXPECT_EQ(box.x0, (int32_t) ((160 - image.width / 2 + opaque.x0) * scale)) << plaque;
+            EXPECT_EQ(box.y0, (int32_t) ((80 + opaque.y0) * scale)) << plaque;
+            EXPECT_LE(std::abs((box.x0 + box.x1 + 1) - (int32_t) (320 * scale)), (int32_t) (2 * scale))
+                << "centred: " << plaque;
         }
     }
 }
@@ -214,16 +227,13 @@ TEST_F(UIUtilsTest, PerformanceOverlayShowsTheCounterInItsMode) {
     const uint64_t oldAverage = gPerfCounterAverageUSec;
 
     const struct {
-        PerfCounterMode     mode;
-        uint64_t            averageUSec;
-        const char*         pText;          // Null: nothing drawn
+        PerfCounterMode mode;
+        uint64_t averageUSec;
+        const char* pText;    // Null: nothing drawn
     } CASES[] = {
-        { PerfCounterMode::NONE, 16667, nullptr },
-        { PerfCounterMode::FPS, 0, nullptr },
-        { PerfCounterMode::FPS, 16667, "59.998800 FPS" },
-        { PerfCounterMode::FPS, 40000, "25.000000 FPS" },
-        { PerfCounterMode::USEC, 16667, "16667 USEC" },
-        { PerfCounterMode::USEC, 0, "0 USEC" },
+        { PerfCounterMode::NONE, 16667, nullptr },        { PerfCounterMode::FPS, 0, nullptr },
+        { PerfCounterMode::FPS, 16667, "59.998800 FPS" }, { PerfCounterMode::FPS, 40000, "25.000000 FPS" },
+        { PerfCounterMode::USEC, 16667, "16667 USEC" },   { PerfCounterMode::USEC, 0, "0 USEC" },
     };
 
     for (const auto& c : CASES) {
@@ -231,7 +241,11 @@ TEST_F(UIUtilsTest, PerformanceOverlayShowsTheCounterInItsMode) {
         gPerfCounterMode = c.mode;
         gPerfCounterAverageUSec = c.averageUSec;
         const auto actual = render(2, [] { UIUtils::drawPerformanceCounter(0, 0); });
-        const auto expected = render(2, [&] { if (c.pText) { UIUtils::printBigFont(0, 0, c.pText); } });
+        const auto expected = render(2, [&] {
+            if (c.pText) {
+                UIUtils::printBigFont(0, 0, c.pText);
+            }
+        });
         EXPECT_EQ(actual, expected);
 
         if (c.pText) {
@@ -268,22 +282,21 @@ TEST(UIUtilsShortFonts, MissingGlyphsAdvanceLikeBlanks) {
     gpBigNumFont = &CelImages::loadImages(rBIGNUMB, CelLoadFlagBits::MASKED);
 
     const struct {
-        const char*     pText;
-        uint32_t        width;
-        const char*     pSameDrawingAs;
+        const char* pText;
+        uint32_t width;
+        const char* pSameDrawingAs;
     } CASES[] = {
-        { "C", UIUtils::BLANK_WIDTH, "" },
-        { "AC", 6 + UIUtils::BLANK_WIDTH, "A" },
-        { "CA", UIUtils::BLANK_WIDTH + 6, " A" },
-        { "z!B", 2 * UIUtils::BLANK_WIDTH + 8, "  B" },
-        { "5%", 7 + UIUtils::BLANK_WIDTH, "5" },
-        { "-0", UIUtils::BLANK_WIDTH + 5, " 0" },
+        { "C", UIUtils::BLANK_WIDTH, "" },        { "AC", 6 + UIUtils::BLANK_WIDTH, "A" },
+        { "CA", UIUtils::BLANK_WIDTH + 6, " A" }, { "z!B", 2 * UIUtils::BLANK_WIDTH + 8, "  B" },
+        { "5%", 7 + UIUtils::BLANK_WIDTH, "5" },  { "-0", UIUtils::BLANK_WIDTH + 5, " 0" },
     };
 
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.pText);
         EXPECT_EQ(UIUtils::getBigStringWidth(c.pText), c.width);
-        EXPECT_EQ(render(1, [&] { UIUtils::printBigFont(10, 10, c.pText); }), render(1, [&] { UIUtils::printBigFont(10, 10, c.pSameDrawingAs); }));
+        EXPECT_EQ(render(1, [&] { UIUtils::printBigFont(10, 10, c.pText); }), render(1, [&] {
+                      UIUtils::printBigFont(10, 10, c.pSameDrawingAs);
+                  }));
     }
 
     // Image 2 of a two-image array is not there to draw

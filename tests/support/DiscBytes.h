@@ -17,9 +17,9 @@ namespace DiscBytes {
         if (bytes.size() < offset + 4) {
             bytes.resize(offset + 4);
         }
-        bytes[offset + 0] = (uint8_t)(value >> 24);
-        bytes[offset + 1] = (uint8_t)(value >> 16);
-        bytes[offset + 2] = (uint8_t)(value >> 8);
+        bytes[offset + 0] = (uint8_t) (value >> 24);
+        bytes[offset + 1] = (uint8_t) (value >> 16);
+        bytes[offset + 2] = (uint8_t) (value >> 8);
         bytes[offset + 3] = (uint8_t) value;
     }
 
@@ -49,8 +49,7 @@ namespace DiscBytes {
         const std::vector<uint8_t>& userData,
         uint8_t mode,
         uint32_t userBytesPerSector,
-        uint32_t userOffset = 16
-    ) {
+        uint32_t userOffset = 16) {
         static const uint8_t SYNC[12] = { 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00 };
         const size_t numSectors = (userData.size() + userBytesPerSector - 1) / userBytesPerSector;
         std::vector<uint8_t> image(numSectors * 2352, 0xEE);
@@ -58,7 +57,9 @@ namespace DiscBytes {
         for (size_t s = 0; s < numSectors; ++s) {
             uint8_t* pSector = image.data() + s * 2352;
             std::memcpy(pSector, SYNC, 12);
-            pSector[12] = 0; pSector[13] = 2; pSector[14] = (uint8_t) s;
+            pSector[12] = 0;
+            pSector[13] = 2;
+            pSector[14] = (uint8_t) s;
             pSector[15] = mode;
             if (userOffset == 24) {
                 const uint8_t sub[8] = { 0, 0, 8, 0, 0, 0, 8, 0 };
@@ -78,8 +79,7 @@ namespace DiscBytes {
         std::vector<uint8_t> bytes;
 
         explicit OperaVolume(uint32_t numBlocks, uint32_t rootDirBlock = 1, uint32_t rootDirBlockSize = 2048)
-            : bytes(numBlocks * 2048, 0)
-        {
+            : bytes(numBlocks * 2048, 0) {
             bytes[0] = 1;
             std::memset(&bytes[1], 0x5A, 5);
             bytes[6] = 1;
@@ -127,7 +127,7 @@ namespace DiscBytes {
             }
             putBE32(bytes, base + 0, nextBlock);
             putBE32(bytes, base + 4, 0xFFFFFFFF);
-            putBE32(bytes, base + 12, (uint32_t)(pos - base));
+            putBE32(bytes, base + 12, (uint32_t) (pos - base));
             putBE32(bytes, base + 16, 20);
         }
 
@@ -140,6 +140,8 @@ namespace DiscBytes {
             std::memcpy(bytes.data() + base, data.data(), data.size());
         }
 
-        std::vector<uint8_t> mode1() const { return makeRawImage(bytes, 1, 2048); }
+        std::vector<uint8_t> mode1() const {
+            return makeRawImage(bytes, 1, 2048);
+        }
     };
 }

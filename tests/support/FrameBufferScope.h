@@ -8,9 +8,9 @@ namespace TestSupport {
     // Points the framebuffer at a buffer of the given render scale filled with 'fill', and sets the screen size
     // and the view tables, for the life of the object
     struct FrameBufferScope {
-        std::vector<uint32_t>   pixels;
-        uint32_t*               pOldFrameBuffer;
-        uint32_t                oldW, oldH, oldScreenSize;
+        std::vector<uint32_t> pixels;
+        uint32_t* pOldFrameBuffer;
+        uint32_t oldW, oldH, oldScreenSize;
 
         FrameBufferScope(uint32_t scale, uint32_t screenSize, uint32_t fill = 0xDEADBEEF);
         ~FrameBufferScope();

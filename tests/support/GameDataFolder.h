@@ -15,6 +15,6 @@ namespace TestSupport {
         ~GameDataFolder();
 
     private:
-        TempDir     mDir;
+        TempDir mDir;
     };
 }

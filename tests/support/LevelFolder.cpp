@@ -18,7 +18,7 @@ namespace TestSupport {
 
     static constexpr uint32_t INFO_RESOURCE = 1;
     static constexpr uint32_t FIRST_WALL_RESOURCE = 2;
-    static constexpr uint32_t NUM_WALL_TEXTURES = 40;      // Covers the sky resources 32 to 34
+    static constexpr uint32_t NUM_WALL_TEXTURES = 40;    // Covers the sky resources 32 to 34
     static constexpr uint32_t FIRST_FLAT_RESOURCE = FIRST_WALL_RESOURCE + NUM_WALL_TEXTURES;
     static constexpr uint32_t NUM_FLATS = 2;
 
@@ -59,7 +59,7 @@ namespace TestSupport {
             DiscWriter::appendU32(info, 64);
             DiscWriter::appendU32(info, 64);
             DiscWriter::appendU32(info, 0);
-            rez.add(FIRST_WALL_RESOURCE + i, type, makeWallTexture(64, 64, (uint16_t)(0x8000 | (i * 0x0421))));
+            rez.add(FIRST_WALL_RESOURCE + i, type, makeWallTexture(64, 64, (uint16_t) (0x8000 | (i * 0x0421))));
         }
 
         rez.add(INFO_RESOURCE, type, info);
@@ -117,10 +117,11 @@ namespace TestSupport {
 
     std::string squareRoomSource(const int32_t size) {
         const std::string s = std::to_string(size);
-        return
-            "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
-            "sector room floor=0 ceiling=128 light=160\n"
-            "  0 0\n  0 " + s + "\n  " + s + " " + s + "\n  " + s + " 0\n  0 0\n"
+        return "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+               "sector room floor=0 ceiling=128 light=160\n"
+               "  0 0\n  0 " +
+            s + "\n  " + s + " " + s + "\n  " + s +
+            " 0\n  0 0\n"
             "end\n";
     }
 }

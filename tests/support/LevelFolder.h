@@ -20,7 +20,7 @@ namespace TestSupport {
         ~LevelFolder();
 
     private:
-        std::unique_ptr<GameDataFolder>     mpData;
+        std::unique_ptr<GameDataFolder> mpData;
     };
 
     // A new game on 'map' at 'skill' with the level set up as the play screen sets it up; nothing is drawn

@@ -62,17 +62,21 @@ namespace TestSupport {
         Random::clearRunSeed();
     }
 
-    void Scenario::placePlayer(const double x, const double y, const double angleDegrees, const double heightAboveFloor) {
+    void Scenario::placePlayer(
+        const double x,
+        const double y,
+        const double angleDegrees,
+        const double heightAboveFloor) {
         mobj_t& mo = body();
         UnsetThingPosition(mo);
-        mo.x = (Fixed)(x * 65536.0);
-        mo.y = (Fixed)(y * 65536.0);
+        mo.x = (Fixed) (x * 65536.0);
+        mo.y = (Fixed) (y * 65536.0);
         SetThingPosition(mo);
         const sector_t& sector = *mo.subsector->sector;
         mo.floorz = sector.floorheight;
         mo.ceilingz = sector.ceilingheight;
-        mo.z = mo.floorz + (Fixed)(heightAboveFloor * 65536.0);
-        mo.angle = (angle_t)(int64_t)(angleDegrees / 360.0 * 4294967296.0);
+        mo.z = mo.floorz + (Fixed) (heightAboveFloor * 65536.0);
+        mo.angle = (angle_t) (int64_t) (angleDegrees / 360.0 * 4294967296.0);
         mo.momx = 0;
         mo.momy = 0;
         mo.momz = 0;

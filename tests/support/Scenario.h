@@ -23,11 +23,11 @@ namespace TestSupport {
 
     // A sound effect the game asked to start during a scenario
     struct StartedSound {
-        uint32_t    tick;           // gTotalGameTicks when it started (the first tick is 1)
-        uint32_t    sound;          // sfxenum_e
-        bool        bHasOrigin;
-        double      x;              // The origin in map units, when there is one
-        double      y;
+        uint32_t tick;     // gTotalGameTicks when it started (the first tick is 1)
+        uint32_t sound;    // sfxenum_e
+        bool bHasOrigin;
+        double x;    // The origin in map units, when there is one
+        double y;
     };
 
     // One headless game for a test: a map compiled from a small source (as map 1, see LevelFolder for
@@ -61,15 +61,19 @@ namespace TestSupport {
         // The game's state dump (the JSON of --dump-state)
         std::string stateDump() const;
 
-        const std::vector<StartedSound>& sounds() const noexcept { return mSounds; }
+        const std::vector<StartedSound>& sounds() const noexcept {
+            return mSounds;
+        }
         bool soundStarted(uint32_t sound) const noexcept;
-        void clearSounds() noexcept { mSounds.clear(); }
+        void clearSounds() noexcept {
+            mSounds.clear();
+        }
 
         player_t& player() const noexcept;
         mobj_t& body() const noexcept;
 
     private:
-        std::unique_ptr<LevelFolder>    mpLevel;
-        std::vector<StartedSound>       mSounds;
+        std::unique_ptr<LevelFolder> mpLevel;
+        std::vector<StartedSound> mSounds;
     };
 }

@@ -27,16 +27,18 @@ namespace TestInput {
         VirtualController(const VirtualController&) = delete;
         VirtualController& operator=(const VirtualController&) = delete;
 
-        bool isAttached() const noexcept { return (mpJoystick != nullptr); }
+        bool isAttached() const noexcept {
+            return (mpJoystick != nullptr);
+        }
         SDL_JoystickID instanceId() const noexcept;
 
         void setButton(SDL_GameControllerButton button, bool bDown);
-        void setStick(SDL_GameControllerAxis axis, float value);    // -1 to 1
-        void setTrigger(SDL_GameControllerAxis axis, float value);  // 0 to 1
+        void setStick(SDL_GameControllerAxis axis, float value);      // -1 to 1
+        void setTrigger(SDL_GameControllerAxis axis, float value);    // 0 to 1
         void unplug();
 
     private:
-        int             mDeviceIndex = -1;
-        SDL_Joystick*   mpJoystick = nullptr;
+        int mDeviceIndex = -1;
+        SDL_Joystick* mpJoystick = nullptr;
     };
 }

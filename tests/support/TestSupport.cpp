@@ -12,10 +12,10 @@
 
 namespace TestSupport {
     TempDir::TempDir() {
-        static std::atomic<unsigned> gCounter{0};
+        static std::atomic<unsigned> gCounter{ 0 };
         std::random_device rd;
-        const std::string name = "ostrelzorv-test-" + std::to_string(getpid()) + "-" +
-                                 std::to_string(gCounter++) + "-" + std::to_string(rd());
+        const std::string name = "ostrelzorv-test-" + std::to_string(getpid()) + "-" + std::to_string(gCounter++) +
+            "-" + std::to_string(rd());
         mPath = std::filesystem::temp_directory_path() / name;
         std::filesystem::create_directories(mPath);
     }

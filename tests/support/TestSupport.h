@@ -13,8 +13,12 @@ namespace TestSupport {
         TempDir(const TempDir&) = delete;
         TempDir& operator=(const TempDir&) = delete;
 
-        const std::filesystem::path& path() const noexcept { return mPath; }
-        std::filesystem::path operator/(const std::string& name) const { return mPath / name; }
+        const std::filesystem::path& path() const noexcept {
+            return mPath;
+        }
+        std::filesystem::path operator/(const std::string& name) const {
+            return mPath / name;
+        }
 
     private:
         std::filesystem::path mPath;
@@ -31,14 +35,14 @@ namespace TestSupport {
 }
 
 // Skips the current test with a clear message when a fixture folder is missing (fails it when they are required)
-#define ZORV_REQUIRE_FIXTURES(subfolder)                                                        \
-    do {                                                                                        \
-        if (!TestSupport::haveFixtures(subfolder)) {                                            \
-            if (TestSupport::fixturesRequired()) {                                              \
-                FAIL() << "conformance fixtures required but not found at "                    \
-                       << (TestSupport::fixturesDir() / (subfolder)).string();                \
-            }                                                                                   \
-            GTEST_SKIP() << "conformance fixtures not found at "                               \
-                         << (TestSupport::fixturesDir() / (subfolder)).string();              \
-        }                                                                                       \
+#define ZORV_REQUIRE_FIXTURES(subfolder)                                                                               \
+    do {                                                                                                               \
+        if (!TestSupport::haveFixtures(subfolder)) {                                                                   \
+            if (TestSupport::fixturesRequired()) {                                                                     \
+                FAIL() << "conformance fixtures required but not found at "                                            \
+                       << (TestSupport::fixturesDir() / (subfolder)).string();                                         \
+            }                                                                                                          \
+            GTEST_SKIP() << "conformance fixtures not found at "                                                       \
+                         << (TestSupport::fixturesDir() / (subfolder)).string();                                       \
+        }                                                                                                              \
     } while (0)

@@ -13,9 +13,9 @@ namespace DemoArt {
         uint32_t out = 0xFF000000u;
 
         for (const int shift : { 16, 8, 0 }) {
-            const int32_t ca = (int32_t)((a >> shift) & 0xFF);
-            const int32_t cb = (int32_t)((b >> shift) & 0xFF);
-            out |= (uint32_t)(ca + (cb - ca) * t / 256) << shift;
+            const int32_t ca = (int32_t) ((a >> shift) & 0xFF);
+            const int32_t cb = (int32_t) ((b >> shift) & 0xFF);
+            out |= (uint32_t) (ca + (cb - ca) * t / 256) << shift;
         }
 
         return out;
@@ -38,9 +38,14 @@ namespace DemoArt {
         return h & 0xFF;
     }
 
-    uint32_t smoothNoise(const int32_t x, const int32_t y, const int32_t cell, const int32_t period, const uint32_t seed) noexcept {
+    uint32_t smoothNoise(
+        const int32_t x,
+        const int32_t y,
+        const int32_t cell,
+        const int32_t period,
+        const uint32_t seed) noexcept {
         const int32_t cells = std::max(1, period / cell);
-        const auto wrap = [&](const int32_t v) { return (uint32_t)(((v % cells) + cells) % cells); };
+        const auto wrap = [&](const int32_t v) { return (uint32_t) (((v % cells) + cells) % cells); };
         const int32_t cx = (x >= 0) ? x / cell : (x - cell + 1) / cell;
         const int32_t cy = (y >= 0) ? y / cell : (y - cell + 1) / cell;
         const int32_t fx = (x - cx * cell) * 256 / cell;
@@ -52,7 +57,7 @@ namespace DemoArt {
         const int32_t v11 = (int32_t) hash(wrap(cx + 1), wrap(cy + 1), seed);
         const int32_t top = v00 + (v10 - v00) * fx / 256;
         const int32_t bottom = v01 + (v11 - v01) * fx / 256;
-        return (uint32_t)(top + (bottom - top) * fy / 256);
+        return (uint32_t) (top + (bottom - top) * fy / 256);
     }
 
     Image blankImage(const uint32_t width, const uint32_t height, const uint32_t color) {
@@ -65,7 +70,13 @@ namespace DemoArt {
         }
     }
 
-    void fillRect(Image& image, const int32_t x, const int32_t y, const int32_t w, const int32_t h, const uint32_t color) {
+    void fillRect(
+        Image& image,
+        const int32_t x,
+        const int32_t y,
+        const int32_t w,
+        const int32_t h,
+        const uint32_t color) {
         for (int32_t py = y; py < y + h; ++py) {
             for (int32_t px = x; px < x + w; ++px) {
                 setPixel(image, px, py, color);
@@ -91,15 +102,23 @@ namespace DemoArt {
                 continue;
 
             if (line.rfind("= ", 0) == 0) {
-                if (row != GLYPH_H) { fail("glyph has fewer than 7 rows"); }
-                if (line.size() != 3) { fail("a glyph header is '= ' and one character"); }
+                if (row != GLYPH_H) {
+                    fail("glyph has fewer than 7 rows");
+                }
+                if (line.size() != 3) {
+                    fail("a glyph header is '= ' and one character");
+                }
                 current = line[2];
                 row = 0;
                 continue;
             }
 
-            if (row >= GLYPH_H) { fail("row outside a glyph"); }
-            if ((line.size() != GLYPH_W) || (line.find_first_not_of(".#") != std::string::npos)) { fail("a glyph row is 5 characters of '.' and '#'"); }
+            if (row >= GLYPH_H) {
+                fail("row outside a glyph");
+            }
+            if ((line.size() != GLYPH_W) || (line.find_first_not_of(".#") != std::string::npos)) {
+                fail("a glyph row is 5 characters of '.' and '#'");
+            }
 
             font.mGlyphs[current][(size_t) row++] = line;
         }
@@ -117,14 +136,23 @@ namespace DemoArt {
 
     bool Font::isInk(const char c, const int x, const int y) const noexcept {
         const Glyph* const pGlyph = find(c);
-        return pGlyph && (x >= 0) && (y >= 0) && (x < GLYPH_W) && (y < GLYPH_H) && ((*pGlyph)[(size_t) y][(size_t) x] == '#');
+        return pGlyph && (x >= 0) && (y >= 0) && (x < GLYPH_W) && (y < GLYPH_H) &&
+            ((*pGlyph)[(size_t) y][(size_t) x] == '#');
     }
 
     int Font::textWidth(const std::string& text, const int scale) const noexcept {
         return text.empty() ? 0 : (int) text.size() * (GLYPH_W + 1) * scale - scale;
     }
 
-    void Font::drawText(Image& image, const int x, const int y, const std::string& text, const int scale, const uint32_t top, const uint32_t bottom, const uint32_t shadow) const {
+    void Font::drawText(
+        Image& image,
+        const int x,
+        const int y,
+        const std::string& text,
+        const int scale,
+        const uint32_t top,
+        const uint32_t bottom,
+        const uint32_t shadow) const {
         const int shadowOffset = scale / 2 + 1;
 
         for (const bool bShadow : { true, false }) {
@@ -139,7 +167,11 @@ namespace DemoArt {
                         if (bShadow) {
                             setPixel(image, gx + px + shadowOffset, y + py + shadowOffset, shadow);
                         } else {
-                            setPixel(image, gx + px, y + py, mix(top, bottom, py * 256 / (GLYPH_H * scale - 1 + (scale == 0))));
+                            setPixel(
+                                image,
+                                gx + px,
+                                y + py,
+                                mix(top, bottom, py * 256 / (GLYPH_H * scale - 1 + (scale == 0))));
                         }
                     }
                 }
@@ -147,7 +179,14 @@ namespace DemoArt {
         }
     }
 
-    void Font::drawTextCentered(Image& image, const int y, const std::string& text, const int scale, const uint32_t top, const uint32_t bottom, const uint32_t shadow) const {
+    void Font::drawTextCentered(
+        Image& image,
+        const int y,
+        const std::string& text,
+        const int scale,
+        const uint32_t top,
+        const uint32_t bottom,
+        const uint32_t shadow) const {
         drawText(image, ((int) image.width - textWidth(text, scale)) / 2, y, text, scale, top, bottom, shadow);
     }
 
@@ -159,13 +198,16 @@ namespace DemoArt {
     Image embossedGlyph(const Font& font, const char c, const int inkW, const int inkH, const EmbossColors& colors) {
         Image image = blankImage((uint32_t) inkW + 1, (uint32_t) inkH + 1, TRANSPARENT);
         const auto ink = [&](const int x, const int y) {
-            return (x >= 0) && (y >= 0) && (x < inkW) && (y < inkH) && font.isInk(c, x * Font::GLYPH_W / inkW, y * Font::GLYPH_H / inkH);
+            return (x >= 0) && (y >= 0) && (x < inkW) && (y < inkH) &&
+                font.isInk(c, x * Font::GLYPH_W / inkW, y * Font::GLYPH_H / inkH);
         };
 
         for (int y = 0; y <= inkH; ++y) {
             for (int x = 0; x <= inkW; ++x) {
                 if (!ink(x, y)) {
-                    if (ink(x - 1, y - 1)) { setPixel(image, x, y, colors.shadow); }
+                    if (ink(x - 1, y - 1)) {
+                        setPixel(image, x, y, colors.shadow);
+                    }
                     continue;
                 }
 
@@ -178,7 +220,14 @@ namespace DemoArt {
         return image;
     }
 
-    int drawEmbossedText(Image& image, const int x, const int y, const std::string& text, const int inkW, const int inkH, const EmbossColors& colors) {
+    int drawEmbossedText(
+        Image& image,
+        const int x,
+        const int y,
+        const std::string& text,
+        const int inkW,
+        const int inkH,
+        const EmbossColors& colors) {
         const Font& font = demoFont();
         int penX = x;
 

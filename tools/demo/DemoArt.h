@@ -53,8 +53,23 @@ namespace DemoArt {
 
         // Draws the string with its top-left at (x, y): ink coloured by a vertical gradient from 'top' to
         // 'bottom' over the glyph height, and a drop shadow of 'scale / 2 + 1' pixels in 'shadow'
-        void drawText(Image& image, int x, int y, const std::string& text, int scale, uint32_t top, uint32_t bottom, uint32_t shadow) const;
-        void drawTextCentered(Image& image, int y, const std::string& text, int scale, uint32_t top, uint32_t bottom, uint32_t shadow) const;
+        void drawText(
+            Image& image,
+            int x,
+            int y,
+            const std::string& text,
+            int scale,
+            uint32_t top,
+            uint32_t bottom,
+            uint32_t shadow) const;
+        void drawTextCentered(
+            Image& image,
+            int y,
+            const std::string& text,
+            int scale,
+            uint32_t top,
+            uint32_t bottom,
+            uint32_t shadow) const;
 
     private:
         std::map<char, Glyph> mGlyphs;
@@ -66,10 +81,10 @@ namespace DemoArt {
     // Colours of an embossed glyph: a vertical gradient of the body, its lit upper-left edges and its shadow
     // (never black where the image is loaded black-masked: black is the mask colour)
     struct EmbossColors {
-        uint32_t    top;
-        uint32_t    bottom;
-        uint32_t    edgeLight;
-        uint32_t    shadow;
+        uint32_t top;
+        uint32_t bottom;
+        uint32_t edgeLight;
+        uint32_t shadow;
     };
 
     // A glyph of the font stretched to inkW x inkH (nearest sampling) in an (inkW + 1) x (inkH + 1) image with a
@@ -78,7 +93,14 @@ namespace DemoArt {
 
     // Draws a string of embossed glyphs with its top-left at (x, y), one pixel between glyph images (as the
     // game's big font lays them out); returns the width covered
-    int drawEmbossedText(Image& image, int x, int y, const std::string& text, int inkW, int inkH, const EmbossColors& colors);
+    int drawEmbossedText(
+        Image& image,
+        int x,
+        int y,
+        const std::string& text,
+        int inkW,
+        int inkH,
+        const EmbossColors& colors);
 
     // Copies the opaque pixels of 'src' onto 'dst' with the top-left at (x, y)
     void blitOver(Image& dst, const Image& src, int x, int y);

@@ -7,7 +7,9 @@
 namespace DemoDisc {
     AiffWriter::Sound soundFromSignal(const std::vector<double>& signal, const uint32_t sampleRate, const double peak) {
         double signalPeak = 1e-9;
-        for (const double v : signal) { signalPeak = std::max(signalPeak, std::abs(v)); }
+        for (const double v : signal) {
+            signalPeak = std::max(signalPeak, std::abs(v));
+        }
 
         AiffWriter::Sound sound;
         sound.sampleRate = sampleRate;

@@ -10,20 +10,8 @@ namespace DemoDisc {
         using ContentBuilder = void (*)(Content& content);
 
         constexpr ContentBuilder CONTENT_BUILDERS[] = {
-            addTextures,
-            addTitleAndCredits,
-            addMenuArt,
-            addLetterFont,
-            addPlaques,
-            addBigNumberFont,
-            addStatusBar,
-            addLogos,
-            addWeapons,
-            addViewBorders,
-            addMaps,
-            addSprites,
-            addSounds,
-            addMusic,
+            addTextures, addTitleAndCredits, addMenuArt,     addLetterFont, addPlaques, addBigNumberFont, addStatusBar,
+            addLogos,    addWeapons,         addViewBorders, addMaps,       addSprites, addSounds,        addMusic,
         };
     }
 
@@ -41,7 +29,9 @@ namespace DemoDisc {
         Content content = buildContent();
         std::vector<OperaFsWriter::Node> files = std::move(content.rootFiles);
         files.push_back(OperaFsWriter::Node::file("REZFILE", content.rez.build()));
-        std::sort(files.begin(), files.end(), [](const OperaFsWriter::Node& a, const OperaFsWriter::Node& b) { return a.name < b.name; });
+        std::sort(files.begin(), files.end(), [](const OperaFsWriter::Node& a, const OperaFsWriter::Node& b) {
+            return a.name < b.name;
+        });
 
         OperaFsWriter::VolumeOptions options;
         options.label = "ZORV DEMO";

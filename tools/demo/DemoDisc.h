@@ -13,8 +13,8 @@ namespace DemoDisc {
     using DiscWriter::Bytes;
 
     struct Content {
-        RezFileWriter::Builder              rez;            // Becomes the root file "REZFILE"
-        std::vector<OperaFsWriter::Node>    rootFiles;      // Files and folders of the disc's root besides REZFILE
+        RezFileWriter::Builder rez;                    // Becomes the root file "REZFILE"
+        std::vector<OperaFsWriter::Node> rootFiles;    // Files and folders of the disc's root besides REZFILE
     };
 
     // Resource types of the demo's resources (the program does not look at them)
@@ -25,22 +25,22 @@ namespace DemoDisc {
     constexpr uint32_t TYPE_SPRITE = RezFileWriter::makeType("SPRT");
 
     // Content builders (DemoTextures.cpp, DemoInterface.cpp)
-    void addTextures(Content& content);             // Resource 1, the wall textures and the flats it lists
-    void addBigNumberFont(Content& content);        // Resource 134
-    void addLetterFont(Content& content);           // Resource 131
-    void addPlaques(Content& content);              // Resources 132 (pause) and 133 (loading)
-    void addStatusBar(Content& content);            // Resources 136 to 138 (DemoStatusBar.cpp)
-    void addMenuArt(Content& content);              // Resources 130, 135, 139 to 142 (DemoMenus.cpp)
-    void addTitleAndCredits(Content& content);      // Resources 125 to 128
-    void addLogos(Content& content);                // "3do.logo.cel", "KavoLogo.cel"
-    void addSounds(Content& content);               // "Sounds/Sound01.AIFF" to "Sound64.AIFF" (DemoSounds.cpp)
-    void addMusic(Content& content);                // "Music/Song3", "Song5" to "Song15", "Song29" (DemoMusic.cpp)
-    void addWeapons(Content& content);              // Resources 385 to 392, the weapons in the player's hands (DemoWeapons.cpp)
-    void addViewBorders(Content& content);          // Resources 119 to 124, the view border of each screen size
-    void addMaps(Content& content);                 // The level resources of maps/map01.map, map02.map... (DemoMaps.cpp)
-    void addSprites(Content& content);              // Resources 393 to 473, the things' sprites (DemoSprites.cpp)
+    void addTextures(Content& content);           // Resource 1, the wall textures and the flats it lists
+    void addBigNumberFont(Content& content);      // Resource 134
+    void addLetterFont(Content& content);         // Resource 131
+    void addPlaques(Content& content);            // Resources 132 (pause) and 133 (loading)
+    void addStatusBar(Content& content);          // Resources 136 to 138 (DemoStatusBar.cpp)
+    void addMenuArt(Content& content);            // Resources 130, 135, 139 to 142 (DemoMenus.cpp)
+    void addTitleAndCredits(Content& content);    // Resources 125 to 128
+    void addLogos(Content& content);              // "3do.logo.cel", "KavoLogo.cel"
+    void addSounds(Content& content);             // "Sounds/Sound01.AIFF" to "Sound64.AIFF" (DemoSounds.cpp)
+    void addMusic(Content& content);              // "Music/Song3", "Song5" to "Song15", "Song29" (DemoMusic.cpp)
+    void addWeapons(Content& content);    // Resources 385 to 392, the weapons in the player's hands (DemoWeapons.cpp)
+    void addViewBorders(Content& content);    // Resources 119 to 124, the view border of each screen size
+    void addMaps(Content& content);           // The level resources of maps/map01.map, map02.map... (DemoMaps.cpp)
+    void addSprites(Content& content);        // Resources 393 to 473, the things' sprites (DemoSprites.cpp)
 
     Content buildContent();
-    Bytes buildVolume();                            // The Opera volume (2048-byte blocks)
-    Bytes buildImage();                             // The raw Mode 1 image
+    Bytes buildVolume();    // The Opera volume (2048-byte blocks)
+    Bytes buildImage();     // The raw Mode 1 image
 }

@@ -23,7 +23,10 @@ namespace DemoDisc {
 
         // The big fonts: red glyphs twice the size of the 5 x 7 font, lit on their upper-left edges, with a dark
         // red shadow to the lower right
-        constexpr EmbossColors BIG_FONT_COLORS = { rgb(255, 120, 80), rgb(160, 18, 10), rgb(255, 230, 190), rgb(70, 10, 8) };
+        constexpr EmbossColors BIG_FONT_COLORS = { rgb(255, 120, 80),
+                                                   rgb(160, 18, 10),
+                                                   rgb(255, 230, 190),
+                                                   rgb(70, 10, 8) };
         constexpr int BIG_INK_W = Font::GLYPH_W * 2;
         constexpr int BIG_INK_H = Font::GLYPH_H * 2;
 
@@ -56,7 +59,8 @@ namespace DemoDisc {
                     const bool bLit = (x < 2) || (y < 2);
                     const bool bDark = (x >= w - 2) || (y >= h - 2);
                     const uint32_t steel = mix(rgb(120, 124, 136), rgb(58, 60, 72), y * 256 / h);
-                    const uint32_t grain = shade(steel, 232 + (int32_t)(hash((uint32_t) x / 3, (uint32_t) y, 41) % 40));
+                    const uint32_t grain =
+                        shade(steel, 232 + (int32_t) (hash((uint32_t) x / 3, (uint32_t) y, 41) % 40));
                     setPixel(image, x, y, bLit ? rgb(200, 204, 216) : (bDark ? rgb(28, 28, 36) : grain));
                 }
             }
@@ -78,7 +82,7 @@ namespace DemoDisc {
                         color = mix(skyTop, skyBottom, y * 256 / HORIZON);
 
                         if (hash((uint32_t) x, (uint32_t) y, seed) > 252 && y < HORIZON - 30) {
-                            color = mix(color, 0xFFFFFFFF, 200);                // Stars
+                            color = mix(color, 0xFFFFFFFF, 200);    // Stars
                         }
                     } else {
                         // Floor grid: lines converge on the centre of the horizon and get denser with distance
@@ -133,8 +137,14 @@ namespace DemoDisc {
     }
 
     void addPlaques(Content& content) {
-        content.rez.add(RES_PAUSED, TYPE_CEL, CelEncoder::makeResourceImage(CelEncoder::encode(plaque("PAUSED"), { 16, false, true })));
-        content.rez.add(RES_LOADING, TYPE_CEL, CelEncoder::makeResourceImage(CelEncoder::encode(plaque("LOADING"), { 16, false, true })));
+        content.rez.add(
+            RES_PAUSED,
+            TYPE_CEL,
+            CelEncoder::makeResourceImage(CelEncoder::encode(plaque("PAUSED"), { 16, false, true })));
+        content.rez.add(
+            RES_LOADING,
+            TYPE_CEL,
+            CelEncoder::makeResourceImage(CelEncoder::encode(plaque("LOADING"), { 16, false, true })));
     }
 
     void addTitleAndCredits(Content& content) {
@@ -147,7 +157,8 @@ namespace DemoDisc {
         font.drawTextCentered(title, 36, "OSTREL", 5, gold, ember, shadow);
         font.drawTextCentered(title, 80, "ZORV", 5, gold, ember, shadow);
         font.drawTextCentered(title, 132, "DEMO DISC", 2, rgb(200, 240, 255), rgb(90, 160, 255), shadow);
-        font.drawTextCentered(title, 182, "FREE DATA - MADE BY CODE", 1, rgb(230, 230, 230), rgb(160, 160, 180), shadow);
+        font.drawTextCentered(
+            title, 182, "FREE DATA - MADE BY CODE", 1, rgb(230, 230, 230), rgb(160, 160, 180), shadow);
         content.rez.add(RES_TITLE, TYPE_CEL, picture(title));
 
         const Page pages[] = {
@@ -167,7 +178,8 @@ namespace DemoDisc {
             font.drawTextCentered(page, 24, pages[i].pHeading, 3, gold, ember, shadow);
 
             for (int line = 0; line < 4; ++line) {
-                font.drawTextCentered(page, 62 + line * 18, pages[i].pLines[line], 2, rgb(240, 240, 255), rgb(170, 180, 220), shadow);
+                font.drawTextCentered(
+                    page, 62 + line * 18, pages[i].pLines[line], 2, rgb(240, 240, 255), rgb(170, 180, 220), shadow);
             }
 
             content.rez.add(RES_FIRST_CREDITS + i, TYPE_CEL, picture(page));
@@ -193,7 +205,9 @@ namespace DemoDisc {
         }
 
         font.drawTextCentered(ring, 46, "OZ", 4, rgb(255, 255, 255), rgb(140, 200, 255), rgb(10, 20, 60));
-        content.rootFiles.push_back(OperaFsWriter::Node::file("3do.logo.cel", CelEncoder::makeCelFile(CelEncoder::encode(ring, { 16, false, true }))));
+        content.rootFiles.push_back(
+            OperaFsWriter::Node::
+                file("3do.logo.cel", CelEncoder::makeCelFile(CelEncoder::encode(ring, { 16, false, true }))));
 
         Image emblem = blankImage(160, 120, 0xFF000000);
 
@@ -203,6 +217,8 @@ namespace DemoDisc {
         }
 
         font.drawTextCentered(emblem, 80, "DEMO", 3, rgb(255, 240, 200), rgb(230, 120, 40), rgb(40, 10, 0));
-        content.rootFiles.push_back(OperaFsWriter::Node::file("KavoLogo.cel", CelEncoder::makeCelFile(CelEncoder::encode(emblem, { 16, false, true }))));
+        content.rootFiles.push_back(
+            OperaFsWriter::Node::
+                file("KavoLogo.cel", CelEncoder::makeCelFile(CelEncoder::encode(emblem, { 16, false, true }))));
     }
 }

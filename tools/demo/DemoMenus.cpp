@@ -32,7 +32,7 @@ namespace DemoDisc {
 
         // A word of embossed capitals in an image just large enough for it
         Image word(const std::string& text, const EmbossColors& colors) {
-            Image image = blankImage((uint32_t)((INK_W + 2) * (int) text.size() - 1), INK_H + 1, TRANSPARENT);
+            Image image = blankImage((uint32_t) ((INK_W + 2) * (int) text.size() - 1), INK_H + 1, TRANSPARENT);
             drawEmbossedText(image, 0, 0, text, INK_W, INK_H, colors);
             return image;
         }
@@ -69,31 +69,19 @@ namespace DemoDisc {
                 }
             }
 
-            demoFont().drawTextCentered(image, 14, "OSTREL ZORV", 3, rgb(255, 236, 150), rgb(220, 90, 20), rgb(30, 12, 4));
+            demoFont()
+                .drawTextCentered(image, 14, "OSTREL ZORV", 3, rgb(255, 236, 150), rgb(220, 90, 20), rgb(30, 12, 4));
             return image;
         }
 
         // A grinning skull, 20 x 18; the second frame has glowing eyes
         Image skull(const bool bGlowing) {
             static const char* const SHAPE[18] = {
-                "......########......",
-                "....############....",
-                "...##############...",
-                "..################..",
-                ".##################.",
-                ".##################.",
-                ".###oooo####oooo###.",
-                ".##oooooo##oooooo##.",
-                ".##oooooo##oooooo##.",
-                ".###oooo####oooo###.",
-                "..#######oo#######..",
-                "...######oo######...",
-                "....############....",
-                ".....#.#.#.#.#.#....",
-                ".....###########....",
-                "......#.#.#.#.#.....",
-                ".......########.....",
-                "........######......",
+                "......########......", "....############....", "...##############...", "..################..",
+                ".##################.", ".##################.", ".###oooo####oooo###.", ".##oooooo##oooooo##.",
+                ".##oooooo##oooooo##.", ".###oooo####oooo###.", "..#######oo#######..", "...######oo######...",
+                "....############....", ".....#.#.#.#.#.#....", ".....###########....", "......#.#.#.#.#.....",
+                ".......########.....", "........######......",
             };
 
             Image image = blankImage(20, 18, TRANSPARENT);
@@ -154,7 +142,8 @@ namespace DemoDisc {
         }
 
         content.rez.add(RES_INTERMISSION_LABELS, TYPE_CEL, CelEncoder::makeImageArray(labels));
-        content.rez.add(RES_SKULLS, TYPE_CEL, CelEncoder::makeImageArray({ image16(skull(false)), image16(skull(true)) }));
+        content.rez
+            .add(RES_SKULLS, TYPE_CEL, CelEncoder::makeImageArray({ image16(skull(false)), image16(skull(true)) }));
 
         // 0 to 4: the difficulties by skill; 5 (not shown by the game): the level heading; 6: the difficulty heading
         std::vector<Bytes> shapes;
@@ -164,6 +153,7 @@ namespace DemoDisc {
         }
 
         content.rez.add(RES_MENU_SHAPES, TYPE_CEL, CelEncoder::makeImageArray(shapes));
-        content.rez.add(RES_SLIDER, TYPE_CEL, CelEncoder::makeImageArray({ image16(sliderBar()), image16(sliderHandle()) }));
+        content.rez
+            .add(RES_SLIDER, TYPE_CEL, CelEncoder::makeImageArray({ image16(sliderBar()), image16(sliderHandle()) }));
     }
 }

@@ -8,8 +8,8 @@
 // installed disc tool makes the same disc as the one in the build tree
 namespace DemoSources {
     struct Source {
-        const char*     name;       // Relative to tools/demo/
-        const char*     text;
+        const char* name;    // Relative to tools/demo/
+        const char* text;
     };
 
     extern const Source ALL[];

@@ -25,19 +25,15 @@ namespace DemoDisc {
         // Panels of the bar (screen x from, to inclusive) and their labels; the game prints the ammunition
         // right-aligned at x 60, health at 122, armour at 233 (each at y 174) and the map number centred on 290
         struct Panel {
-            int             x0;
-            int             x1;
-            const char*     pLabel;
+            int x0;
+            int x1;
+            const char* pLabel;
         };
 
         constexpr Panel PANELS[] = {
-            { 2, 63, "AMMO" },
-            { 65, 122, "HEALTH" },
-            { 124, 142, "" },           // Keys
-            { 144, 176, "" },           // Face
-            { 178, 234, "ARMOR" },
-            { 236, 274, "ARMS" },
-            { 276, 304, "MAP" },
+            { 2, 63, "AMMO" },     { 65, 122, "HEALTH" }, { 124, 142, "" },    // Keys
+            { 144, 176, "" },                                                  // Face
+            { 178, 234, "ARMOR" }, { 236, 274, "ARMS" },  { 276, 304, "MAP" },
         };
 
         constexpr int LABEL_Y = 163;
@@ -45,7 +41,7 @@ namespace DemoDisc {
         // Owned-weapon digits 2 to 7 (pistol to BFG): cells of 12 x 10 from (237, 175)
         constexpr int WEAPON_CELL_X[6] = { 237, 249, 261, 237, 249, 261 };
         constexpr int WEAPON_CELL_Y[6] = { 175, 175, 175, 185, 185, 185 };
-        constexpr int WEAPON_DIGIT_X = 3;       // Position of the 5 x 7 digit inside its cell's image
+        constexpr int WEAPON_DIGIT_X = 3;    // Position of the 5 x 7 digit inside its cell's image
         constexpr int WEAPON_DIGIT_Y = 1;
 
         // Key shapes: cards are drawn at x 124, skulls at x 127 in the same three rows (red at y 163, blue at
@@ -59,7 +55,9 @@ namespace DemoDisc {
         constexpr int FACE_SIZE = 32;
         constexpr int NUM_FACES = 50;
 
-        const uint32_t KEY_COLORS[3] = { rgb(60, 110, 255), rgb(255, 220, 40), rgb(240, 40, 30) };     // Blue, yellow, red
+        const uint32_t KEY_COLORS[3] = { rgb(60, 110, 255),
+                                         rgb(255, 220, 40),
+                                         rgb(240, 40, 30) };    // Blue, yellow, red
 
         Bytes image16(const Image& image) {
             return CelEncoder::makeResourceImage(CelEncoder::encode(image, { 16, false, true }));
@@ -77,11 +75,16 @@ namespace DemoDisc {
             // Riveted olive steel
             for (int y = 0; y < BAR_H; ++y) {
                 for (int x = 0; x < BAR_W; ++x) {
-                    const int32_t grain = 200 + (int32_t) smoothNoise(x, y, 4, 64, 77) / 4 + (int32_t)(hash((uint32_t) x, (uint32_t) y, 78) % 16);
+                    const int32_t grain = 200 + (int32_t) smoothNoise(x, y, 4, 64, 77) / 4 +
+                        (int32_t) (hash((uint32_t) x, (uint32_t) y, 78) % 16);
                     uint32_t color = shade(rgb(112, 108, 84), grain);
 
-                    if (y == 0) { color = rgb(180, 176, 150); }
-                    if (y == 1) { color = rgb(140, 136, 112); }
+                    if (y == 0) {
+                        color = rgb(180, 176, 150);
+                    }
+                    if (y == 1) {
+                        color = rgb(140, 136, 112);
+                    }
                     setPixel(image, x, y, color);
                 }
             }
@@ -90,10 +93,15 @@ namespace DemoDisc {
             for (const Panel& panel : PANELS) {
                 for (int y = 2; y < BAR_H - 1; ++y) {
                     for (int x = panel.x0; x <= panel.x1; ++x) {
-                        uint32_t color = shade(rgb(56, 52, 44), 220 + (int32_t)(hash((uint32_t) x, (uint32_t) y, 79) % 24));
+                        uint32_t color =
+                            shade(rgb(56, 52, 44), 220 + (int32_t) (hash((uint32_t) x, (uint32_t) y, 79) % 24));
 
-                        if ((y == 2) || (x == panel.x0)) { color = rgb(28, 26, 22); }
-                        if ((y == BAR_H - 2) || (x == panel.x1)) { color = rgb(150, 146, 120); }
+                        if ((y == 2) || (x == panel.x0)) {
+                            color = rgb(28, 26, 22);
+                        }
+                        if ((y == BAR_H - 2) || (x == panel.x1)) {
+                            color = rgb(150, 146, 120);
+                        }
                         setPixel(image, x, y, color);
                     }
                 }
@@ -107,8 +115,16 @@ namespace DemoDisc {
             const Font& font = demoFont();
 
             for (int i = 0; i < 6; ++i) {
-                const char digit[2] = { (char)('2' + i), 0 };
-                font.drawText(image, WEAPON_CELL_X[i] + WEAPON_DIGIT_X, WEAPON_CELL_Y[i] - BAR_Y + WEAPON_DIGIT_Y, digit, 1, rgb(110, 104, 90), rgb(90, 86, 74), rgb(36, 34, 28));
+                const char digit[2] = { (char) ('2' + i), 0 };
+                font.drawText(
+                    image,
+                    WEAPON_CELL_X[i] + WEAPON_DIGIT_X,
+                    WEAPON_CELL_Y[i] - BAR_Y + WEAPON_DIGIT_Y,
+                    digit,
+                    1,
+                    rgb(110, 104, 90),
+                    rgb(90, 86, 74),
+                    rgb(36, 34, 28));
             }
 
             for (const int x : { 6, 313 }) {
@@ -129,8 +145,12 @@ namespace DemoDisc {
                     const bool bEdge = (x == 0) || (y == 0) || (x == CARD_W - 1) || (y == KEY_H - 1);
                     uint32_t c = mix(shade(color, 300), shade(color, 170), y * 256 / KEY_H);
 
-                    if (bEdge) { c = shade(color, 110); }
-                    if ((y == 3) && !bEdge) { c = rgb(240, 240, 240); }
+                    if (bEdge) {
+                        c = shade(color, 110);
+                    }
+                    if ((y == 3) && !bEdge) {
+                        c = rgb(240, 240, 240);
+                    }
                     setPixel(image, x, y, c);
                 }
             }
@@ -141,16 +161,7 @@ namespace DemoDisc {
         Image keySkull(const uint32_t color) {
             // 6 x 10 skull: rounded cranium, two eye sockets, a nose, a toothed jaw
             static const char* const SHAPE[KEY_H] = {
-                ".####.",
-                "######",
-                "######",
-                "#oo#oo",
-                "#oo#oo",
-                "###o##",
-                ".####.",
-                ".#.#.#",
-                ".#####",
-                "..###.",
+                ".####.", "######", "######", "#oo#oo", "#oo#oo", "###o##", ".####.", ".#.#.#", ".#####", "..###.",
             };
 
             Image image = blankImage(SKULL_IMAGE_W, KEY_H, TRANSPARENT);
@@ -172,27 +183,41 @@ namespace DemoDisc {
 
         Image weaponDigit(const int weapon) {
             Image image = blankImage(11, 9, TRANSPARENT);
-            const char digit[2] = { (char)('2' + weapon), 0 };
-            demoFont().drawText(image, WEAPON_DIGIT_X, WEAPON_DIGIT_Y, digit, 1, rgb(255, 250, 150), rgb(250, 180, 30), rgb(60, 40, 10));
+            const char digit[2] = { (char) ('2' + weapon), 0 };
+            demoFont().drawText(
+                image,
+                WEAPON_DIGIT_X,
+                WEAPON_DIGIT_Y,
+                digit,
+                1,
+                rgb(255, 250, 150),
+                rgb(250, 180, 30),
+                rgb(60, 40, 10));
             return image;
         }
 
         // What a face shows: where the eyes look, how the head is turned, the mouth, the blood of its health band
-        enum class Mouth { CALM, OPEN, GRIN, GRIT };
+        enum class Mouth {
+            CALM,
+            OPEN,
+            GRIN,
+            GRIT
+        };
 
         struct FaceLook {
-            int         band;           // 0 (healthy) to 4 (near death)
-            int         eyeShift;       // Pupils: -1 left, 0 ahead, 1 right
-            int         turn;           // Features moved left (-) or right (+)
-            Mouth       mouth;
-            bool        bFrown;
-            bool        bGod;
+            int band;        // 0 (healthy) to 4 (near death)
+            int eyeShift;    // Pupils: -1 left, 0 ahead, 1 right
+            int turn;        // Features moved left (-) or right (+)
+            Mouth mouth;
+            bool bFrown;
+            bool bGod;
         };
 
         void drawHead(Image& image, const FaceLook& look) {
             const int cx = 16 + look.turn;
             constexpr int CY = 17;
-            const uint32_t skin = look.bGod ? rgb(250, 200, 110) : mix(rgb(222, 160, 120), rgb(190, 150, 140), look.band * 50);
+            const uint32_t skin = look.bGod ? rgb(250, 200, 110)
+                                            : mix(rgb(222, 160, 120), rgb(190, 150, 140), look.band * 50);
 
             for (int y = 0; y < FACE_SIZE; ++y) {
                 for (int x = 0; x < FACE_SIZE; ++x) {
@@ -206,7 +231,7 @@ namespace DemoDisc {
                     uint32_t color = shade(skin, 280 - (dx + dy) * 4);
 
                     if (y < 8 - std::abs(dx) / 4) {
-                        color = shade(rgb(110, 70, 40), 220 + (int32_t)(hash((uint32_t) x, (uint32_t) y, 90) % 60));
+                        color = shade(rgb(110, 70, 40), 220 + (int32_t) (hash((uint32_t) x, (uint32_t) y, 90) % 60));
                     }
 
                     setPixel(image, x, y, color);
@@ -250,18 +275,20 @@ namespace DemoDisc {
 
                 case Mouth::GRIT:
                     fillRect(image, cx - 4, 22, 9, 3, rgb(246, 240, 220));
-                    for (int x = cx - 3; x <= cx + 3; x += 2) { fillRect(image, x, 22, 1, 3, rgb(120, 100, 90)); }
+                    for (int x = cx - 3; x <= cx + 3; x += 2) {
+                        fillRect(image, x, 22, 1, 3, rgb(120, 100, 90));
+                    }
                     break;
             }
 
             // Blood of the health band: more and longer streaks the lower the health
             for (int streak = 0; streak < look.band * 3; ++streak) {
-                const int sx = 7 + (int)(hash((uint32_t) streak, 1, 91) % 18);
-                const int sy = 6 + (int)(hash((uint32_t) streak, 2, 91) % 12);
-                const int len = 2 + (int)(hash((uint32_t) streak, 3, 91) % (uint32_t)(2 + look.band * 2));
+                const int sx = 7 + (int) (hash((uint32_t) streak, 1, 91) % 18);
+                const int sy = 6 + (int) (hash((uint32_t) streak, 2, 91) % 12);
+                const int len = 2 + (int) (hash((uint32_t) streak, 3, 91) % (uint32_t) (2 + look.band * 2));
 
                 for (int k = 0; k < len; ++k) {
-                    const size_t i = (size_t)(sy + k) * FACE_SIZE + (size_t) sx;
+                    const size_t i = (size_t) (sy + k) * FACE_SIZE + (size_t) sx;
 
                     if ((sy + k < FACE_SIZE) && ((image.pixels[i] >> 24) >= 128)) {
                         image.pixels[i] = mix(rgb(200, 20, 16), rgb(120, 8, 8), k * 256 / len);
@@ -295,13 +322,21 @@ namespace DemoDisc {
             for (int y = top; y < FACE_SIZE; ++y) {
                 for (int x = 0; x < FACE_SIZE; ++x) {
                     const int dx = std::abs(x - 16);
-                    const int rough = (int)(hash((uint32_t) x, (uint32_t) frame, 92) % 4);
+                    const int rough = (int) (hash((uint32_t) x, (uint32_t) frame, 92) % 4);
 
                     if ((dx > halfW) || (y < top + rough + dx * dx / (halfW * 2 + 1)))
                         continue;
 
-                    const uint32_t gore = mix(rgb(230, 40, 30), rgb(100, 10, 10), (int32_t) hash((uint32_t) x, (uint32_t) y, 93 + (uint32_t) frame));
-                    setPixel(image, x, y, (hash((uint32_t) x, (uint32_t) y, 94) > (uint32_t)(236 - frame * 4)) ? rgb(230, 220, 200) : gore);
+                    const uint32_t gore =
+                        mix(rgb(230, 40, 30),
+                            rgb(100, 10, 10),
+                            (int32_t) hash((uint32_t) x, (uint32_t) y, 93 + (uint32_t) frame));
+                    setPixel(
+                        image,
+                        x,
+                        y,
+                        (hash((uint32_t) x, (uint32_t) y, 94) > (uint32_t) (236 - frame * 4)) ? rgb(230, 220, 200)
+                                                                                              : gore);
                 }
             }
 
@@ -327,14 +362,35 @@ namespace DemoDisc {
             FaceLook look = { band, 0, 0, Mouth::CALM, false, false };
 
             switch (index % 8) {
-                case 0:                                                                             break;
-                case 1: look.eyeShift = -1;                                                         break;
-                case 2: look.eyeShift = 1;                                                          break;
-                case 3: look.turn = -3; look.eyeShift = -1; look.bFrown = true;                     break;
-                case 4: look.turn = 3; look.eyeShift = 1; look.bFrown = true;                       break;
-                case 5: look.mouth = Mouth::OPEN; look.bFrown = true;                               break;
-                case 6: look.mouth = Mouth::GRIN;                                                   break;
-                case 7: look.mouth = Mouth::GRIT; look.bFrown = true;                               break;
+                case 0:
+                    break;
+                case 1:
+                    look.eyeShift = -1;
+                    break;
+                case 2:
+                    look.eyeShift = 1;
+                    break;
+                case 3:
+                    look.turn = -3;
+                    look.eyeShift = -1;
+                    look.bFrown = true;
+                    break;
+                case 4:
+                    look.turn = 3;
+                    look.eyeShift = 1;
+                    look.bFrown = true;
+                    break;
+                case 5:
+                    look.mouth = Mouth::OPEN;
+                    look.bFrown = true;
+                    break;
+                case 6:
+                    look.mouth = Mouth::GRIN;
+                    break;
+                case 7:
+                    look.mouth = Mouth::GRIT;
+                    look.bFrown = true;
+                    break;
             }
 
             drawHead(image, look);

@@ -45,7 +45,7 @@ namespace DemoTextureNames {
 
         // 7 to 32 cycle through six kinds of flat
         const char* const KINDS[6] = { "TILE", "LIGHT", "ROCK", "PLATE", "WOODF", "GRATE" };
-        uint32_t kindCounts[6] = { 0, 0, 1, 0, 0, 1 };      // ROCK1 and GRATE1 are above
+        uint32_t kindCounts[6] = { 0, 0, 1, 0, 0, 1 };    // ROCK1 and GRATE1 are above
 
         for (uint32_t flat = 7; flat < 33; ++flat) {
             const uint32_t kind = flat % 6;

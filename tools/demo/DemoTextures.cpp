@@ -24,28 +24,29 @@ namespace DemoDisc {
 
         // A texture as palette indexes (row-major) and its palette
         struct Indexed {
-            uint32_t                width = 0;
-            uint32_t                height = 0;
-            std::vector<uint8_t>    index;
-            std::vector<uint32_t>   palette;
+            uint32_t width = 0;
+            uint32_t height = 0;
+            std::vector<uint8_t> index;
+            std::vector<uint32_t> palette;
 
             Indexed(const uint32_t w, const uint32_t h) : width(w), height(h), index((size_t) w * h, 0) {}
 
             void set(const int32_t x, const int32_t y, const int32_t value) {
-                index[(size_t)(((uint32_t) y % height) * width + ((uint32_t) x % width))] = (uint8_t) value;
+                index[(size_t) (((uint32_t) y % height) * width + ((uint32_t) x % width))] = (uint8_t) value;
             }
 
             int32_t get(const int32_t x, const int32_t y) const {
-                return index[(size_t)(((uint32_t) y % height) * width + ((uint32_t) x % width))];
+                return index[(size_t) (((uint32_t) y % height) * width + ((uint32_t) x % width))];
             }
         };
 
         // 'count' shades of one colour, dark to light
-        std::vector<uint32_t> ramp(const uint32_t color, const uint32_t count, const int32_t darkest = 40, const int32_t lightest = 300) {
+        std::vector<uint32_t>
+            ramp(const uint32_t color, const uint32_t count, const int32_t darkest = 40, const int32_t lightest = 300) {
             std::vector<uint32_t> colors;
 
             for (uint32_t i = 0; i < count; ++i) {
-                colors.push_back(shade(color, darkest + (lightest - darkest) * (int32_t) i / (int32_t)(count - 1)));
+                colors.push_back(shade(color, darkest + (lightest - darkest) * (int32_t) i / (int32_t) (count - 1)));
             }
 
             return colors;
@@ -65,7 +66,12 @@ namespace DemoDisc {
         //--------------------------------------------------------------------------------------------------------
         constexpr int32_t WALL_TOP = 13;
 
-        Indexed wallWithRamp(const uint32_t w, const uint32_t h, const uint32_t material, const uint32_t accent1 = 0, const uint32_t accent2 = 0) {
+        Indexed wallWithRamp(
+            const uint32_t w,
+            const uint32_t h,
+            const uint32_t material,
+            const uint32_t accent1 = 0,
+            const uint32_t accent2 = 0) {
             Indexed t(w, h);
             t.palette = ramp(material, 14);
             t.palette.push_back(accent1 ? accent1 : shade(material, 320));
@@ -88,13 +94,13 @@ namespace DemoDisc {
                     int level;
 
                     if ((inY >= brickH - 2) || (inX >= brickW - 2)) {
-                        level = 2 + jitter(x, y, seed, 1);                      // Mortar
+                        level = 2 + jitter(x, y, seed, 1);    // Mortar
                     } else if (inY == 0 || inX == 0) {
-                        level = 10;                                             // Lit top and left edges
+                        level = 10;    // Lit top and left edges
                     } else if (inY == brickH - 3 || inX == brickW - 3) {
-                        level = 5;                                              // Shadowed lower and right edges
+                        level = 5;    // Shadowed lower and right edges
                     } else {
-                        level = 7 + (int32_t)(hash((uint32_t) brick, 0, seed) % 3) + jitter(x, y, seed + 1, 1);
+                        level = 7 + (int32_t) (hash((uint32_t) brick, 0, seed) % 3) + jitter(x, y, seed + 1, 1);
                     }
 
                     t.set(x, y, clampLevel(level, WALL_TOP));
@@ -114,9 +120,13 @@ namespace DemoDisc {
                     const int grain = (int32_t) smoothNoise(x, y, 8, 128, seed) / 40 + jitter(x, y, seed + 3, 1);
                     int level = 4 + grain;
 
-                    if (bx == 0 || by == 0) { level = 11; }
-                    else if (bx == 1 || by == 1) { level = 9; }
-                    else if (bx >= 30 || by >= 30) { level = 1; }
+                    if (bx == 0 || by == 0) {
+                        level = 11;
+                    } else if (bx == 1 || by == 1) {
+                        level = 9;
+                    } else if (bx >= 30 || by >= 30) {
+                        level = 1;
+                    }
 
                     t.set(x, y, clampLevel(level, WALL_TOP));
                 }
@@ -132,18 +142,24 @@ namespace DemoDisc {
                 for (int x = 0; x < 64; ++x) {
                     const int px = x % 32;
                     const int py = y % 64;
-                    int level = 7 + (int32_t)(hash((uint32_t) y, 0, seed) % 2) + jitter(x, y, seed, 1) / 2;    // Brushed rows
+                    int level = 7 + (int32_t) (hash((uint32_t) y, 0, seed) % 2) +
+                        jitter(x, y, seed, 1) / 2;    // Brushed rows
 
-                    if (px == 0 || py == 0) { level = 12; }
-                    else if (px == 31 || py == 63) { level = 2; }
-                    else if (px == 1 || py == 1) { level = 10; }
-                    else if (px == 30 || py == 62) { level = 4; }
+                    if (px == 0 || py == 0) {
+                        level = 12;
+                    } else if (px == 31 || py == 63) {
+                        level = 2;
+                    } else if (px == 1 || py == 1) {
+                        level = 10;
+                    } else if (px == 30 || py == 62) {
+                        level = 4;
+                    }
 
                     const int rx = (px < 16) ? px - 4 : px - 27;
                     const int ry = (py < 32) ? py - 4 : py - 59;
 
                     if (rx * rx + ry * ry <= 2) {
-                        level = (rx + ry < 0) ? 14 : 3;                         // Rivets: lit above, shadow below
+                        level = (rx + ry < 0) ? 14 : 3;    // Rivets: lit above, shadow below
                     }
 
                     t.set(x, y, clampLevel(level, 14));
@@ -160,22 +176,27 @@ namespace DemoDisc {
                 for (int x = 0; x < 64; ++x) {
                     int level = 6 + jitter(x, y, seed, 1);
 
-                    if (x % 16 == 0) { level = 11; }
-                    else if (x % 16 == 15) { level = 2; }
-                    else if (y % 32 == 0) { level = 10; }
-                    else if (y % 32 == 31) { level = 3; }
+                    if (x % 16 == 0) {
+                        level = 11;
+                    } else if (x % 16 == 15) {
+                        level = 2;
+                    } else if (y % 32 == 0) {
+                        level = 10;
+                    } else if (y % 32 == 31) {
+                        level = 3;
+                    }
 
                     // A row of indicator lights in each panel, some lit
                     const int lx = x % 16;
                     const int ly = y % 32;
 
                     if (lx >= 5 && lx <= 10 && ly >= 6 && ly <= 9) {
-                        const bool bLit = hash((uint32_t)(x / 16), (uint32_t)(y / 32), seed) > 90;
+                        const bool bLit = hash((uint32_t) (x / 16), (uint32_t) (y / 32), seed) > 90;
                         level = bLit ? 14 : 15;
                     }
 
                     if (lx >= 3 && lx <= 12 && ly >= 14 && ly <= 26) {
-                        level = ((ly - 14) % 3 == 0) ? 3 : 8;                   // Vent slots
+                        level = ((ly - 14) % 3 == 0) ? 3 : 8;    // Vent slots
                     }
 
                     t.set(x, y, clampLevel(level, 15));
@@ -192,12 +213,17 @@ namespace DemoDisc {
                 for (int x = 0; x < 64; ++x) {
                     const int plank = x / 16;
                     const int grain = (int32_t) smoothNoise(x * 4, y / 2, 16, 256, seed + (uint32_t) plank) / 50;
-                    int level = 5 + grain + (int32_t)(hash((uint32_t) plank, 1, seed) % 3);
+                    int level = 5 + grain + (int32_t) (hash((uint32_t) plank, 1, seed) % 3);
 
-                    if (x % 16 == 0) { level = 1; }
-                    else if (x % 16 == 1) { level = 10; }
+                    if (x % 16 == 0) {
+                        level = 1;
+                    } else if (x % 16 == 1) {
+                        level = 10;
+                    }
 
-                    if ((y % 64 == 10 || y % 64 == 11) && (x % 16 == 8)) { level = 13; }     // Nails
+                    if ((y % 64 == 10 || y % 64 == 11) && (x % 16 == 8)) {
+                        level = 13;
+                    }    // Nails
 
                     t.set(x, y, clampLevel(level, WALL_TOP));
                 }
@@ -211,12 +237,17 @@ namespace DemoDisc {
 
             for (int y = 0; y < 64; ++y) {
                 for (int x = 0; x < 64; ++x) {
-                    const int n = (int32_t) smoothNoise(x, y, 16, 64, seed) + (int32_t) smoothNoise(x, y, 4, 64, seed + 9) / 3;
+                    const int n = (int32_t) smoothNoise(x, y, 16, 64, seed) +
+                        (int32_t) smoothNoise(x, y, 4, 64, seed + 9) / 3;
                     const int vein = std::abs((n % 64) - 32);
                     int level = (vein < 3) ? 4 : 9 + n / 100;
 
-                    if (x == 0 || y == 0) { level = 12; }
-                    if (x == 63 || y == 63) { level = 3; }
+                    if (x == 0 || y == 0) {
+                        level = 12;
+                    }
+                    if (x == 63 || y == 63) {
+                        level = 3;
+                    }
 
                     t.set(x, y, clampLevel(level, WALL_TOP));
                 }
@@ -235,7 +266,7 @@ namespace DemoDisc {
                     int level = profile[px];
 
                     if (y % 64 >= 28 && y % 64 <= 33) {
-                        level = (y % 64 == 28) ? 13 : ((y % 64 == 33) ? 2 : level - 2);     // Pipe collars
+                        level = (y % 64 == 28) ? 13 : ((y % 64 == 33) ? 2 : level - 2);    // Pipe collars
                     }
 
                     level += jitter(x, y, seed, 1) / 2;
@@ -253,13 +284,19 @@ namespace DemoDisc {
                 for (int x = 0; x < 64; ++x) {
                     int level = 7 + jitter(x, y, seed, 1);
 
-                    if (x < 4 || x >= 60) { level = (x == 0 || x == 60) ? 11 : 4; }                  // Frame
-                    else if (y % 32 == 0) { level = 10; }
-                    else if (y % 32 == 31) { level = 3; }
-                    else if (x == 31 || x == 32) { level = (x == 31) ? 2 : 10; }                    // The two leaves meet
+                    if (x < 4 || x >= 60) {
+                        level = (x == 0 || x == 60) ? 11 : 4;
+                    }    // Frame
+                    else if (y % 32 == 0) {
+                        level = 10;
+                    } else if (y % 32 == 31) {
+                        level = 3;
+                    } else if (x == 31 || x == 32) {
+                        level = (x == 31) ? 2 : 10;
+                    }    // The two leaves meet
 
                     if (y >= 104 && y < 120 && x >= 4 && x < 60) {
-                        level = (((x + y) / 8) % 2) ? 14 : 15;                                      // Warning stripes
+                        level = (((x + y) / 8) % 2) ? 14 : 15;    // Warning stripes
                     }
 
                     t.set(x, y, clampLevel(level, 15));
@@ -277,8 +314,11 @@ namespace DemoDisc {
                 for (int x = 0; x < 64; ++x) {
                     int level = 6 + jitter(x, y, seed, 1);
 
-                    if (x % 32 == 0 || y % 64 == 0) { level = 11; }
-                    else if (x % 32 == 31 || y % 64 == 63) { level = 2; }
+                    if (x % 32 == 0 || y % 64 == 0) {
+                        level = 11;
+                    } else if (x % 32 == 31 || y % 64 == 63) {
+                        level = 2;
+                    }
 
                     // The switch box with its lever and lamp
                     if (x >= 20 && x < 44 && y >= 40 && y < 88) {
@@ -306,7 +346,7 @@ namespace DemoDisc {
             Indexed t(256, 128);
 
             for (uint32_t i = 0; i < 10; ++i) {
-                t.palette.push_back(mix(zenith, horizon, (int32_t)(i * 256 / 9)));
+                t.palette.push_back(mix(zenith, horizon, (int32_t) (i * 256 / 9)));
             }
 
             for (uint32_t i = 0; i < 6; ++i) {
@@ -321,8 +361,11 @@ namespace DemoDisc {
                 for (int y = 0; y < 128; ++y) {
                     int level = std::min(9, y * 10 / 100 + jitter(x, y, seed + 7, 1) * ((y % 3) == 0));
 
-                    if (y >= near) { level = 10 + std::min(2, (y - near) / 8); }
-                    else if (y >= far) { level = 13 + std::min(2, (y - far) / 10); }
+                    if (y >= near) {
+                        level = 10 + std::min(2, (y - near) / 8);
+                    } else if (y >= far) {
+                        level = 13 + std::min(2, (y - far) / 10);
+                    }
 
                     t.set(x, y, std::clamp(level, 0, 15));
                 }
@@ -350,8 +393,11 @@ namespace DemoDisc {
                     const bool bDark = ((x / 16) + (y / 16)) & 1;
                     int level = (bDark ? 12 : 18) + jitter(x, y, seed, 2);
 
-                    if (x % 16 == 0 || y % 16 == 0) { level = 6; }
-                    else if (x % 16 == 1 || y % 16 == 1) { level += 5; }
+                    if (x % 16 == 0 || y % 16 == 0) {
+                        level = 6;
+                    } else if (x % 16 == 1 || y % 16 == 1) {
+                        level += 5;
+                    }
 
                     t.set(x, y, clampLevel(level, FLAT_TOP));
                 }
@@ -367,10 +413,14 @@ namespace DemoDisc {
                 for (int x = 0; x < 64; ++x) {
                     const int gx = x % 8;
                     const int gy = y % 8;
-                    int level = 3;                                              // The dark below
+                    int level = 3;    // The dark below
 
-                    if (gx < 2 || gy < 2) { level = 20 + (gx == 0 || gy == 0) * 6 + jitter(x, y, seed, 2); }
-                    if (x % 32 == 0 || y % 32 == 0) { level = 28; }
+                    if (gx < 2 || gy < 2) {
+                        level = 20 + (gx == 0 || gy == 0) * 6 + jitter(x, y, seed, 2);
+                    }
+                    if (x % 32 == 0 || y % 32 == 0) {
+                        level = 28;
+                    }
 
                     t.set(x, y, clampLevel(level, FLAT_TOP));
                 }
@@ -384,10 +434,13 @@ namespace DemoDisc {
 
             for (int y = 0; y < 64; ++y) {
                 for (int x = 0; x < 64; ++x) {
-                    const int n = (int32_t) smoothNoise(x, y, 16, 64, seed) / 2 + (int32_t) smoothNoise(x, y, 4, 64, seed + 1) / 3;
+                    const int n = (int32_t) smoothNoise(x, y, 16, 64, seed) / 2 +
+                        (int32_t) smoothNoise(x, y, 4, 64, seed + 1) / 3;
                     int level = 6 + n / 12 + jitter(x, y, seed + 2, 2);
 
-                    if (std::abs((int32_t) smoothNoise(x, y, 8, 64, seed + 3) - 128) < 6) { level = 3; }     // Cracks
+                    if (std::abs((int32_t) smoothNoise(x, y, 8, 64, seed + 3) - 128) < 6) {
+                        level = 3;
+                    }    // Cracks
 
                     t.set(x, y, clampLevel(level, FLAT_TOP));
                 }
@@ -410,9 +463,16 @@ namespace DemoDisc {
                     const int dx = std::max(std::abs(x - 32) - 12, 0);
                     const int dy = std::max(std::abs(y - 32) - 12, 0);
 
-                    if (std::abs(x - 32) < 14 && std::abs(y - 32) < 14) { level = (std::abs(x - 32) >= 12 || std::abs(y - 32) >= 12) ? 4 : 24 + 7 - std::max(std::abs(x - 32), std::abs(y - 32)) * 7 / 12; }
-                    else if (dx + dy < 6) { level = 18; }
-                    if (x % 32 == 0 || y % 32 == 0) { level = 6; }
+                    if (std::abs(x - 32) < 14 && std::abs(y - 32) < 14) {
+                        level = (std::abs(x - 32) >= 12 || std::abs(y - 32) >= 12)
+                            ? 4
+                            : 24 + 7 - std::max(std::abs(x - 32), std::abs(y - 32)) * 7 / 12;
+                    } else if (dx + dy < 6) {
+                        level = 18;
+                    }
+                    if (x % 32 == 0 || y % 32 == 0) {
+                        level = 6;
+                    }
 
                     t.set(x, y, std::clamp(level, 0, FLAT_TOP));
                 }
@@ -428,10 +488,14 @@ namespace DemoDisc {
                 for (int x = 0; x < 64; ++x) {
                     const int board = y / 8;
                     const int grain = (int32_t) smoothNoise(x / 2, y * 4, 16, 256, seed + (uint32_t) board) / 24;
-                    int level = 8 + grain + (int32_t)(hash((uint32_t) board, 3, seed) % 4);
+                    int level = 8 + grain + (int32_t) (hash((uint32_t) board, 3, seed) % 4);
 
-                    if (y % 8 == 0) { level = 4; }
-                    if ((x + board * 24) % 64 == 0) { level = 5; }
+                    if (y % 8 == 0) {
+                        level = 4;
+                    }
+                    if ((x + board * 24) % 64 == 0) {
+                        level = 5;
+                    }
 
                     t.set(x, y, clampLevel(level, FLAT_TOP));
                 }
@@ -450,7 +514,9 @@ namespace DemoDisc {
                     const int wy = ((cy % 8) + 8) % 8 - 4;
                     int level = 14 + jitter(x, y, seed, 1);
 
-                    if (std::abs(cx) + std::abs(wy) <= 2) { level = (cx + wy < 0) ? 26 : 8; }
+                    if (std::abs(cx) + std::abs(wy) <= 2) {
+                        level = (cx + wy < 0) ? 26 : 8;
+                    }
 
                     t.set(x, y, clampLevel(level, FLAT_TOP));
                 }
@@ -485,7 +551,7 @@ namespace DemoDisc {
         // Resource encoding
         //--------------------------------------------------------------------------------------------------------
         uint16_t paletteEntry(const uint32_t argb) {
-            return (uint16_t)(0x8000u | CelEncoder::toRgb555(argb));
+            return (uint16_t) (0x8000u | CelEncoder::toRgb555(argb));
         }
 
         Bytes encodeWall(const Indexed& t) {
@@ -505,7 +571,7 @@ namespace DemoDisc {
             }
 
             for (size_t i = 0; i < columnMajor.size(); i += 2) {
-                appendU8(out, (uint32_t)((columnMajor[i] << 4) | columnMajor[i + 1]));
+                appendU8(out, (uint32_t) ((columnMajor[i] << 4) | columnMajor[i + 1]));
             }
 
             return out;
@@ -526,33 +592,49 @@ namespace DemoDisc {
         std::vector<Indexed> makeWalls() {
             const uint32_t materials[] = {
                 rgb(150, 70, 50), rgb(120, 110, 100), rgb(90, 100, 120), rgb(140, 120, 80),
-                rgb(80, 110, 80), rgb(130, 80, 110), rgb(100, 90, 80), rgb(160, 140, 120),
+                rgb(80, 110, 80), rgb(130, 80, 110),  rgb(100, 90, 80),  rgb(160, 140, 120),
             };
 
             std::vector<Indexed> walls;
-            for (uint32_t i = 0; i < 8; ++i) { walls.push_back(bricks(materials[i], 100 + i)); }                         // 0-7
-            for (uint32_t i = 0; i < 8; ++i) { walls.push_back(stoneBlocks(materials[(i + 1) % 8], 200 + i)); }          // 8-15
-            for (uint32_t i = 0; i < 8; ++i) { walls.push_back(metalPanels(materials[(i + 2) % 8], 300 + i)); }          // 16-23
-            for (uint32_t i = 0; i < 6; ++i) {                                                                          // 24-29
+            for (uint32_t i = 0; i < 8; ++i) {
+                walls.push_back(bricks(materials[i], 100 + i));
+            }    // 0-7
+            for (uint32_t i = 0; i < 8; ++i) {
+                walls.push_back(stoneBlocks(materials[(i + 1) % 8], 200 + i));
+            }    // 8-15
+            for (uint32_t i = 0; i < 8; ++i) {
+                walls.push_back(metalPanels(materials[(i + 2) % 8], 300 + i));
+            }                                     // 16-23
+            for (uint32_t i = 0; i < 6; ++i) {    // 24-29
                 const uint32_t lights[] = { rgb(80, 200, 255), rgb(255, 200, 60), rgb(120, 255, 120) };
                 walls.push_back(techPanel(rgb(90, 95, 105), lights[i % 3], 400 + i));
             }
 
-            walls.push_back(sky(rgb(20, 40, 110), rgb(150, 180, 220), rgb(40, 60, 45), 500));                          // 30: sky 1
-            walls.push_back(sky(rgb(40, 20, 60), rgb(240, 140, 60), rgb(50, 35, 40), 501));                            // 31: sky 2
-            walls.push_back(sky(rgb(60, 0, 0), rgb(250, 90, 30), rgb(40, 20, 15), 502));                                // 32: sky 3
+            walls.push_back(sky(rgb(20, 40, 110), rgb(150, 180, 220), rgb(40, 60, 45), 500));    // 30: sky 1
+            walls.push_back(sky(rgb(40, 20, 60), rgb(240, 140, 60), rgb(50, 35, 40), 501));      // 31: sky 2
+            walls.push_back(sky(rgb(60, 0, 0), rgb(250, 90, 30), rgb(40, 20, 15), 502));         // 32: sky 3
 
-            for (uint32_t i = 0; i < 6; ++i) { walls.push_back(woodPlanks(materials[(i * 3) % 8], 600 + i)); }           // 33-38
-            for (uint32_t i = 0; i < 5; ++i) { walls.push_back(switchPanel(materials[(i + 2) % 8], false, 700 + i)); }   // 39-43: off
-            for (uint32_t i = 0; i < 5; ++i) { walls.push_back(switchPanel(materials[(i + 2) % 8], true, 700 + i)); }    // 44-48: on
-            for (uint32_t i = 0; i < 8; ++i) {                                                                          // 49-56
+            for (uint32_t i = 0; i < 6; ++i) {
+                walls.push_back(woodPlanks(materials[(i * 3) % 8], 600 + i));
+            }    // 33-38
+            for (uint32_t i = 0; i < 5; ++i) {
+                walls.push_back(switchPanel(materials[(i + 2) % 8], false, 700 + i));
+            }    // 39-43: off
+            for (uint32_t i = 0; i < 5; ++i) {
+                walls.push_back(switchPanel(materials[(i + 2) % 8], true, 700 + i));
+            }                                     // 44-48: on
+            for (uint32_t i = 0; i < 8; ++i) {    // 49-56
                 const uint32_t stripes[] = { rgb(240, 200, 30), rgb(40, 90, 230), rgb(220, 40, 30), rgb(240, 200, 30) };
                 walls.push_back(door(materials[(i + 2) % 8], stripes[i % 4], 800 + i));
             }
-            for (uint32_t i = 0; i < 8; ++i) { walls.push_back(marble(materials[(i + 5) % 8], 900 + i)); }               // 57-64
-            for (uint32_t i = 0; i < 7; ++i) { walls.push_back(pipes(materials[(i + 3) % 8], 1000 + i)); }               // 65-71
-            walls.push_back(switchPanel(rgb(90, 95, 105), false, 1100));                                                 // 72: off
-            walls.push_back(switchPanel(rgb(90, 95, 105), true, 1100));                                                  // 73: on
+            for (uint32_t i = 0; i < 8; ++i) {
+                walls.push_back(marble(materials[(i + 5) % 8], 900 + i));
+            }    // 57-64
+            for (uint32_t i = 0; i < 7; ++i) {
+                walls.push_back(pipes(materials[(i + 3) % 8], 1000 + i));
+            }                                                               // 65-71
+            walls.push_back(switchPanel(rgb(90, 95, 105), false, 1100));    // 72: off
+            walls.push_back(switchPanel(rgb(90, 95, 105), true, 1100));     // 73: on
             return walls;
         }
 
@@ -563,29 +645,48 @@ namespace DemoDisc {
             const uint32_t lava[2] = { rgb(90, 10, 0), rgb(255, 220, 80) };
 
             std::vector<Indexed> flats;
-            flats.push_back(floorTiles(rgb(130, 120, 110), 1));                 // 0
-            flats.push_back(floorTiles(rgb(90, 100, 130), 2));                  // 1
-            flats.push_back(grate(rgb(120, 120, 130), 3));                      // 2
-            flats.push_back(rock(rgb(120, 100, 80), 4));                        // 3
-            for (uint32_t f = 0; f < 3; ++f) { flats.push_back(liquid(water[0], water[1], f, 5)); }      // 4-6: water
+            flats.push_back(floorTiles(rgb(130, 120, 110), 1));    // 0
+            flats.push_back(floorTiles(rgb(90, 100, 130), 2));     // 1
+            flats.push_back(grate(rgb(120, 120, 130), 3));         // 2
+            flats.push_back(rock(rgb(120, 100, 80), 4));           // 3
+            for (uint32_t f = 0; f < 3; ++f) {
+                flats.push_back(liquid(water[0], water[1], f, 5));
+            }    // 4-6: water
 
-            const uint32_t materials[] = { rgb(140, 110, 80), rgb(100, 100, 110), rgb(120, 90, 70), rgb(90, 110, 90), rgb(150, 130, 110), rgb(110, 80, 90) };
+            const uint32_t materials[] = { rgb(140, 110, 80), rgb(100, 100, 110), rgb(120, 90, 70),
+                                           rgb(90, 110, 90),  rgb(150, 130, 110), rgb(110, 80, 90) };
 
-            for (uint32_t i = 7; i < 33; ++i) {                                 // 7-32
+            for (uint32_t i = 7; i < 33; ++i) {    // 7-32
                 const uint32_t m = materials[i % 6];
 
                 switch (i % 6) {
-                    case 0:  flats.push_back(floorTiles(m, i)); break;
-                    case 1:  flats.push_back(ceilingLight(m, rgb(255, 240, 200), i)); break;
-                    case 2:  flats.push_back(rock(m, i)); break;
-                    case 3:  flats.push_back(diamondPlate(m, i)); break;
-                    case 4:  flats.push_back(woodFloor(m, i)); break;
-                    default: flats.push_back(grate(m, i)); break;
+                    case 0:
+                        flats.push_back(floorTiles(m, i));
+                        break;
+                    case 1:
+                        flats.push_back(ceilingLight(m, rgb(255, 240, 200), i));
+                        break;
+                    case 2:
+                        flats.push_back(rock(m, i));
+                        break;
+                    case 3:
+                        flats.push_back(diamondPlate(m, i));
+                        break;
+                    case 4:
+                        flats.push_back(woodFloor(m, i));
+                        break;
+                    default:
+                        flats.push_back(grate(m, i));
+                        break;
                 }
             }
 
-            for (uint32_t f = 0; f < 4; ++f) { flats.push_back(liquid(slime[0], slime[1], f, 33)); }      // 33-36: slime
-            for (uint32_t f = 0; f < 4; ++f) { flats.push_back(liquid(lava[0], lava[1], f, 37)); }        // 37-40: lava
+            for (uint32_t f = 0; f < 4; ++f) {
+                flats.push_back(liquid(slime[0], slime[1], f, 33));
+            }    // 33-36: slime
+            for (uint32_t f = 0; f < 4; ++f) {
+                flats.push_back(liquid(lava[0], lava[1], f, 37));
+            }    // 37-40: lava
             return flats;
         }
     }

@@ -24,13 +24,19 @@ namespace DemoDisc {
         constexpr int32_t CENTRE_X = 160;
 
         struct Frame {
-            Image   image;
+            Image image;
             int32_t offsetX;
             int32_t offsetY;
         };
 
         // A vertical cylinder: lit in the middle, dark at the sides
-        void drawCylinder(Image& image, const int32_t x, const int32_t y, const int32_t w, const int32_t h, const uint32_t color) {
+        void drawCylinder(
+            Image& image,
+            const int32_t x,
+            const int32_t y,
+            const int32_t w,
+            const int32_t h,
+            const uint32_t color) {
             for (int32_t i = 0; i < w; ++i) {
                 const int32_t edge = std::abs(2 * i - w + 1) * 150 / std::max(w, 1);
                 fillRect(image, x + i, y, 1, h, shade(color, 300 - edge - ((i < w / 3) ? 0 : 30)));
@@ -39,13 +45,13 @@ namespace DemoDisc {
 
         // A weapon held at the bottom centre: a body, barrels on top, a recoil that pushes it down
         struct GunLook {
-            int32_t     bodyW;
-            int32_t     barrelW;
-            int32_t     barrelH;
-            int32_t     numBarrels;
-            uint32_t    body;
-            uint32_t    barrel;
-            uint32_t    trim;
+            int32_t bodyW;
+            int32_t barrelW;
+            int32_t barrelH;
+            int32_t numBarrels;
+            uint32_t body;
+            uint32_t barrel;
+            uint32_t trim;
         };
 
         Frame gunFrame(const GunLook& look, const int32_t recoil, const uint32_t variant) {
@@ -90,7 +96,9 @@ namespace DemoDisc {
                     const int32_t dx = x - c;
                     const int32_t dy = y - c;
                     const int32_t d = integerSqrt(dx * dx + dy * dy);
-                    const int32_t reach = c - 2 - (int32_t)(hash((uint32_t)(dx + 64) / 3, (uint32_t)(dy + 64) / 3, seed) % (uint32_t) std::max(2, c / 3));
+                    const int32_t reach = c - 2 -
+                        (int32_t) (hash((uint32_t) (dx + 64) / 3, (uint32_t) (dy + 64) / 3, seed) %
+                                   (uint32_t) std::max(2, c / 3));
 
                     if (d <= reach) {
                         setPixel(image, x, y, mix(hot, cool, d * 256 / std::max(reach, 1)));
@@ -125,7 +133,7 @@ namespace DemoDisc {
             const uint32_t metal = rgb(170, 170, 180);
             fillRect(image, 26, 0, 12, 50, metal);
 
-            for (int32_t y = (int32_t)(variant % 2) * 3; y < 50; y += 6) {
+            for (int32_t y = (int32_t) (variant % 2) * 3; y < 50; y += 6) {
                 fillRect(image, 22, y, 4, 3, rgb(90, 90, 100));
                 fillRect(image, 38, y + 3, 4, 3, rgb(90, 90, 100));
             }
@@ -139,8 +147,10 @@ namespace DemoDisc {
             std::vector<Bytes> images;
 
             for (const Frame& frame : frames) {
-                const Bytes picture = CelEncoder::makeResourceImage(CelEncoder::encode(frame.image, { 16, false, true }));
-                images.push_back(CelEncoder::withOffsetHeader((int16_t) frame.offsetX, (int16_t) frame.offsetY, picture));
+                const Bytes picture = CelEncoder::makeResourceImage(
+                    CelEncoder::encode(frame.image, { 16, false, true }));
+                images.push_back(
+                    CelEncoder::withOffsetHeader((int16_t) frame.offsetX, (int16_t) frame.offsetY, picture));
             }
 
             return CelEncoder::makeImageArray(images);
@@ -165,16 +175,40 @@ namespace DemoDisc {
         // Frame lists in the order of the frame numbers the weapon states name
         const std::pair<uint32_t, std::vector<Frame>> ARRAYS[] = {
             { rSPR_BIGFISTS, { fistFrame(0), fistFrame(1), fistFrame(2), fistFrame(3) } },
-            { rSPR_BIGPISTOL, { gunFrame(pistol, 0, 0), gunFrame(pistol, 8, 1), gunFrame(pistol, 4, 0), flashFrame(28, 1, FLASH_HOT, FLASH_COOL) } },
-            { rSPR_BIGSHOTGUN, {
-                gunFrame(shotgun, 0, 0), gunFrame(shotgun, 10, 1), gunFrame(shotgun, 16, 2), gunFrame(shotgun, 10, 3),
-                flashFrame(40, 2, FLASH_HOT, FLASH_COOL), flashFrame(30, 3, FLASH_HOT, FLASH_COOL) } },
-            { rSPR_BIGCHAINGUN, { gunFrame(chaingun, 0, 0), gunFrame(chaingun, 3, 1), flashFrame(34, 4, FLASH_HOT, FLASH_COOL), flashFrame(30, 5, FLASH_HOT, FLASH_COOL) } },
-            { rSPR_BIGROCKET, {
-                gunFrame(launcher, 0, 0), gunFrame(launcher, 6, 1), flashFrame(30, 6, FLASH_HOT, FLASH_COOL), flashFrame(40, 7, FLASH_HOT, FLASH_COOL),
-                flashFrame(46, 8, FLASH_HOT, FLASH_COOL), flashFrame(36, 9, FLASH_HOT, FLASH_COOL) } },
-            { rSPR_BIGPLASMA, { gunFrame(plasma, 0, 0), gunFrame(plasma, 6, 1), flashFrame(36, 10, PLASMA_HOT, PLASMA_COOL), flashFrame(30, 11, PLASMA_HOT, PLASMA_COOL) } },
-            { rSPR_BIGBFG, { gunFrame(bfg, 0, 0), gunFrame(bfg, 8, 1), flashFrame(44, 12, BFG_HOT, BFG_COOL), flashFrame(56, 13, BFG_HOT, BFG_COOL) } },
+            { rSPR_BIGPISTOL,
+              { gunFrame(pistol, 0, 0),
+                gunFrame(pistol, 8, 1),
+                gunFrame(pistol, 4, 0),
+                flashFrame(28, 1, FLASH_HOT, FLASH_COOL) } },
+            { rSPR_BIGSHOTGUN,
+              { gunFrame(shotgun, 0, 0),
+                gunFrame(shotgun, 10, 1),
+                gunFrame(shotgun, 16, 2),
+                gunFrame(shotgun, 10, 3),
+                flashFrame(40, 2, FLASH_HOT, FLASH_COOL),
+                flashFrame(30, 3, FLASH_HOT, FLASH_COOL) } },
+            { rSPR_BIGCHAINGUN,
+              { gunFrame(chaingun, 0, 0),
+                gunFrame(chaingun, 3, 1),
+                flashFrame(34, 4, FLASH_HOT, FLASH_COOL),
+                flashFrame(30, 5, FLASH_HOT, FLASH_COOL) } },
+            { rSPR_BIGROCKET,
+              { gunFrame(launcher, 0, 0),
+                gunFrame(launcher, 6, 1),
+                flashFrame(30, 6, FLASH_HOT, FLASH_COOL),
+                flashFrame(40, 7, FLASH_HOT, FLASH_COOL),
+                flashFrame(46, 8, FLASH_HOT, FLASH_COOL),
+                flashFrame(36, 9, FLASH_HOT, FLASH_COOL) } },
+            { rSPR_BIGPLASMA,
+              { gunFrame(plasma, 0, 0),
+                gunFrame(plasma, 6, 1),
+                flashFrame(36, 10, PLASMA_HOT, PLASMA_COOL),
+                flashFrame(30, 11, PLASMA_HOT, PLASMA_COOL) } },
+            { rSPR_BIGBFG,
+              { gunFrame(bfg, 0, 0),
+                gunFrame(bfg, 8, 1),
+                flashFrame(44, 12, BFG_HOT, BFG_COOL),
+                flashFrame(56, 13, BFG_HOT, BFG_COOL) } },
             { rSPR_BIGCHAINSAW, { sawFrame(0, 0), sawFrame(1, 3), sawFrame(0, 0), sawFrame(1, -3) } },
         };
 
@@ -205,7 +239,8 @@ namespace DemoDisc {
                         color = shade(color, 150);
                     }
 
-                    const bool bNearView = (x >= viewX - 2) && (x < viewX + view.w + 2) && (y >= viewY - 2) && (y < viewY + view.h + 2);
+                    const bool bNearView = (x >= viewX - 2) && (x < viewX + view.w + 2) && (y >= viewY - 2) &&
+                        (y < viewY + view.h + 2);
 
                     if (bNearView) {
                         color = ((x < viewX) || (y < viewY)) ? shade(color, 90) : shade(color, 330);
@@ -215,7 +250,10 @@ namespace DemoDisc {
                 }
             }
 
-            content.rez.add(rBACKGROUNDMASK + size, TYPE_CEL, CelEncoder::makeResourceImage(CelEncoder::encode(image, { 16, false, true })));
+            content.rez.add(
+                rBACKGROUNDMASK + size,
+                TYPE_CEL,
+                CelEncoder::makeResourceImage(CelEncoder::encode(image, { 16, false, true })));
         }
     }
 }

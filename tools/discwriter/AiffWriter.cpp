@@ -18,7 +18,7 @@ namespace AiffWriter {
         }
 
         int16_t sdx2Step(const int8_t byte, const int16_t previous) noexcept {
-            return (int16_t)(uint16_t)(uint32_t) sdx2Unwrapped(byte, previous);
+            return (int16_t) (uint16_t) (uint32_t) sdx2Unwrapped(byte, previous);
         }
 
         void appendChunk(Bytes& out, const char (&id)[5], const Bytes& body) {
@@ -27,7 +27,7 @@ namespace AiffWriter {
             appendBytes(out, body);
 
             if (body.size() & 1) {
-                out.push_back(0);   // Chunks start on even offsets
+                out.push_back(0);    // Chunks start on even offsets
             }
         }
 
@@ -56,8 +56,8 @@ namespace AiffWriter {
             --exponent;
         }
 
-        appendU16(out, (uint32_t)(16383 + exponent));
-        appendU32(out, (uint32_t)(mantissa >> 32));
+        appendU16(out, (uint32_t) (16383 + exponent));
+        appendU32(out, (uint32_t) (mantissa >> 32));
         appendU32(out, (uint32_t) mantissa);
     }
 
@@ -95,7 +95,8 @@ namespace AiffWriter {
             };
 
             for (const int32_t step : { (int32_t) samples[i], (int32_t) samples[i] - previous[ch] }) {
-                const int32_t estimate = (int32_t) std::lround(std::copysign(std::sqrt(std::abs(step) / 2.0), (double) step));
+                const int32_t estimate = (int32_t) std::lround(
+                    std::copysign(std::sqrt(std::abs(step) / 2.0), (double) step));
 
                 for (int32_t candidate = estimate - 3; candidate <= estimate + 3; ++candidate) {
                     consider(candidate);
@@ -138,7 +139,7 @@ namespace AiffWriter {
         if (sound.samples.size() % sound.numChannels != 0)
             throw DiscWriter::WriterError("the sample count is not a multiple of the channel count");
 
-        const uint32_t numFrames = (uint32_t)(sound.samples.size() / sound.numChannels);
+        const uint32_t numFrames = (uint32_t) (sound.samples.size() / sound.numChannels);
 
         Bytes soundData;
 
@@ -152,9 +153,9 @@ namespace AiffWriter {
                     if ((sample < -128) || (sample > 127))
                         throw DiscWriter::WriterError("an 8-bit sample is out of range");
 
-                    appendU8(soundData, (uint32_t)(uint16_t) sample);
+                    appendU8(soundData, (uint32_t) (uint16_t) sample);
                 } else {
-                    appendU16(soundData, (uint32_t)(uint16_t) sample);
+                    appendU16(soundData, (uint32_t) (uint16_t) sample);
                 }
             }
         }
@@ -178,8 +179,8 @@ namespace AiffWriter {
         }
 
         Bytes ssnd;
-        appendU32(ssnd, 0);     // Offset
-        appendU32(ssnd, 0);     // Block size
+        appendU32(ssnd, 0);    // Offset
+        appendU32(ssnd, 0);    // Block size
         appendBytes(ssnd, soundData);
 
         Bytes form;

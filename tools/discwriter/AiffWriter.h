@@ -8,16 +8,16 @@ namespace AiffWriter {
     using DiscWriter::Bytes;
 
     enum class FileFormat {
-        AIFF,           // Plain AIFF, big-endian PCM
-        AIFC_NONE,      // AIFF-C, uncompressed
-        AIFC_SDX2,      // AIFF-C, 2:1 square-root-delta compressed 16-bit samples
+        AIFF,         // Plain AIFF, big-endian PCM
+        AIFC_NONE,    // AIFF-C, uncompressed
+        AIFC_SDX2,    // AIFF-C, 2:1 square-root-delta compressed 16-bit samples
     };
 
     struct Sound {
-        uint32_t                sampleRate = 22050;
-        uint16_t                numChannels = 1;        // 1 or 2
-        uint16_t                bitDepth = 16;          // 8 or 16 (SDX2: 16)
-        std::vector<int16_t>    samples;                // Interleaved by channel; 8-bit sounds hold -128..127
+        uint32_t sampleRate = 22050;
+        uint16_t numChannels = 1;        // 1 or 2
+        uint16_t bitDepth = 16;          // 8 or 16 (SDX2: 16)
+        std::vector<int16_t> samples;    // Interleaved by channel; 8-bit sounds hold -128..127
     };
 
     // Throws WriterError for sounds the format cannot hold

@@ -7,7 +7,9 @@
 namespace DiscWriter {
     namespace {
         struct FileCloser {
-            void operator()(std::FILE* const pFile) const noexcept { std::fclose(pFile); }
+            void operator()(std::FILE* const pFile) const noexcept {
+                std::fclose(pFile);
+            }
         };
 
         using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
@@ -18,14 +20,14 @@ namespace DiscWriter {
     }
 
     void appendU16(Bytes& out, const uint32_t value) {
-        out.push_back((uint8_t)(value >> 8));
+        out.push_back((uint8_t) (value >> 8));
         out.push_back((uint8_t) value);
     }
 
     void appendU32(Bytes& out, const uint32_t value) {
-        out.push_back((uint8_t)(value >> 24));
-        out.push_back((uint8_t)(value >> 16));
-        out.push_back((uint8_t)(value >> 8));
+        out.push_back((uint8_t) (value >> 24));
+        out.push_back((uint8_t) (value >> 16));
+        out.push_back((uint8_t) (value >> 8));
         out.push_back((uint8_t) value);
     }
 
@@ -49,15 +51,15 @@ namespace DiscWriter {
 
     void putU16(Bytes& out, const size_t offset, const uint32_t value) {
         out.at(offset + 1);
-        out[offset] = (uint8_t)(value >> 8);
+        out[offset] = (uint8_t) (value >> 8);
         out[offset + 1] = (uint8_t) value;
     }
 
     void putU32(Bytes& out, const size_t offset, const uint32_t value) {
         out.at(offset + 3);
-        out[offset] = (uint8_t)(value >> 24);
-        out[offset + 1] = (uint8_t)(value >> 16);
-        out[offset + 2] = (uint8_t)(value >> 8);
+        out[offset] = (uint8_t) (value >> 24);
+        out[offset + 1] = (uint8_t) (value >> 16);
+        out[offset + 2] = (uint8_t) (value >> 8);
         out[offset + 3] = (uint8_t) value;
     }
 
@@ -90,7 +92,8 @@ namespace DiscWriter {
         if (!pFile)
             throw WriterError("cannot create '" + path + "'");
 
-        const bool bWritten = bytes.empty() || (std::fwrite(bytes.data(), 1, bytes.size(), pFile.get()) == bytes.size());
+        const bool bWritten = bytes.empty() ||
+            (std::fwrite(bytes.data(), 1, bytes.size(), pFile.get()) == bytes.size());
         const bool bClosed = (std::fclose(pFile.release()) == 0);
 
         if ((!bWritten) || (!bClosed))

@@ -17,8 +17,8 @@ namespace CdSectorWriter {
 
         struct Tables {
             std::array<uint32_t, 256> edc{};
-            std::array<uint8_t, 256> gfTimes2{};        // x -> x * alpha in GF(2^8), field polynomial 0x11D
-            std::array<uint8_t, 256> gfDivide3{};       // x -> x / (alpha + 1)
+            std::array<uint8_t, 256> gfTimes2{};     // x -> x * alpha in GF(2^8), field polynomial 0x11D
+            std::array<uint8_t, 256> gfDivide3{};    // x -> x / (alpha + 1)
 
             Tables() noexcept {
                 for (uint32_t i = 0; i < 256; ++i) {
@@ -42,7 +42,7 @@ namespace CdSectorWriter {
         }
 
         uint8_t toBcd(const uint32_t value) noexcept {
-            return (uint8_t)(((value / 10) << 4) | (value % 10));
+            return (uint8_t) (((value / 10) << 4) | (value % 10));
         }
 
         // The parity bytes of one family of RS(n, n - 2) codewords over the 2340 bytes from the header on.
@@ -56,11 +56,10 @@ namespace CdSectorWriter {
             const uint32_t wordsPerCodeword,
             const uint32_t startStepInWords,
             const uint32_t strideInWords,
-            const uint32_t parityOffset
-        ) noexcept {
+            const uint32_t parityOffset) noexcept {
             const Tables& t = tables();
             const uint8_t* const pData = pSector + HEADER_OFFSET;
-            const uint32_t wrapBytes = numCodewords * wordsPerCodeword;     // Only the Q diagonals reach it
+            const uint32_t wrapBytes = numCodewords * wordsPerCodeword;    // Only the Q diagonals reach it
 
             for (uint32_t codeword = 0; codeword < numCodewords; ++codeword) {
                 uint32_t byteIdx = (codeword >> 1) * startStepInWords * 2 + (codeword & 1);
@@ -93,9 +92,9 @@ namespace CdSectorWriter {
 
         void writeEdc(uint8_t* const pDest, const uint32_t edc) noexcept {
             pDest[0] = (uint8_t) edc;
-            pDest[1] = (uint8_t)(edc >> 8);
-            pDest[2] = (uint8_t)(edc >> 16);
-            pDest[3] = (uint8_t)(edc >> 24);
+            pDest[1] = (uint8_t) (edc >> 8);
+            pDest[2] = (uint8_t) (edc >> 16);
+            pDest[3] = (uint8_t) (edc >> 24);
         }
     }
 
@@ -114,7 +113,11 @@ namespace CdSectorWriter {
         return crc;
     }
 
-    void makeSector(const SectorMode mode, const uint32_t sectorIndex, const uint8_t* const pUserData, uint8_t* const pSectorOut) noexcept {
+    void makeSector(
+        const SectorMode mode,
+        const uint32_t sectorIndex,
+        const uint8_t* const pUserData,
+        uint8_t* const pSectorOut) noexcept {
         std::memset(pSectorOut, 0, RAW_SECTOR_SIZE);
         std::memcpy(pSectorOut, SYNC_PATTERN, sizeof(SYNC_PATTERN));
 
@@ -130,11 +133,11 @@ namespace CdSectorWriter {
                 writeEdc(pSectorOut + 2064, computeEdc(pSectorOut, 2064));
                 // Bytes 2068-2075 stay zero
                 computeEccAndEdcArea(pSectorOut);
-            }   break;
+            } break;
 
             case SectorMode::MODE2_FORMLESS: {
                 std::memcpy(pSectorOut + 16, pUserData, 2336);
-            }   break;
+            } break;
 
             case SectorMode::MODE2_FORM1: {
                 std::memcpy(pSectorOut + 16, FORM1_SUBHEADER, 4);
@@ -148,7 +151,7 @@ namespace CdSectorWriter {
                 std::memset(pSectorOut + 12, 0, 4);
                 computeEccAndEdcArea(pSectorOut);
                 std::memcpy(pSectorOut + 12, header, 4);
-            }   break;
+            } break;
         }
     }
 

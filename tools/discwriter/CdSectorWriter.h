@@ -9,9 +9,9 @@ namespace CdSectorWriter {
     using DiscWriter::Bytes;
 
     enum class SectorMode {
-        MODE1,              // 2048 user bytes, EDC and ECC
-        MODE2_FORMLESS,     // 2336 user bytes from byte 16, no error correction
-        MODE2_FORM1,        // 8-byte subheader, 2048 user bytes, EDC and ECC
+        MODE1,             // 2048 user bytes, EDC and ECC
+        MODE2_FORMLESS,    // 2336 user bytes from byte 16, no error correction
+        MODE2_FORM1,       // 8-byte subheader, 2048 user bytes, EDC and ECC
     };
 
     constexpr uint32_t RAW_SECTOR_SIZE = 2352;

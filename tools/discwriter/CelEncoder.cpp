@@ -14,7 +14,7 @@ namespace CelEncoder {
         constexpr uint32_t PACKET_TRANSPARENT = 2;
         constexpr uint32_t PACKET_REPEAT = 3;
         constexpr uint32_t MAX_PACKET_PIXELS = 64;
-        constexpr uint32_t PACKET_HEADER_BITS = 8;       // 2-bit type and 6-bit count - 1
+        constexpr uint32_t PACKET_HEADER_BITS = 8;    // 2-bit type and 6-bit count - 1
         constexpr uint32_t END_PACKET_BITS = 2;
 
         // Pixel value meaning 'transparent' while encoding (real values are 16-bit)
@@ -31,7 +31,7 @@ namespace CelEncoder {
                     }
 
                     if ((value >> i) & 1) {
-                        mOut.back() |= (uint8_t)(0x80 >> (mNumBits % 8));
+                        mOut.back() |= (uint8_t) (0x80 >> (mNumBits % 8));
                     }
 
                     ++mNumBits;
@@ -39,18 +39,24 @@ namespace CelEncoder {
             }
 
         private:
-            Bytes&      mOut;
-            uint64_t    mNumBits = 0;
+            Bytes& mOut;
+            uint64_t mNumBits = 0;
         };
 
         uint32_t bppMode(const uint32_t bitsPerPixel) {
             switch (bitsPerPixel) {
-                case 1:  return 1;
-                case 2:  return 2;
-                case 4:  return 3;
-                case 6:  return 4;
-                case 8:  return 5;
-                case 16: return 6;
+                case 1:
+                    return 1;
+                case 2:
+                    return 2;
+                case 4:
+                    return 3;
+                case 6:
+                    return 4;
+                case 8:
+                    return 5;
+                case 16:
+                    return 6;
             }
 
             throw DiscWriter::WriterError("unsupported bits per pixel: " + std::to_string(bitsPerPixel));
@@ -69,7 +75,7 @@ namespace CelEncoder {
 
             for (const int shift : { 10, 5, 0 }) {
                 const int d = (int) channel(a, shift) - (int) channel(b, shift);
-                sum += (uint32_t)(d * d);
+                sum += (uint32_t) (d * d);
             }
 
             return sum;
@@ -113,7 +119,9 @@ namespace CelEncoder {
                 });
 
                 uint64_t total = 0;
-                for (const auto& entry : box) { total += entry.second; }
+                for (const auto& entry : box) {
+                    total += entry.second;
+                }
 
                 size_t split = 1;
                 uint64_t running = box[0].second;
@@ -140,11 +148,8 @@ namespace CelEncoder {
                     total += count;
                 }
 
-                palette.push_back((uint16_t)(
-                    (((sums[0] + total / 2) / total) << 10) |
-                    (((sums[1] + total / 2) / total) << 5) |
-                    ((sums[2] + total / 2) / total)
-                ));
+                palette.push_back((
+                    uint16_t) ((((sums[0] + total / 2) / total) << 10) | (((sums[1] + total / 2) / total) << 5) | ((sums[2] + total / 2) / total)));
             }
 
             return palette;
@@ -230,7 +235,7 @@ namespace CelEncoder {
                 if (isOpaque(image.pixels[i])) {
                     values[i] = indexOfColor[toRgb555(image.pixels[i])];
                 } else if (bTransparentAsBlack) {
-                    values[i] = 0;      // Black is palette entry 0 in this case
+                    values[i] = 0;    // Black is palette entry 0 in this case
                 }
             }
 
@@ -240,7 +245,11 @@ namespace CelEncoder {
 
         // One packed row: the shortest packet sequence, found by dynamic programming over the row
         void encodePackedRow(const uint32_t* const pRow, const uint32_t width, const uint32_t bpp, Bytes& out) {
-            struct Choice { uint32_t cost; uint32_t type; uint32_t count; };
+            struct Choice {
+                uint32_t cost;
+                uint32_t type;
+                uint32_t count;
+            };
             std::vector<Choice> best(width + 1, Choice{ 0, PACKET_END, 0 });
 
             for (uint32_t x = width; x-- > 0;) {
@@ -255,7 +264,9 @@ namespace CelEncoder {
 
                 if (pRow[x] == TRANSPARENT) {
                     uint32_t run = 1;
-                    while ((x + run < width) && (pRow[x + run] == TRANSPARENT)) { ++run; }
+                    while ((x + run < width) && (pRow[x + run] == TRANSPARENT)) {
+                        ++run;
+                    }
 
                     if (x + run == width) {
                         choice = Choice{ END_PACKET_BITS, PACKET_END, run };
@@ -266,10 +277,15 @@ namespace CelEncoder {
                     }
                 } else {
                     uint32_t sameRun = 1;
-                    while ((x + sameRun < width) && (sameRun < MAX_PACKET_PIXELS) && (pRow[x + sameRun] == pRow[x])) { ++sameRun; }
+                    while ((x + sameRun < width) && (sameRun < MAX_PACKET_PIXELS) && (pRow[x + sameRun] == pRow[x])) {
+                        ++sameRun;
+                    }
 
                     uint32_t opaqueRun = 1;
-                    while ((x + opaqueRun < width) && (opaqueRun < MAX_PACKET_PIXELS) && (pRow[x + opaqueRun] != TRANSPARENT)) { ++opaqueRun; }
+                    while ((x + opaqueRun < width) && (opaqueRun < MAX_PACKET_PIXELS) &&
+                           (pRow[x + opaqueRun] != TRANSPARENT)) {
+                        ++opaqueRun;
+                    }
 
                     // On equal cost the first candidate stays: longer packets, and LITERAL before REPEAT
                     for (uint32_t n = opaqueRun; n >= 1; --n) {
@@ -291,7 +307,8 @@ namespace CelEncoder {
             const uint32_t maxRowHeader = (bpp >= 8) ? 1023 : 255;
 
             if (rowHeader > maxRowHeader)
-                throw DiscWriter::WriterError("a packed row needs " + std::to_string(rowBytes) + " bytes, more than the format can skip");
+                throw DiscWriter::WriterError(
+                    "a packed row needs " + std::to_string(rowBytes) + " bytes, more than the format can skip");
 
             const size_t rowStart = out.size();
             BitWriter bits(out);
@@ -339,7 +356,7 @@ namespace CelEncoder {
 
     uint16_t toRgb555(const uint32_t argb) noexcept {
         const auto to5 = [](const uint32_t c8) { return (c8 * 31 + 127) / 255; };
-        return (uint16_t)((to5((argb >> 16) & 0xFF) << 10) | (to5((argb >> 8) & 0xFF) << 5) | to5(argb & 0xFF));
+        return (uint16_t) ((to5((argb >> 16) & 0xFF) << 10) | (to5((argb >> 8) & 0xFF) << 5) | to5(argb & 0xFF));
     }
 
     EncodedCel encode(const RgbaImage& image, const Options& options) {
@@ -349,7 +366,9 @@ namespace CelEncoder {
             throw DiscWriter::WriterError("16 bits per pixel is for uncoded cels; coded cels use 1, 2, 4, 6 or 8");
 
         if ((image.width == 0) || (image.height == 0) || (image.width > 2048) || (image.height > 1024))
-            throw DiscWriter::WriterError("a cel is 1 to 2048 pixels wide and 1 to 1024 high, not " + std::to_string(image.width) + " x " + std::to_string(image.height));
+            throw DiscWriter::WriterError(
+                "a cel is 1 to 2048 pixels wide and 1 to 1024 high, not " + std::to_string(image.width) + " x " +
+                std::to_string(image.height));
 
         if (image.pixels.size() != (size_t) image.width * image.height)
             throw DiscWriter::WriterError("the image has the wrong number of pixels");
@@ -378,21 +397,21 @@ namespace CelEncoder {
 
     Bytes makeControlBlock(const EncodedCel& cel, const uint32_t sourcePtr, const uint32_t plutPtr) {
         Bytes ccb;
-        appendU32(ccb, cel.bPacked ? CCB_FLAG_PACKED : 0);      // flags
-        appendU32(ccb, 0);                                      // nextPtr
+        appendU32(ccb, cel.bPacked ? CCB_FLAG_PACKED : 0);    // flags
+        appendU32(ccb, 0);                                    // nextPtr
         appendU32(ccb, sourcePtr);
         appendU32(ccb, plutPtr);
-        appendU32(ccb, 0);                                      // xPos
-        appendU32(ccb, 0);                                      // yPos
-        appendU32(ccb, 0x00100000);                             // hdx: one pixel per column (12.20)
-        appendU32(ccb, 0);                                      // hdy
-        appendU32(ccb, 0);                                      // vdx
-        appendU32(ccb, 0x00010000);                             // vdy: one pixel per row (16.16)
-        appendU32(ccb, 0);                                      // hddx
-        appendU32(ccb, 0);                                      // hddy
-        appendU32(ccb, 0x1F001F00);                             // pixc: plain source colour
-        appendU32(ccb, bppMode(cel.bitsPerPixel) | ((cel.height - 1) << 6));     // pre0
-        appendU32(ccb, cel.width - 1);                          // pre1
+        appendU32(ccb, 0);                                                      // xPos
+        appendU32(ccb, 0);                                                      // yPos
+        appendU32(ccb, 0x00100000);                                             // hdx: one pixel per column (12.20)
+        appendU32(ccb, 0);                                                      // hdy
+        appendU32(ccb, 0);                                                      // vdx
+        appendU32(ccb, 0x00010000);                                             // vdy: one pixel per row (16.16)
+        appendU32(ccb, 0);                                                      // hddx
+        appendU32(ccb, 0);                                                      // hddy
+        appendU32(ccb, 0x1F001F00);                                             // pixc: plain source colour
+        appendU32(ccb, bppMode(cel.bitsPerPixel) | ((cel.height - 1) << 6));    // pre0
+        appendU32(ccb, cel.width - 1);                                          // pre1
         appendU32(ccb, cel.width);
         appendU32(ccb, cel.height);
         return ccb;
@@ -402,11 +421,11 @@ namespace CelEncoder {
         Bytes out;
         appendFourCC(out, "CCB ");
         appendU32(out, 8 + 4 + CCB_SIZE);
-        appendU32(out, 0);      // Version
+        appendU32(out, 0);    // Version
         appendBytes(out, makeControlBlock(cel, 0, 0));
 
         if (cel.bCoded) {
-            const uint32_t numEntries = (uint32_t)(cel.plut.size() + 1) / 2 * 2;
+            const uint32_t numEntries = (uint32_t) (cel.plut.size() + 1) / 2 * 2;
             appendFourCC(out, "PLUT");
             appendU32(out, 12 + 2 * numEntries);
             appendU32(out, numEntries);

@@ -12,25 +12,25 @@ namespace CelEncoder {
 
     // 0xAARRGGBB pixels, row-major, top row first. Alpha below 128 is transparent.
     struct RgbaImage {
-        uint32_t                width = 0;
-        uint32_t                height = 0;
-        std::vector<uint32_t>   pixels;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        std::vector<uint32_t> pixels;
     };
 
     struct Options {
-        uint32_t    bitsPerPixel = 8;       // Coded: 1, 2, 4, 6 or 8; uncoded: 16
-        bool        bCoded = true;          // Pixels are PLUT indexes (else direct 1-5-5-5 colour)
-        bool        bPacked = true;
+        uint32_t bitsPerPixel = 8;    // Coded: 1, 2, 4, 6 or 8; uncoded: 16
+        bool bCoded = true;           // Pixels are PLUT indexes (else direct 1-5-5-5 colour)
+        bool bPacked = true;
     };
 
     struct EncodedCel {
-        uint32_t                width = 0;
-        uint32_t                height = 0;
-        uint32_t                bitsPerPixel = 0;
-        bool                    bCoded = false;
-        bool                    bPacked = false;
-        std::vector<uint16_t>   plut;               // Coded cels only
-        Bytes                   pixelData;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        uint32_t bitsPerPixel = 0;
+        bool bCoded = false;
+        bool bPacked = false;
+        std::vector<uint16_t> plut;    // Coded cels only
+        Bytes pixelData;
     };
 
     constexpr uint32_t CCB_SIZE = 68;

@@ -22,7 +22,7 @@ namespace MapCompiler {
         const int64_t originY = minY - 8;
         const int64_t width = (maxX - originX) / BLOCK_SIZE + 1;
         const int64_t height = (maxY - originY) / BLOCK_SIZE + 1;
-        std::vector<std::vector<uint32_t>> blockLines((size_t)(width * height));
+        std::vector<std::vector<uint32_t>> blockLines((size_t) (width * height));
 
         for (uint32_t lineNum = 0; lineNum < level.lines.size(); ++lineNum) {
             const Point& a = level.points[level.lines[lineNum].v1];
@@ -38,17 +38,19 @@ namespace MapCompiler {
                     const int64_t x1 = originX + bx * BLOCK_SIZE, x2 = x1 + BLOCK_SIZE;
                     const int64_t y1 = originY + by * BLOCK_SIZE, y2 = y1 + BLOCK_SIZE;
 
-                    if ((std::max(a.x, b.x) < x1) || (std::min(a.x, b.x) > x2) || (std::max(a.y, b.y) < y1) || (std::min(a.y, b.y) > y2))
+                    if ((std::max(a.x, b.x) < x1) || (std::min(a.x, b.x) > x2) || (std::max(a.y, b.y) < y1) ||
+                        (std::min(a.y, b.y) > y2))
                         continue;
 
-                    const int64_t s[4] = {
-                        cross(a, b, { x1, y1 }), cross(a, b, { x2, y1 }), cross(a, b, { x1, y2 }), cross(a, b, { x2, y2 })
-                    };
+                    const int64_t s[4] = { cross(a, b, { x1, y1 }),
+                                           cross(a, b, { x2, y1 }),
+                                           cross(a, b, { x1, y2 }),
+                                           cross(a, b, { x2, y2 }) };
                     const bool bAllPositive = (s[0] > 0) && (s[1] > 0) && (s[2] > 0) && (s[3] > 0);
                     const bool bAllNegative = (s[0] < 0) && (s[1] < 0) && (s[2] < 0) && (s[3] < 0);
 
                     if (!(bAllPositive || bAllNegative)) {
-                        blockLines[(size_t)(by * width + bx)].push_back(lineNum);
+                        blockLines[(size_t) (by * width + bx)].push_back(lineNum);
                     }
                 }
             }
@@ -102,7 +104,7 @@ namespace MapCompiler {
             for (uint32_t s2 = 0; s2 < numSectors; ++s2) {
                 if (findGroup(s1) != findGroup(s2)) {
                     const size_t bit = (size_t) s1 * numSectors + s2;
-                    out[bit / 8] |= (uint8_t)(1u << (bit & 7));
+                    out[bit / 8] |= (uint8_t) (1u << (bit & 7));
                 }
             }
         }

@@ -32,18 +32,22 @@ namespace MapCompiler {
                 (void) root;
             }
 
-            std::vector<FixedPoint>     mVertexes;
-            std::vector<BspSeg>         mOutSegs;
-            std::vector<SubsectorRec>   mSubsectors;
-            std::vector<NodeRec>        mNodes;
+            std::vector<FixedPoint> mVertexes;
+            std::vector<BspSeg> mOutSegs;
+            std::vector<SubsectorRec> mSubsectors;
+            std::vector<NodeRec> mNodes;
 
         private:
             [[noreturn]] void fail(const std::string& message) const {
                 throw MapSourceError(mFileName + ": " + message);
             }
 
-            static double vx(const FixedPoint& p) noexcept { return p.x / 65536.0; }
-            static double vy(const FixedPoint& p) noexcept { return p.y / 65536.0; }
+            static double vx(const FixedPoint& p) noexcept {
+                return p.x / 65536.0;
+            }
+            static double vy(const FixedPoint& p) noexcept {
+                return p.y / 65536.0;
+            }
 
             Partition partitionOf(const BspSeg& seg) const noexcept {
                 const LineDef& line = mLevel.lines[seg.line];
@@ -52,8 +56,8 @@ namespace MapCompiler {
                 Partition p = {};
                 p.x = (double) a.x;
                 p.y = (double) a.y;
-                p.dx = (double)(b.x - a.x);
-                p.dy = (double)(b.y - a.y);
+                p.dx = (double) (b.x - a.x);
+                p.dy = (double) (b.y - a.y);
                 p.len = std::sqrt(p.dx * p.dx + p.dy * p.dy);
                 p.fx = (int32_t) toFixed(a.x);
                 p.fy = (int32_t) toFixed(a.y);
@@ -67,7 +71,11 @@ namespace MapCompiler {
                 return ((vx(v) - p.x) * p.dy - (vy(v) - p.y) * p.dx) / p.len;
             }
 
-            enum class SegSide { FRONT, BACK, SPLIT };
+            enum class SegSide {
+                FRONT,
+                BACK,
+                SPLIT
+            };
 
             SegSide classify(const Partition& p, const BspSeg& seg, double& d1, double& d2) const noexcept {
                 d1 = distance(p, mVertexes[seg.v1]);
@@ -106,7 +114,11 @@ namespace MapCompiler {
                 return true;
             }
 
-            void split(const Partition& p, const std::vector<BspSeg>& segs, std::vector<BspSeg>& front, std::vector<BspSeg>& back) {
+            void split(
+                const Partition& p,
+                const std::vector<BspSeg>& segs,
+                std::vector<BspSeg>& front,
+                std::vector<BspSeg>& back) {
                 for (const BspSeg& seg : segs) {
                     double d1, d2;
                     const SegSide side = classify(p, seg, d1, d2);
@@ -170,7 +182,7 @@ namespace MapCompiler {
                     }
 
                     if ((numFront == numSplits) || (numBack == numSplits))
-                        continue;   // Everything on one side: no progress
+                        continue;    // Everything on one side: no progress
 
                     const int64_t score = std::abs(numFront - numBack) + 8 * numSplits;
 
@@ -190,7 +202,8 @@ namespace MapCompiler {
             uint32_t makeSubsector(const std::vector<BspSeg>& segs, Box& box) {
                 for (const BspSeg& seg : segs) {
                     if (sectorOf(seg) != sectorOf(segs[0])) {
-                        fail("the map could not be cut into convex areas of one sector each (is a sector outline open or overlapping?)");
+                        fail("the map could not be cut into convex areas of one sector each (is a sector outline open "
+                             "or overlapping?)");
                     }
 
                     box.add(mVertexes[seg.v1]);
@@ -203,7 +216,7 @@ namespace MapCompiler {
 
                 mSubsectors.push_back({ (uint32_t) segs.size(), (uint32_t) mOutSegs.size() });
                 mOutSegs.insert(mOutSegs.end(), segs.begin(), segs.end());
-                return (uint32_t)(mSubsectors.size() - 1) | NODE_CHILD_IS_SUBSECTOR;
+                return (uint32_t) (mSubsectors.size() - 1) | NODE_CHILD_IS_SUBSECTOR;
             }
 
             uint32_t makeNode(const Partition& p, std::vector<BspSeg>&& segs, Box& box) {
@@ -242,7 +255,7 @@ namespace MapCompiler {
                     }
 
                     Partition p = {};
-                    p.fx = (int32_t)(((int64_t) whole.left + whole.right) / 2);
+                    p.fx = (int32_t) (((int64_t) whole.left + whole.right) / 2);
                     p.fy = whole.bottom;
                     p.fdx = 0;
                     p.fdy = 65536;
@@ -263,14 +276,17 @@ namespace MapCompiler {
                 return makeNode(p, std::move(segs), box);
             }
 
-            std::string     mFileName;
-            const Level&    mLevel;
+            std::string mFileName;
+            const Level& mLevel;
         };
     }
 
     Bsp buildBsp(const std::string& fileName, const Level& level) {
         BspBuilder builder(fileName, level);
         builder.build();
-        return { std::move(builder.mVertexes), std::move(builder.mOutSegs), std::move(builder.mSubsectors), std::move(builder.mNodes) };
+        return { std::move(builder.mVertexes),
+                 std::move(builder.mOutSegs),
+                 std::move(builder.mSubsectors),
+                 std::move(builder.mNodes) };
     }
 }

@@ -18,15 +18,15 @@ namespace MapCompiler {
     };
 
     struct BspSeg {
-        uint32_t    v1;
-        uint32_t    v2;
-        uint32_t    line;
-        uint32_t    side;
+        uint32_t v1;
+        uint32_t v2;
+        uint32_t line;
+        uint32_t side;
     };
 
     struct Partition {
         double x, y, dx, dy, len;
-        int32_t fx, fy, fdx, fdy;       // The same as Fixed, written to the node
+        int32_t fx, fy, fdx, fdy;    // The same as Fixed, written to the node
     };
 
     struct Box {
@@ -51,21 +51,21 @@ namespace MapCompiler {
     };
 
     struct NodeRec {
-        Partition   partition;
-        Box         boxes[2];
-        uint32_t    children[2];
+        Partition partition;
+        Box boxes[2];
+        uint32_t children[2];
     };
 
     struct SubsectorRec {
-        uint32_t    numSegs;
-        uint32_t    firstSeg;
+        uint32_t numSegs;
+        uint32_t firstSeg;
     };
 
     struct Bsp {
-        std::vector<FixedPoint>     vertexes;       // The level's corners first, then the cut points
-        std::vector<BspSeg>         segs;           // In subsector order
-        std::vector<SubsectorRec>   subsectors;
-        std::vector<NodeRec>        nodes;
+        std::vector<FixedPoint> vertexes;    // The level's corners first, then the cut points
+        std::vector<BspSeg> segs;            // In subsector order
+        std::vector<SubsectorRec> subsectors;
+        std::vector<NodeRec> nodes;
     };
 
     // A level that cannot be cut into convex areas throws MapSourceError

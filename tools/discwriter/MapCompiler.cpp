@@ -10,10 +10,10 @@
 #include <sstream>
 
 namespace MapCompiler {
-    const char* const MAP_RESOURCE_FILE_NAMES[NUM_MAP_RESOURCES] = {
-        "things.bin", "lines.bin", "sides.bin", "vertexes.bin", "segs.bin",
-        "subsectors.bin", "sectors.bin", "nodes.bin", "reject.bin", "blockmap.bin"
-    };
+    const char* const MAP_RESOURCE_FILE_NAMES[NUM_MAP_RESOURCES] = { "things.bin",   "lines.bin", "sides.bin",
+                                                                     "vertexes.bin", "segs.bin",  "subsectors.bin",
+                                                                     "sectors.bin",  "nodes.bin", "reject.bin",
+                                                                     "blockmap.bin" };
 
 
     bool compile(
@@ -21,8 +21,7 @@ namespace MapCompiler {
         const std::string& fileName,
         const TextureNames& names,
         CompiledMap& out,
-        std::string& error
-    ) noexcept {
+        std::string& error) noexcept {
         try {
             out = CompiledMap();
             const Source source = parseSource(text, fileName, names);
@@ -41,7 +40,11 @@ namespace MapCompiler {
         return false;
     }
 
-    bool compileFile(const std::filesystem::path& path, const TextureNames& names, CompiledMap& out, std::string& error) noexcept {
+    bool compileFile(
+        const std::filesystem::path& path,
+        const TextureNames& names,
+        CompiledMap& out,
+        std::string& error) noexcept {
         try {
             std::ifstream file(path, std::ios::binary);
 
@@ -66,7 +69,8 @@ namespace MapCompiler {
             for (uint32_t i = 0; i < NUM_MAP_RESOURCES; ++i) {
                 const std::filesystem::path path = dir / MAP_RESOURCE_FILE_NAMES[i];
                 std::ofstream file(path, std::ios::binary | std::ios::trunc);
-                file.write(reinterpret_cast<const char*>(map.resources[i].data()), (std::streamsize) map.resources[i].size());
+                file.write(
+                    reinterpret_cast<const char*>(map.resources[i].data()), (std::streamsize) map.resources[i].size());
 
                 if (!file) {
                     error = path.string() + ": cannot write the file";
@@ -81,4 +85,3 @@ namespace MapCompiler {
         }
     }
 }
-

@@ -37,27 +37,27 @@
 // becomes a two-sided line; a corner that lies on another sector's edge splits that edge.
 namespace MapCompiler {
     struct TextureNames {
-        std::map<std::string, uint32_t>     walls;
-        std::map<std::string, uint32_t>     flats;
+        std::map<std::string, uint32_t> walls;
+        std::map<std::string, uint32_t> flats;
     };
 
     // Wall texture number written for "no texture"
     static constexpr uint32_t NO_TEXTURE = UINT32_MAX;
 
     struct SourcePoint {
-        int64_t     x;
-        int64_t     y;
+        int64_t x;
+        int64_t y;
     };
 
     // The sectors of a source as outlines, for checking a compiled map against its source
     struct SourceSector {
-        std::string                             name;
-        std::vector<std::vector<SourcePoint>>   loops;      // Each closed, without the repeated corner
-        bool contains(double x, double y) const noexcept;   // Even-odd rule over all outlines
+        std::string name;
+        std::vector<std::vector<SourcePoint>> loops;         // Each closed, without the repeated corner
+        bool contains(double x, double y) const noexcept;    // Even-odd rule over all outlines
     };
 
     struct SourceMap {
-        std::vector<SourceSector>   sectors;
+        std::vector<SourceSector> sectors;
         int32_t sectorAt(double x, double y) const noexcept;    // -1 when outside every sector
     };
 
@@ -67,8 +67,8 @@ namespace MapCompiler {
     extern const char* const MAP_RESOURCE_FILE_NAMES[NUM_MAP_RESOURCES];
 
     struct CompiledMap {
-        std::vector<uint8_t>    resources[NUM_MAP_RESOURCES];
-        SourceMap               source;
+        std::vector<uint8_t> resources[NUM_MAP_RESOURCES];
+        SourceMap source;
     };
 
     // A problem in a map source: the message names the file, the line and the problem
@@ -82,10 +82,13 @@ namespace MapCompiler {
         const std::string& fileName,
         const TextureNames& names,
         CompiledMap& out,
-        std::string& error
-    ) noexcept;
+        std::string& error) noexcept;
 
-    bool compileFile(const std::filesystem::path& path, const TextureNames& names, CompiledMap& out, std::string& error) noexcept;
+    bool compileFile(
+        const std::filesystem::path& path,
+        const TextureNames& names,
+        CompiledMap& out,
+        std::string& error) noexcept;
 
     // Serves a compiled map to the level loader, whatever map number is asked for:
     //   MapCompiler::CompiledMapSource source(compiledMap);

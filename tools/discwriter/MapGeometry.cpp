@@ -13,8 +13,25 @@ namespace MapCompiler {
         // itself (manual doors, exits, scrolling walls), and numbers the game does not know do nothing.
         bool specialNeedsTag(const uint32_t special) {
             switch (special) {
-                case 0: case 1: case 11: case 26: case 27: case 28: case 31: case 32: case 33: case 34:
-                case 48: case 51: case 52: case 99: case 100: case 105: case 106: case 107: case 108:
+                case 0:
+                case 1:
+                case 11:
+                case 26:
+                case 27:
+                case 28:
+                case 31:
+                case 32:
+                case 33:
+                case 34:
+                case 48:
+                case 51:
+                case 52:
+                case 99:
+                case 100:
+                case 105:
+                case 106:
+                case 107:
+                case 108:
                     return false;
                 default:
                     return (special <= 108) && (special != 78) && (special != 85);
@@ -22,18 +39,20 @@ namespace MapCompiler {
         }
 
         struct EdgeUse {
-            uint32_t        sector;
-            uint32_t        a;              // Vertex indexes in the outline's order
-            uint32_t        b;
-            EdgeSettings    settings;
-            int             lineNum;
-            bool            bInteriorOnRight;
+            uint32_t sector;
+            uint32_t a;    // Vertex indexes in the outline's order
+            uint32_t b;
+            EdgeSettings settings;
+            int lineNum;
+            bool bInteriorOnRight;
         };
 
         class Builder {
         public:
             Builder(const std::string& fileName, const Source& source, const SourceMap& sourceMap)
-                : mFileName(fileName), mSource(source), mSourceMap(sourceMap) {}
+                : mFileName(fileName)
+                , mSource(source)
+                , mSourceMap(sourceMap) {}
 
             [[noreturn]] void fail(const int lineNum, const std::string& message) const {
                 throw MapSourceError(mFileName + ":" + std::to_string(lineNum) + ": " + message);
@@ -72,8 +91,8 @@ namespace MapCompiler {
             }
 
             bool isInteriorOnRight(const uint32_t sector, const Point& a, const Point& b) const {
-                const double mx = (double)(a.x + b.x) * 0.5, my = (double)(a.y + b.y) * 0.5;
-                const double dx = (double)(b.x - a.x), dy = (double)(b.y - a.y);
+                const double mx = (double) (a.x + b.x) * 0.5, my = (double) (a.y + b.y) * 0.5;
+                const double dx = (double) (b.x - a.x), dy = (double) (b.y - a.y);
                 const double len = std::sqrt(dx * dx + dy * dy);
                 const double probe = 1.0 / 4096.0;
                 return mSourceMap.sectors[sector].contains(mx + dy / len * probe, my - dx / len * probe);
@@ -114,7 +133,8 @@ namespace MapCompiler {
                                 use.b = cut.second;
                                 use.settings = corner.edge;
                                 use.lineNum = corner.lineNum;
-                                use.bInteriorOnRight = isInteriorOnRight(sectorNum, mLevel.points[use.a], mLevel.points[use.b]);
+                                use.bInteriorOnRight =
+                                    isInteriorOnRight(sectorNum, mLevel.points[use.a], mLevel.points[use.b]);
                                 mEdgeUses.push_back(use);
                                 from = cut.second;
                             }
@@ -137,32 +157,40 @@ namespace MapCompiler {
                         const Point& d = mLevel.points[e2.b];
 
                         if ((std::max(a.x, b.x) <= std::min(c.x, d.x)) || (std::max(c.x, d.x) <= std::min(a.x, b.x)) ||
-                            (std::max(a.y, b.y) <= std::min(c.y, d.y)) || (std::max(c.y, d.y) <= std::min(a.y, b.y)))
-                        {
+                            (std::max(a.y, b.y) <= std::min(c.y, d.y)) || (std::max(c.y, d.y) <= std::min(a.y, b.y))) {
                             continue;
                         }
 
                         const int64_t o1 = cross(a, b, c), o2 = cross(a, b, d);
                         const int64_t o3 = cross(c, d, a), o4 = cross(c, d, b);
 
-                        if ((((o1 < 0) && (o2 > 0)) || ((o1 > 0) && (o2 < 0))) && (((o3 < 0) && (o4 > 0)) || ((o3 > 0) && (o4 < 0)))) {
+                        if ((((o1 < 0) && (o2 > 0)) || ((o1 > 0) && (o2 < 0))) &&
+                            (((o3 < 0) && (o4 > 0)) || ((o3 > 0) && (o4 < 0)))) {
                             if (e1.sector == e2.sector) {
-                                fail(e2.lineNum, "the outline of sector " + sectorName(e1.sector) + " crosses itself (line " + std::to_string(e1.lineNum) + ")");
+                                fail(
+                                    e2.lineNum,
+                                    "the outline of sector " + sectorName(e1.sector) + " crosses itself (line " +
+                                        std::to_string(e1.lineNum) + ")");
                             }
 
                             fail(
                                 e2.lineNum,
-                                "overlapping sectors: an edge of sector " + sectorName(e2.sector) + " crosses an edge of sector " +
-                                sectorName(e1.sector) + " (line " + std::to_string(e1.lineNum) + ")"
-                            );
+                                "overlapping sectors: an edge of sector " + sectorName(e2.sector) +
+                                    " crosses an edge of sector " + sectorName(e1.sector) + " (line " +
+                                    std::to_string(e1.lineNum) + ")");
                         }
                     }
                 }
             }
 
-            uint32_t resolveTexture(const std::optional<uint32_t>& explicitTex, const std::optional<uint32_t>& edgeWall, const uint32_t sector) const {
-                if (explicitTex) return *explicitTex;
-                if (edgeWall) return *edgeWall;
+            uint32_t resolveTexture(
+                const std::optional<uint32_t>& explicitTex,
+                const std::optional<uint32_t>& edgeWall,
+                const uint32_t sector) const {
+                if (explicitTex)
+                    return *explicitTex;
+                if (edgeWall)
+                    return *edgeWall;
                 return *mSource.sectors[sector].settings.wall;
             }
 
@@ -184,7 +212,8 @@ namespace MapCompiler {
 
                 for (const auto& key : edgeOrder) {
                     const std::vector<uint32_t>& uses = usesByEdge[key];
-                    const std::string where = pointText(mLevel.points[key.first]) + " to " + pointText(mLevel.points[key.second]);
+                    const std::string where = pointText(mLevel.points[key.first]) + " to " +
+                        pointText(mLevel.points[key.second]);
 
                     if (uses.size() > 2) {
                         const EdgeUse& third = mEdgeUses[uses[2]];
@@ -196,7 +225,9 @@ namespace MapCompiler {
 
                     if (pBack) {
                         if (pFront->sector == pBack->sector) {
-                            fail(pBack->lineNum, "sector " + sectorName(pBack->sector) + " uses the edge " + where + " twice");
+                            fail(
+                                pBack->lineNum,
+                                "sector " + sectorName(pBack->sector) + " uses the edge " + where + " twice");
                         }
 
                         // Which side of the edge (taken from key.first to key.second) each sector lies on
@@ -206,9 +237,8 @@ namespace MapCompiler {
                         if (bFrontRight == bBackRight) {
                             fail(
                                 pBack->lineNum,
-                                "overlapping sectors: sectors " + sectorName(pFront->sector) + " and " + sectorName(pBack->sector) +
-                                " lie on the same side of the edge " + where
-                            );
+                                "overlapping sectors: sectors " + sectorName(pFront->sector) + " and " +
+                                    sectorName(pBack->sector) + " lie on the same side of the edge " + where);
                         }
 
                         if (pFront->settings.bFront && pBack->settings.bFront) {
@@ -224,18 +254,26 @@ namespace MapCompiler {
                         }
 
                         if (pFront->settings.bBack || pBack->settings.bFront) {
-                            fail(pBack->lineNum, "the sectors of the edge " + where + " disagree about its front and back");
+                            fail(
+                                pBack->lineNum,
+                                "the sectors of the edge " + where + " disagree about its front and back");
                         }
 
-                        if (pFront->settings.special && pBack->settings.special && (pFront->settings.special != pBack->settings.special)) {
-                            fail(pBack->lineNum, "the two sectors of the edge " + where + " give it different specials");
+                        if (pFront->settings.special && pBack->settings.special &&
+                            (pFront->settings.special != pBack->settings.special)) {
+                            fail(
+                                pBack->lineNum, "the two sectors of the edge " + where + " give it different specials");
                         }
 
-                        if (pFront->settings.tag && pBack->settings.tag && (pFront->settings.tag != pBack->settings.tag)) {
+                        if (pFront->settings.tag && pBack->settings.tag &&
+                            (pFront->settings.tag != pBack->settings.tag)) {
                             fail(pBack->lineNum, "the two sectors of the edge " + where + " give it different tags");
                         }
                     } else if (pFront->settings.bFront || pFront->settings.bBack) {
-                        fail(pFront->lineNum, std::string(pFront->settings.bFront ? "'front'" : "'back'") + " on the edge " + where + ", which only one sector uses");
+                        fail(
+                            pFront->lineNum,
+                            std::string(pFront->settings.bFront ? "'front'" : "'back'") + " on the edge " + where +
+                                ", which only one sector uses");
                     }
 
                     LineDef line = {};
@@ -249,16 +287,17 @@ namespace MapCompiler {
                         line.v2 = pFront->a;
                     }
 
-                    line.flags = pFront->settings.flags | (pBack ? pBack->settings.flags | LINE_FLAG_TWOSIDED : LINE_FLAG_BLOCKING);
-                    line.special = pFront->settings.special ? pFront->settings.special : (pBack ? pBack->settings.special : 0);
+                    line.flags = pFront->settings.flags |
+                        (pBack ? pBack->settings.flags | LINE_FLAG_TWOSIDED : LINE_FLAG_BLOCKING);
+                    line.special = pFront->settings.special ? pFront->settings.special
+                                                            : (pBack ? pBack->settings.special : 0);
                     line.tag = pFront->settings.tag ? pFront->settings.tag : (pBack ? pBack->settings.tag : 0);
                     // A special that acts on tagged sectors would act on every untagged sector with tag 0
                     if ((line.tag == 0) && specialNeedsTag(line.special)) {
                         fail(
                             pFront->lineNum,
                             "the line from " + where + " has special " + std::to_string(line.special) +
-                            ", which acts on the sectors of its tag, but no tag"
-                        );
+                                ", which acts on the sectors of its tag, but no tag");
                     }
 
                     line.sides[0] = addSide(*pFront, pBack != nullptr);
@@ -294,8 +333,8 @@ namespace MapCompiler {
                 for (const EdgeUse& use : mEdgeUses) {
                     const Point& a = mLevel.points[use.a];
                     const Point& b = mLevel.points[use.b];
-                    const double mx = (double)(a.x + b.x) * 0.5, my = (double)(a.y + b.y) * 0.5;
-                    const double dx = (double)(b.x - a.x), dy = (double)(b.y - a.y);
+                    const double mx = (double) (a.x + b.x) * 0.5, my = (double) (a.y + b.y) * 0.5;
+                    const double dx = (double) (b.x - a.x), dy = (double) (b.y - a.y);
                     const double len = std::sqrt(dx * dx + dy * dy);
                     const double probe = (use.bInteriorOnRight ? 1.0 : -1.0) / 4096.0;
                     const double px = mx + dy / len * probe, py = my - dx / len * probe;
@@ -304,20 +343,20 @@ namespace MapCompiler {
                         if ((other != use.sector) && mSourceMap.sectors[other].contains(px, py)) {
                             fail(
                                 use.lineNum,
-                                "overlapping sectors: sector " + sectorName(use.sector) + " lies inside sector " + sectorName(other) +
-                                " (give " + sectorName(other) + " a matching 'loop' outline to cut it out)"
-                            );
+                                "overlapping sectors: sector " + sectorName(use.sector) + " lies inside sector " +
+                                    sectorName(other) + " (give " + sectorName(other) +
+                                    " a matching 'loop' outline to cut it out)");
                         }
                     }
                 }
             }
 
-            std::string                     mFileName;
-            const Source&                   mSource;
-            const SourceMap&                mSourceMap;
-            Level                           mLevel;
-            std::map<Point, uint32_t>       mPointIndexes;
-            std::vector<EdgeUse>            mEdgeUses;
+            std::string mFileName;
+            const Source& mSource;
+            const SourceMap& mSourceMap;
+            Level mLevel;
+            std::map<Point, uint32_t> mPointIndexes;
+            std::vector<EdgeUse> mEdgeUses;
         };
     }
 

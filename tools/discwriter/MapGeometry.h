@@ -13,7 +13,9 @@ namespace MapCompiler {
     struct Point {
         int64_t x;
         int64_t y;
-        bool operator<(const Point& other) const noexcept { return (x < other.x) || ((x == other.x) && (y < other.y)); }
+        bool operator<(const Point& other) const noexcept {
+            return (x < other.x) || ((x == other.x) && (y < other.y));
+        }
         bool operator==(const Point& other) const noexcept = default;
     };
 
@@ -22,27 +24,27 @@ namespace MapCompiler {
     }
 
     struct LineDef {
-        uint32_t    v1;
-        uint32_t    v2;
-        uint32_t    flags;
-        uint32_t    special;
-        uint32_t    tag;
-        uint32_t    sides[2];
+        uint32_t v1;
+        uint32_t v2;
+        uint32_t flags;
+        uint32_t special;
+        uint32_t tag;
+        uint32_t sides[2];
     };
 
     struct SideDef {
-        int32_t     xoff;
-        int32_t     yoff;
-        uint32_t    top;
-        uint32_t    bottom;
-        uint32_t    mid;
-        uint32_t    sector;
+        int32_t xoff;
+        int32_t yoff;
+        uint32_t top;
+        uint32_t bottom;
+        uint32_t mid;
+        uint32_t sector;
     };
 
     struct Level {
-        std::vector<Point>      points;         // Corners in whole map units
-        std::vector<LineDef>    lines;
-        std::vector<SideDef>    sides;
+        std::vector<Point> points;    // Corners in whole map units
+        std::vector<LineDef> lines;
+        std::vector<SideDef> sides;
     };
 
     // Builds the lines and sides; a problem throws MapSourceError naming the file and line

@@ -24,7 +24,8 @@ namespace MapCompiler {
         DiscWriter::appendU32(lines, (uint32_t) level.lines.size());
 
         for (const LineDef& line : level.lines) {
-            for (const uint32_t word : { line.v1, line.v2, line.flags, line.special, line.tag, line.sides[0], line.sides[1] }) {
+            for (const uint32_t word :
+                 { line.v1, line.v2, line.flags, line.special, line.tag, line.sides[0], line.sides[1] }) {
                 DiscWriter::appendU32(lines, word);
             }
         }

@@ -41,7 +41,7 @@ namespace MapCompiler {
     namespace {
         const std::pair<const char*, uint32_t> LINE_FLAG_NAMES[] = {
             { "blocking", 1 }, { "blockmonsters", 2 }, { "dontpegtop", 8 }, { "dontpegbottom", 16 },
-            { "secret", 32 }, { "soundblock", 64 }, { "dontdraw", 128 }, { "mapped", 256 },
+            { "secret", 32 },  { "soundblock", 64 },   { "dontdraw", 128 }, { "mapped", 256 },
         };
 
         // A thing is placed on the skills its flags name; one without flags is placed on every skill
@@ -112,9 +112,12 @@ namespace MapCompiler {
                         parseSectorSettings(tokens, 1, lineNum, sector.settings, sector.name);
                         sector.loops.emplace_back();
 
-                        if (!sector.settings.floorpic) fail(lineNum, "sector '" + sector.name + "' has no floorpic");
-                        if (!sector.settings.ceilingpic) fail(lineNum, "sector '" + sector.name + "' has no ceilingpic");
-                        if (!sector.settings.wall) fail(lineNum, "sector '" + sector.name + "' has no wall texture");
+                        if (!sector.settings.floorpic)
+                            fail(lineNum, "sector '" + sector.name + "' has no floorpic");
+                        if (!sector.settings.ceilingpic)
+                            fail(lineNum, "sector '" + sector.name + "' has no ceilingpic");
+                        if (!sector.settings.wall)
+                            fail(lineNum, "sector '" + sector.name + "' has no wall texture");
                         pSector = &sector;
                     } else if (keyword == "thing") {
                         if (tokens.size() < 5 || tokens.size() > 6) {
@@ -126,9 +129,11 @@ namespace MapCompiler {
                         thing.y = parseCoord(tokens[2], lineNum);
                         const double degrees = (double) parseSigned(tokens[3], lineNum, "angle");
                         const double turns = degrees / 360.0 - std::floor(degrees / 360.0);
-                        thing.angle = (uint32_t)(uint64_t) std::llround(turns * 4294967296.0);
+                        thing.angle = (uint32_t) (uint64_t) std::llround(turns * 4294967296.0);
                         thing.type = parseUnsigned(tokens[4], lineNum, "thing type");
-                        thing.flags = (tokens.size() > 5) ? parseFlags(tokens[5], lineNum, THING_FLAG_NAMES, "thing flag") : THING_FLAGS_ALL_SKILLS;
+                        thing.flags = (tokens.size() > 5)
+                            ? parseFlags(tokens[5], lineNum, THING_FLAG_NAMES, "thing flag")
+                            : THING_FLAGS_ALL_SKILLS;
                         mSource.things.push_back(thing);
                     } else if (keyword == "end" || keyword == "loop") {
                         fail(lineNum, "'" + keyword + "' outside of a sector");
@@ -138,7 +143,9 @@ namespace MapCompiler {
                 }
 
                 if (pSector) {
-                    fail(lineNum, "sector '" + pSector->name + "' (line " + std::to_string(pSector->lineNum) + ") has no 'end'");
+                    fail(
+                        lineNum,
+                        "sector '" + pSector->name + "' (line " + std::to_string(pSector->lineNum) + ") has no 'end'");
                 }
 
                 if (mSource.sectors.empty()) {
@@ -149,7 +156,11 @@ namespace MapCompiler {
             }
 
         private:
-            void expectCount(const std::vector<std::string>& tokens, const size_t count, const int lineNum, const std::string& message) const {
+            void expectCount(
+                const std::vector<std::string>& tokens,
+                const size_t count,
+                const int lineNum,
+                const std::string& message) const {
                 if (tokens.size() != count) {
                     fail(lineNum, message);
                 }
@@ -193,8 +204,7 @@ namespace MapCompiler {
                 const std::map<std::string, uint32_t>& table,
                 const std::string& name,
                 const int lineNum,
-                const char* const pKind
-            ) const {
+                const char* const pKind) const {
                 if (const auto found = declared.find(name); found != declared.end())
                     return found->second;
 
@@ -234,8 +244,7 @@ namespace MapCompiler {
                 size_t first,
                 const int lineNum,
                 SectorSettings& settings,
-                std::string& name
-            ) const {
+                std::string& name) const {
                 for (size_t i = first; i < tokens.size(); ++i) {
                     std::string key, value;
 
@@ -279,8 +288,7 @@ namespace MapCompiler {
                 const std::string& value,
                 const int lineNum,
                 const std::pair<const char*, uint32_t> (&names)[N],
-                const std::string& what
-            ) const {
+                const std::string& what) const {
                 uint32_t flags = 0;
                 std::istringstream parts(value);
 
@@ -364,19 +372,24 @@ namespace MapCompiler {
                 }
 
                 if ((loop.size() >= 3) && isClosed(loop)) {
-                    fail(lineNum, "the outline of sector '" + sector.name + "' is already closed; use 'loop' to start another");
+                    fail(
+                        lineNum,
+                        "the outline of sector '" + sector.name + "' is already closed; use 'loop' to start another");
                 }
 
                 loop.push_back(corner);
             }
 
             static bool isClosed(const std::vector<Corner>& loop) noexcept {
-                return (loop.size() >= 2) && (loop.front().pt.x == loop.back().pt.x) && (loop.front().pt.y == loop.back().pt.y);
+                return (loop.size() >= 2) && (loop.front().pt.x == loop.back().pt.x) &&
+                    (loop.front().pt.y == loop.back().pt.y);
             }
 
             void checkLoopClosed(const SectorDef& sector, std::vector<Corner>& loop, const int lineNum) const {
                 if (loop.size() < 4) {
-                    fail(lineNum, "an outline of sector '" + sector.name + "' needs at least 3 corners and a closing corner");
+                    fail(
+                        lineNum,
+                        "an outline of sector '" + sector.name + "' needs at least 3 corners and a closing corner");
                 }
 
                 if (!isClosed(loop)) {
@@ -384,26 +397,27 @@ namespace MapCompiler {
                     fail(
                         lineNum,
                         "unclosed polygon: the outline of sector '" + sector.name + "' must end at its first corner (" +
-                        std::to_string(first.pt.x) + ", " + std::to_string(first.pt.y) + ")"
-                    );
+                            std::to_string(first.pt.x) + ", " + std::to_string(first.pt.y) + ")");
                 }
 
-                if (loop.back().edge.bFront || loop.back().edge.bBack || loop.back().edge.wall || loop.back().edge.upper ||
-                    loop.back().edge.lower || loop.back().edge.mid || loop.back().edge.flags ||
-                    loop.back().edge.special || loop.back().edge.tag || loop.back().edge.xoff || loop.back().edge.yoff)
-                {
-                    fail(loop.back().lineNum, "the closing corner of an outline starts no edge and takes no edge settings");
+                if (loop.back().edge.bFront || loop.back().edge.bBack || loop.back().edge.wall ||
+                    loop.back().edge.upper || loop.back().edge.lower || loop.back().edge.mid ||
+                    loop.back().edge.flags || loop.back().edge.special || loop.back().edge.tag ||
+                    loop.back().edge.xoff || loop.back().edge.yoff) {
+                    fail(
+                        loop.back().lineNum,
+                        "the closing corner of an outline starts no edge and takes no edge settings");
                 }
 
                 loop.pop_back();
             }
 
-            std::string                         mFileName;
-            const TextureNames&                 mNames;
-            std::map<std::string, uint32_t>     mWalls;
-            std::map<std::string, uint32_t>     mFlats;
-            SectorSettings                      mDefaults;
-            Source                              mSource;
+            std::string mFileName;
+            const TextureNames& mNames;
+            std::map<std::string, uint32_t> mWalls;
+            std::map<std::string, uint32_t> mFlats;
+            SectorSettings mDefaults;
+            Source mSource;
         };
     }
 

@@ -9,16 +9,16 @@ namespace OperaFsWriter {
     using namespace DiscWriter;
 
     namespace {
-        constexpr uint32_t VOLUME_HEADER_SIZE = 132;            // The 104-byte header and room for 7 more root avatars
+        constexpr uint32_t VOLUME_HEADER_SIZE = 132;    // The 104-byte header and room for 7 more root avatars
         constexpr uint32_t MAX_EXTRA_ROOT_AVATARS = 7;
         constexpr uint32_t DIR_BLOCK_HEADER_SIZE = 20;
-        constexpr uint32_t DIR_ENTRY_SIZE = 72;                 // Including the first avatar's block number
+        constexpr uint32_t DIR_ENTRY_SIZE = 72;    // Including the first avatar's block number
         constexpr uint32_t NO_BLOCK = 0xFFFFFFFF;
         constexpr uint32_t FLAG_LAST_IN_BLOCK = 0x40000000;
         constexpr uint32_t FLAG_LAST_IN_DIRECTORY = 0x80000000;
 
         uint32_t blocksFor(const size_t numBytes) noexcept {
-            return (uint32_t)((numBytes + BLOCK_SIZE - 1) / BLOCK_SIZE);
+            return (uint32_t) ((numBytes + BLOCK_SIZE - 1) / BLOCK_SIZE);
         }
 
         uint32_t entrySize(const Node& node) noexcept {
@@ -27,12 +27,12 @@ namespace OperaFsWriter {
 
         // Where everything goes: one record per node, in breadth-first order (the root first)
         struct Placement {
-            const Node*             pNode = nullptr;
-            uint32_t                id = 0;
-            uint32_t                numBlocks = 0;
-            std::vector<uint32_t>   avatarBlocks;           // First block of each copy; [0] is the primary one
-            std::vector<uint32_t>   childIndexes;           // Directories: the placements of the children
-            std::vector<std::vector<uint32_t>> blockEntries; // Directories: the children in each block
+            const Node* pNode = nullptr;
+            uint32_t id = 0;
+            uint32_t numBlocks = 0;
+            std::vector<uint32_t> avatarBlocks;                 // First block of each copy; [0] is the primary one
+            std::vector<uint32_t> childIndexes;                 // Directories: the placements of the children
+            std::vector<std::vector<uint32_t>> blockEntries;    // Directories: the children in each block
         };
 
         void checkName(const std::string& name, const char* const pWhat) {
@@ -49,7 +49,9 @@ namespace OperaFsWriter {
         }
 
         // Splits a directory's entries over blocks: each block holds as many whole entries as fit after its header
-        std::vector<std::vector<uint32_t>> splitIntoBlocks(const std::vector<uint32_t>& childIndexes, const std::vector<Placement>& placements) {
+        std::vector<std::vector<uint32_t>> splitIntoBlocks(
+            const std::vector<uint32_t>& childIndexes,
+            const std::vector<Placement>& placements) {
             std::vector<std::vector<uint32_t>> blocks(1);
             uint32_t used = DIR_BLOCK_HEADER_SIZE;
 
@@ -57,7 +59,8 @@ namespace OperaFsWriter {
                 const uint32_t size = entrySize(*placements[childIdx].pNode);
 
                 if (size > BLOCK_SIZE - DIR_BLOCK_HEADER_SIZE)
-                    throw DiscWriter::WriterError("'" + placements[childIdx].pNode->name + "' has too many avatars for a directory block");
+                    throw DiscWriter::WriterError(
+                        "'" + placements[childIdx].pNode->name + "' has too many avatars for a directory block");
 
                 if (used + size > BLOCK_SIZE) {
                     blocks.emplace_back();
@@ -71,16 +74,21 @@ namespace OperaFsWriter {
             return blocks;
         }
 
-        void writeDirectoryBlocks(Bytes& volume, const Placement& dir, const std::vector<Placement>& placements, const uint32_t firstBlock) {
+        void writeDirectoryBlocks(
+            Bytes& volume,
+            const Placement& dir,
+            const std::vector<Placement>& placements,
+            const uint32_t firstBlock) {
             const uint32_t numBlocks = (uint32_t) dir.blockEntries.size();
 
             for (uint32_t b = 0; b < numBlocks; ++b) {
                 Bytes block;
-                appendU32(block, (b + 1 < numBlocks) ? b + 1 : NO_BLOCK);     // Next block, relative to the directory's first
-                appendU32(block, (b > 0) ? b - 1 : NO_BLOCK);                 // Previous block
-                appendU32(block, 0);                                          // Flags
-                appendU32(block, 0);                                          // First free byte, patched below
-                appendU32(block, DIR_BLOCK_HEADER_SIZE);                      // First entry
+                appendU32(
+                    block, (b + 1 < numBlocks) ? b + 1 : NO_BLOCK);    // Next block, relative to the directory's first
+                appendU32(block, (b > 0) ? b - 1 : NO_BLOCK);          // Previous block
+                appendU32(block, 0);                                   // Flags
+                appendU32(block, 0);                                   // First free byte, patched below
+                appendU32(block, DIR_BLOCK_HEADER_SIZE);               // First entry
 
                 const std::vector<uint32_t>& entries = dir.blockEntries[b];
 
@@ -90,19 +98,21 @@ namespace OperaFsWriter {
                     uint32_t flags = node.bIsDirectory ? KIND_DIRECTORY : node.fileKind;
 
                     if (e + 1 == entries.size()) {
-                        flags |= (b + 1 == numBlocks) ? (FLAG_LAST_IN_DIRECTORY | FLAG_LAST_IN_BLOCK) : FLAG_LAST_IN_BLOCK;
+                        flags |= (b + 1 == numBlocks) ? (FLAG_LAST_IN_DIRECTORY | FLAG_LAST_IN_BLOCK)
+                                                      : FLAG_LAST_IN_BLOCK;
                     }
 
-                    const uint32_t byteCount = node.bIsDirectory ? child.numBlocks * BLOCK_SIZE : (uint32_t) node.contents.size();
+                    const uint32_t byteCount = node.bIsDirectory ? child.numBlocks * BLOCK_SIZE
+                                                                 : (uint32_t) node.contents.size();
 
                     appendU32(block, flags);
                     appendU32(block, child.id);
-                    appendU32(block, node.bIsDirectory ? 0x2A646972 : 0x20202020);     // Type: "*dir" or blanks
+                    appendU32(block, node.bIsDirectory ? 0x2A646972 : 0x20202020);    // Type: "*dir" or blanks
                     appendU32(block, BLOCK_SIZE);
                     appendU32(block, byteCount);
                     appendU32(block, child.numBlocks);
-                    appendU32(block, 1);                // Burst
-                    appendU32(block, 0);                // Gap
+                    appendU32(block, 1);    // Burst
+                    appendU32(block, 0);    // Gap
                     appendName(block, node.name);
                     appendU32(block, (uint32_t) child.avatarBlocks.size() - 1);
 
@@ -113,7 +123,7 @@ namespace OperaFsWriter {
 
                 putU32(block, 12, (uint32_t) block.size());
                 block.resize(BLOCK_SIZE, 0);
-                std::copy(block.begin(), block.end(), volume.begin() + (size_t)(firstBlock + b) * BLOCK_SIZE);
+                std::copy(block.begin(), block.end(), volume.begin() + (size_t) (firstBlock + b) * BLOCK_SIZE);
             }
         }
     }
@@ -179,7 +189,7 @@ namespace OperaFsWriter {
         uint64_t nextBlock = 1;
         const auto allocate = [&](const uint32_t numBlocks) -> uint32_t {
             if (numBlocks == 0)
-                return 0;       // An empty file occupies no block
+                return 0;    // An empty file occupies no block
 
             const uint32_t first = (uint32_t) nextBlock;
             nextBlock += numBlocks;
@@ -187,11 +197,15 @@ namespace OperaFsWriter {
         };
 
         for (Placement& p : placements) {
-            if (p.pNode->bIsDirectory) { p.avatarBlocks.push_back(allocate(p.numBlocks)); }
+            if (p.pNode->bIsDirectory) {
+                p.avatarBlocks.push_back(allocate(p.numBlocks));
+            }
         }
 
         for (Placement& p : placements) {
-            if (!p.pNode->bIsDirectory) { p.avatarBlocks.push_back(allocate(p.numBlocks)); }
+            if (!p.pNode->bIsDirectory) {
+                p.avatarBlocks.push_back(allocate(p.numBlocks));
+            }
         }
 
         for (Placement& p : placements) {
@@ -211,13 +225,15 @@ namespace OperaFsWriter {
         // Volume header
         {
             Bytes header;
-            appendU8(header, 1);                    // Record type
-            for (int i = 0; i < 5; ++i) { appendU8(header, 0x5A); }
-            appendU8(header, 1);                    // Version
-            appendU8(header, 0);                    // Flags
-            appendZeros(header, 32);                // Comments
+            appendU8(header, 1);    // Record type
+            for (int i = 0; i < 5; ++i) {
+                appendU8(header, 0x5A);
+            }
+            appendU8(header, 1);        // Version
+            appendU8(header, 0);        // Flags
+            appendZeros(header, 32);    // Comments
             appendName(header, options.label);
-            appendU32(header, 0x0B5E7A11);          // Disc id
+            appendU32(header, 0x0B5E7A11);    // Disc id
             appendU32(header, BLOCK_SIZE);
             appendU32(header, numBlocks);
             appendU32(header, placements[0].id);    // Root directory id
@@ -238,7 +254,10 @@ namespace OperaFsWriter {
                 if (p.pNode->bIsDirectory) {
                     writeDirectoryBlocks(volume, p, placements, firstBlock);
                 } else {
-                    std::copy(p.pNode->contents.begin(), p.pNode->contents.end(), volume.begin() + (size_t) firstBlock * BLOCK_SIZE);
+                    std::copy(
+                        p.pNode->contents.begin(),
+                        p.pNode->contents.end(),
+                        volume.begin() + (size_t) firstBlock * BLOCK_SIZE);
                 }
             }
         }

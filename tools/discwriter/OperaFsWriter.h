@@ -23,20 +23,20 @@ namespace OperaFsWriter {
     constexpr uint32_t KIND_DIRECTORY = 7;
 
     struct Node {
-        std::string         name;                   // At most 32 bytes; empty only for the root
-        bool                bIsDirectory = false;
-        uint32_t            fileKind = KIND_FILE;   // For files: KIND_FILE or KIND_SPECIAL_FILE
-        Bytes               contents;               // For files
-        std::vector<Node>   children;               // For directories, in the order they are listed on disc
-        uint32_t            numExtraAvatars = 0;    // Further copies of the data, listed after the entry
+        std::string name;    // At most 32 bytes; empty only for the root
+        bool bIsDirectory = false;
+        uint32_t fileKind = KIND_FILE;    // For files: KIND_FILE or KIND_SPECIAL_FILE
+        Bytes contents;                   // For files
+        std::vector<Node> children;       // For directories, in the order they are listed on disc
+        uint32_t numExtraAvatars = 0;     // Further copies of the data, listed after the entry
 
         static Node file(const std::string& name, Bytes contents);
         static Node directory(const std::string& name, std::vector<Node> children = {});
     };
 
     struct VolumeOptions {
-        std::string     label = "CD-ROM";           // At most 32 bytes
-        uint32_t        numExtraRootAvatars = 0;    // Further copies of the root directory (at most 7)
+        std::string label = "CD-ROM";        // At most 32 bytes
+        uint32_t numExtraRootAvatars = 0;    // Further copies of the root directory (at most 7)
     };
 
     // The volume's user data, a multiple of 2048 bytes. Throws WriterError for names that do not fit.

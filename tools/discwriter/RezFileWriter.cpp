@@ -69,8 +69,7 @@ namespace RezFileWriter {
         std::vector<Group> groups;
 
         for (const auto& [number, typeAndData] : mResources) {
-            const bool bContinues = (!groups.empty()) &&
-                (groups.back().resourceType == typeAndData.first) &&
+            const bool bContinues = (!groups.empty()) && (groups.back().resourceType == typeAndData.first) &&
                 (groups.back().firstResourceNum + groups.back().resources.size() == number);
 
             if (!bContinues) {

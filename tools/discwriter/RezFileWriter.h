@@ -11,9 +11,9 @@ namespace RezFileWriter {
 
     // Resources numbered firstResourceNum upward without gaps, all of one type
     struct Group {
-        uint32_t            resourceType = 0;
-        uint32_t            firstResourceNum = 0;
-        std::vector<Bytes>  resources;
+        uint32_t resourceType = 0;
+        uint32_t firstResourceNum = 0;
+        std::vector<Bytes> resources;
     };
 
     // Top bits of a directory offset are flags; readers mask them off
@@ -28,15 +28,20 @@ namespace RezFileWriter {
     public:
         // Throws WriterError if the number is taken already
         void add(uint32_t number, uint32_t resourceType, Bytes data);
-        bool has(uint32_t number) const noexcept { return mResources.count(number) != 0; }
+        bool has(uint32_t number) const noexcept {
+            return mResources.count(number) != 0;
+        }
         std::vector<Group> groups() const;
-        Bytes build() const { return RezFileWriter::build(groups()); }
+        Bytes build() const {
+            return RezFileWriter::build(groups());
+        }
 
     private:
         std::map<uint32_t, std::pair<uint32_t, Bytes>> mResources;
     };
 
     constexpr uint32_t makeType(const char (&id)[5]) noexcept {
-        return ((uint32_t)(uint8_t) id[0] << 24) | ((uint32_t)(uint8_t) id[1] << 16) | ((uint32_t)(uint8_t) id[2] << 8) | (uint32_t)(uint8_t) id[3];
+        return ((uint32_t) (uint8_t) id[0] << 24) | ((uint32_t) (uint8_t) id[1] << 16) |
+            ((uint32_t) (uint8_t) id[2] << 8) | (uint32_t) (uint8_t) id[3];
     }
 }

@@ -29,7 +29,8 @@ namespace SpriteWriter {
 
         Bytes encodeView(const View& view, const CelEncoder::Options& celOptions) {
             const CelEncoder::EncodedCel cel = CelEncoder::encode(transposed(view.image), celOptions);
-            Bytes out = CelEncoder::withOffsetHeader(view.leftOffset, view.topOffset, CelEncoder::makeResourceImage(cel));
+            Bytes out =
+                CelEncoder::withOffsetHeader(view.leftOffset, view.topOffset, CelEncoder::makeResourceImage(cel));
             padToMultiple(out, 4);
             return out;
         }
@@ -79,9 +80,13 @@ namespace SpriteWriter {
                 const uint32_t viewNum = frame.viewOfDirection[d];
 
                 if (viewNum >= frame.views.size())
-                    throw WriterError(what + " shows view " + std::to_string(viewNum) + " of " + std::to_string(frame.views.size()));
+                    throw WriterError(
+                        what + " shows view " + std::to_string(viewNum) + " of " + std::to_string(frame.views.size()));
 
-                putU32(out, viewWordsAt + d * 4, (viewOffsets[viewNum] - frameOffset) | (frame.mirrored[d] ? MIRRORED : 0));
+                putU32(
+                    out,
+                    viewWordsAt + d * 4,
+                    (viewOffsets[viewNum] - frameOffset) | (frame.mirrored[d] ? MIRRORED : 0));
             }
         }
 

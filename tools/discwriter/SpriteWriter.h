@@ -16,19 +16,19 @@ namespace SpriteWriter {
 
     // One picture as it appears on screen (row-major, top row first)
     struct View {
-        CelEncoder::RgbaImage   image;
-        int16_t                 leftOffset = 0;     // Columns left of the thing's position
-        int16_t                 topOffset = 0;      // Rows above the thing's base
+        CelEncoder::RgbaImage image;
+        int16_t leftOffset = 0;    // Columns left of the thing's position
+        int16_t topOffset = 0;     // Rows above the thing's base
     };
 
     struct Frame {
         // One view for every direction (when bEightViews is false: views[0], mirrored by bMirrored),
         // or eight directions each showing views[viewOfDirection[d]], mirrored where mirrored[d]
-        bool                    bEightViews = false;
-        bool                    bMirrored = false;
-        std::vector<View>       views;
+        bool bEightViews = false;
+        bool bMirrored = false;
+        std::vector<View> views;
         std::array<uint32_t, 8> viewOfDirection = {};
-        std::array<bool, 8>     mirrored = {};
+        std::array<bool, 8> mirrored = {};
     };
 
     // Throws WriterError for frames without views, out-of-range view numbers, or pictures the

@@ -8,11 +8,12 @@ namespace WavReader {
         }
 
         uint16_t readLE16(const uint8_t* const p) noexcept {
-            return (uint16_t)(p[0] | (p[1] << 8));
+            return (uint16_t) (p[0] | (p[1] << 8));
         }
 
         bool hasId(const uint8_t* const p, const char (&id)[5]) noexcept {
-            return (p[0] == (uint8_t) id[0]) && (p[1] == (uint8_t) id[1]) && (p[2] == (uint8_t) id[2]) && (p[3] == (uint8_t) id[3]);
+            return (p[0] == (uint8_t) id[0]) && (p[1] == (uint8_t) id[1]) && (p[2] == (uint8_t) id[2]) &&
+                (p[3] == (uint8_t) id[3]);
         }
     }
 
@@ -76,7 +77,8 @@ namespace WavReader {
         sound.samples.resize(numSamples);
 
         for (uint32_t i = 0; i < numSamples; ++i) {
-            sound.samples[i] = (sound.bitDepth == 8) ? (int16_t)((int) pData[i] - 128) : (int16_t) readLE16(pData + 2 * i);
+            sound.samples[i] = (sound.bitDepth == 8) ? (int16_t) ((int) pData[i] - 128)
+                                                     : (int16_t) readLE16(pData + 2 * i);
         }
 
         return sound;

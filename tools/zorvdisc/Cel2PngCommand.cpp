@@ -18,14 +18,14 @@ namespace ZorvDisc {
     static const char* const CMD = "cel2png";
 
     struct Cel2PngOptions {
-        std::string     inputPath;
-        std::string     outputPath;
-        bool            bResource = false;
-        uint32_t        resourceNum = 0;
-        bool            bMasked = false;
-        bool            bOffsets = false;
-        bool            bArray = false;
-        bool            bSplit = false;
+        std::string inputPath;
+        std::string outputPath;
+        bool bResource = false;
+        uint32_t resourceNum = 0;
+        bool bMasked = false;
+        bool bOffsets = false;
+        bool bArray = false;
+        bool bSplit = false;
     };
 
     static bool parseOptions(const std::vector<std::string>& args, Cel2PngOptions& opts, std::string& error) {
@@ -51,16 +51,18 @@ namespace ZorvDisc {
 
                 opts.bResource = true;
                 opts.resourceNum = (uint32_t) value;
-            }
-            else if (arg == "--masked")  { opts.bMasked = true; }
-            else if (arg == "--offsets") { opts.bOffsets = true; }
-            else if (arg == "--array")   { opts.bArray = true; }
-            else if (arg == "--split")   { opts.bSplit = true; }
-            else if ((arg.size() > 1) && (arg[0] == '-')) {
+            } else if (arg == "--masked") {
+                opts.bMasked = true;
+            } else if (arg == "--offsets") {
+                opts.bOffsets = true;
+            } else if (arg == "--array") {
+                opts.bArray = true;
+            } else if (arg == "--split") {
+                opts.bSplit = true;
+            } else if ((arg.size() > 1) && (arg[0] == '-')) {
                 error = "unknown option '" + arg + "' (see 'zorvdisc cel2png --help')";
                 return false;
-            }
-            else {
+            } else {
                 positional.push_back(arg);
             }
         }
@@ -125,10 +127,18 @@ namespace ZorvDisc {
         return PngWriter::writeRgba(path.c_str(), width, height, pixels.data(), width);
     }
 
-    static void printImageInfo(const std::string& label, const CelImage& image, const CelControlBlock& ccb, const bool bOffsets) {
+    static void printImageInfo(
+        const std::string& label,
+        const CelImage& image,
+        const CelControlBlock& ccb,
+        const bool bOffsets) {
         const uint8_t bpp = CelUtils::getCCBBitsPerPixel(ccb);
-        std::printf("%s%u x %u, %u bpp, %s, %s",
-            label.c_str(), image.width, image.height, bpp,
+        std::printf(
+            "%s%u x %u, %u bpp, %s, %s",
+            label.c_str(),
+            image.width,
+            image.height,
+            bpp,
             CelUtils::isCCBPacked(ccb) ? "packed" : "unpacked",
             (bpp < 16) ? "coded" : "uncoded");
 
@@ -167,12 +177,17 @@ namespace ZorvDisc {
         CelUtils::CelFileParts parts;
 
         if (!CelUtils::getCelFileParts(pData, (uint32_t) dataSize, parts))
-            return fail(CMD, "'" + opts.inputPath + "' is not a CEL file: its chunks must fill the file exactly and include \"CCB \" and \"PDAT\"");
+            return fail(
+                CMD,
+                "'" + opts.inputPath +
+                    "' is not a CEL file: its chunks must fill the file exactly and include \"CCB \" and \"PDAT\"");
 
         CelImage image;
 
         if (!CelUtils::loadCelFileCelImage(pData, (uint32_t) dataSize, image))
-            return fail(CMD, "cannot decode the CEL image in '" + opts.inputPath + "' (unsupported format or damaged pixel data)");
+            return fail(
+                CMD,
+                "cannot decode the CEL image in '" + opts.inputPath + "' (unsupported format or damaged pixel data)");
 
         if (opts.bMasked) {
             CelUtils::transformMaskedImageToImageWithAlpha(image);
@@ -201,8 +216,7 @@ namespace ZorvDisc {
             return fail(CMD, "the resource file has no resource " + std::to_string(opts.resourceNum));
 
         const Resource* const pResource = Resources::load(opts.resourceNum);
-        const CelLoadFlags flags =
-            (opts.bMasked ? CelLoadFlagBits::MASKED : 0) |
+        const CelLoadFlags flags = (opts.bMasked ? CelLoadFlagBits::MASKED : 0) |
             (opts.bOffsets ? CelLoadFlagBits::HAS_OFFSETS : 0);
         const std::string what = "resource " + std::to_string(opts.resourceNum);
         int result = 0;
@@ -241,7 +255,10 @@ namespace ZorvDisc {
             CelImage image;
 
             if (!CelUtils::loadRezFileCelImage(pResource->pData, pResource->size, flags, image))
-                return fail(CMD, "cannot decode " + what + " as a CEL image" + (opts.bOffsets ? "" : " (an image array needs --array)"));
+                return fail(
+                    CMD,
+                    "cannot decode " + what + " as a CEL image" +
+                        (opts.bOffsets ? "" : " (an image array needs --array)"));
 
             printImageInfo("", image, getRezImageCCB(pResource->pData, opts.bOffsets), opts.bOffsets);
 

@@ -9,9 +9,9 @@
 namespace ZorvDisc {
     struct Command {
         const char* name;
-        const char* summary;        // One line for the command overview
-        const char* usage;          // Full text for 'zorvdisc NAME --help'
-        int (*run)(const std::vector<std::string>& args);   // Arguments after the name; returns the exit status
+        const char* summary;                                 // One line for the command overview
+        const char* usage;                                   // Full text for 'zorvdisc NAME --help'
+        int (*run)(const std::vector<std::string>& args);    // Arguments after the name; returns the exit status
     };
 
     // Prints "zorvdisc NAME: message" to standard error and gives exit status 1

@@ -16,8 +16,7 @@ namespace ZorvDisc {
                 DiscWriter::writeHostFile(args[0], image);
                 std::printf("%s: demo disc, %zu bytes\n", args[0].c_str(), image.size());
                 return 0;
-            }
-            catch (const DiscWriter::WriterError& error) {
+            } catch (const DiscWriter::WriterError& error) {
                 return fail("demo", error.what());
             }
         }

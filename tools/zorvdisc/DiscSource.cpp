@@ -27,7 +27,10 @@ std::vector<std::string> ZorvDisc::getOperaEntryPaths(const std::vector<OperaFS:
     return paths;
 }
 
-bool ZorvDisc::readOperaTree(const std::string& imagePath, std::vector<OperaFS::FSEntry>& entriesOut, std::string& errorOut) {
+bool ZorvDisc::readOperaTree(
+    const std::string& imagePath,
+    std::vector<OperaFS::FSEntry>& entriesOut,
+    std::string& errorOut) {
     std::error_code ec;
 
     if (!std::filesystem::is_regular_file(imagePath, ec)) {
@@ -36,7 +39,8 @@ bool ZorvDisc::readOperaTree(const std::string& imagePath, std::vector<OperaFS::
     }
 
     if (!OperaFS::getFSEntriesFromDiscImage(imagePath.c_str(), entriesOut)) {
-        errorOut = "'" + imagePath + "' is not a readable 3DO CD image (raw 2352-byte sectors, Mode 1 or Mode 2, "
+        errorOut = "'" + imagePath +
+            "' is not a readable 3DO CD image (raw 2352-byte sectors, Mode 1 or Mode 2, "
             "holding an Opera file system)";
         return false;
     }

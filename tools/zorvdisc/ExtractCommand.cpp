@@ -32,7 +32,9 @@ namespace ZorvDisc {
 
     static int runExtract(const std::vector<std::string>& args) {
         if (args.size() != 2)
-            return fail("extract", "expected two arguments, the CD image and the output directory (see 'zorvdisc extract --help')");
+            return fail(
+                "extract",
+                "expected two arguments, the CD image and the output directory (see 'zorvdisc extract --help')");
 
         std::vector<OperaFS::FSEntry> entries;
         std::string error;
@@ -45,7 +47,9 @@ namespace ZorvDisc {
         // Nothing is written unless every name is safe
         for (size_t i = 1; i < entries.size(); ++i) {
             if (!isSafeName(entries[i].name))
-                return fail("extract", "refusing the disc entry '" + paths[i] + "': its name would escape the output directory");
+                return fail(
+                    "extract",
+                    "refusing the disc entry '" + paths[i] + "': its name would escape the output directory");
         }
 
         const std::filesystem::path outDir = args[1];
@@ -86,8 +90,10 @@ namespace ZorvDisc {
                 image.seek(entry.file.offset);
                 image.readBytes(pData.get(), entry.file.size);
             } catch (...) {
-                return fail("extract", "cannot read the disc file '" + paths[i] + "' (" + std::to_string(entry.file.size) +
-                    " bytes at offset " + std::to_string(entry.file.offset) + "): the image ends before it");
+                return fail(
+                    "extract",
+                    "cannot read the disc file '" + paths[i] + "' (" + std::to_string(entry.file.size) +
+                        " bytes at offset " + std::to_string(entry.file.offset) + "): the image ends before it");
             }
 
             if (!writeHostFile(hostPath, pData.get(), entry.file.size))

@@ -33,14 +33,12 @@ namespace ZorvDisc {
         return 0;
     }
 
-    extern const Command gLsCommand = {
-        "ls",
-        "list the files and directories of a CD image",
-        "Usage: zorvdisc ls IMAGE\n"
-        "\n"
-        "Lists the Opera file system of a 3DO CD image (raw 2352-byte sectors, Mode 1\n"
-        "or Mode 2), one line per entry in the file system's breadth-first order:\n"
-        "type ('file' or 'dir'), size in bytes ('-' for a directory), path.\n",
-        runLs
-    };
+    extern const Command gLsCommand = { "ls",
+                                        "list the files and directories of a CD image",
+                                        "Usage: zorvdisc ls IMAGE\n"
+                                        "\n"
+                                        "Lists the Opera file system of a 3DO CD image (raw 2352-byte sectors, Mode 1\n"
+                                        "or Mode 2), one line per entry in the file system's breadth-first order:\n"
+                                        "type ('file' or 'dir'), size in bytes ('-' for a directory), path.\n",
+                                        runLs };
 }

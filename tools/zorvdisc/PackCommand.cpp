@@ -33,10 +33,13 @@ namespace ZorvDisc {
                 const DiscWriter::Bytes volume = OperaFsWriter::buildVolume(OperaFsWriter::readHostDirectory(paths[0]));
                 const DiscWriter::Bytes image = CdSectorWriter::makeImage(volume, mode);
                 DiscWriter::writeHostFile(paths[1], image);
-                std::printf("%s: %zu blocks of 2048 bytes in %zu sectors\n", paths[1].c_str(), volume.size() / 2048, image.size() / CdSectorWriter::RAW_SECTOR_SIZE);
+                std::printf(
+                    "%s: %zu blocks of 2048 bytes in %zu sectors\n",
+                    paths[1].c_str(),
+                    volume.size() / 2048,
+                    image.size() / CdSectorWriter::RAW_SECTOR_SIZE);
                 return 0;
-            }
-            catch (const DiscWriter::WriterError& error) {
+            } catch (const DiscWriter::WriterError& error) {
                 return fail("pack", error.what());
             }
         }

@@ -15,7 +15,11 @@ namespace ZorvDisc {
             bool bTransparent = false;
 
             for (const uint32_t argb : image.pixels) {
-                if ((argb >> 24) >= 128) { colors.insert(CelEncoder::toRgb555(argb)); } else { bTransparent = true; }
+                if ((argb >> 24) >= 128) {
+                    colors.insert(CelEncoder::toRgb555(argb));
+                } else {
+                    bTransparent = true;
+                }
             }
 
             if (bTransparent && !bPacked) {
@@ -42,7 +46,8 @@ namespace ZorvDisc {
                 if (arg == "--bpp") {
                     const std::string value = (i + 1 < args.size()) ? args[++i] : "";
 
-                    if ((value != "1") && (value != "2") && (value != "4") && (value != "6") && (value != "8") && (value != "16"))
+                    if ((value != "1") && (value != "2") && (value != "4") && (value != "6") && (value != "8") &&
+                        (value != "16"))
                         return fail("png2cel", "--bpp takes 1, 2, 4, 6, 8 or 16");
 
                     bitsPerPixel = (uint32_t) std::stoul(value);
@@ -76,12 +81,18 @@ namespace ZorvDisc {
                 const CelEncoder::EncodedCel cel = CelEncoder::encode(image, options);
                 const DiscWriter::Bytes file = CelEncoder::makeCelFile(cel);
                 DiscWriter::writeHostFile(paths[1], file);
-                std::printf("%s: %u x %u, %u bpp %s, %s, %zu PLUT colours, %zu bytes\n",
-                    paths[1].c_str(), cel.width, cel.height, cel.bitsPerPixel, cel.bCoded ? "coded" : "uncoded",
-                    cel.bPacked ? "packed" : "unpacked", cel.plut.size(), file.size());
+                std::printf(
+                    "%s: %u x %u, %u bpp %s, %s, %zu PLUT colours, %zu bytes\n",
+                    paths[1].c_str(),
+                    cel.width,
+                    cel.height,
+                    cel.bitsPerPixel,
+                    cel.bCoded ? "coded" : "uncoded",
+                    cel.bPacked ? "packed" : "unpacked",
+                    cel.plut.size(),
+                    file.size());
                 return 0;
-            }
-            catch (const DiscWriter::WriterError& error) {
+            } catch (const DiscWriter::WriterError& error) {
                 return fail("png2cel", error.what());
             }
         }

@@ -12,9 +12,7 @@
 namespace ZorvDisc {
     // A type code as its four characters when they are printable, else in hex
     static std::string describeType(const uint32_t type) {
-        char chars[5] = {
-            (char)(type >> 24), (char)(type >> 16), (char)(type >> 8), (char) type, 0
-        };
+        char chars[5] = { (char) (type >> 24), (char) (type >> 16), (char) (type >> 8), (char) type, 0 };
 
         for (int i = 0; i < 4; ++i) {
             if (!std::isprint((unsigned char) chars[i]))
@@ -39,8 +37,13 @@ namespace ZorvDisc {
         std::printf("%8s  %10s %6s  %10s  %10s\n", "number", "type", "", "offset", "size");
 
         for (const Resource& resource : Resources::gResourceMgr.getResources()) {
-            std::printf("%8" PRIu32 "  0x%08" PRIx32 " %6s  %10" PRIu32 "  %10" PRIu32 "\n",
-                resource.number, resource.type, describeType(resource.type).c_str(), resource.offset, resource.size);
+            std::printf(
+                "%8" PRIu32 "  0x%08" PRIx32 " %6s  %10" PRIu32 "  %10" PRIu32 "\n",
+                resource.number,
+                resource.type,
+                describeType(resource.type).c_str(),
+                resource.offset,
+                resource.size);
         }
 
         Resources::shutdown();

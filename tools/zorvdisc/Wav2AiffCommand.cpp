@@ -31,19 +31,25 @@ namespace ZorvDisc {
                 // SDX2 compresses 16-bit samples: widen 8-bit ones
                 if (bSdx2 && (sound.bitDepth == 8)) {
                     for (int16_t& sample : sound.samples) {
-                        sample = (int16_t)(sample * 256);
+                        sample = (int16_t) (sample * 256);
                     }
 
                     sound.bitDepth = 16;
                 }
 
-                const DiscWriter::Bytes file = AiffWriter::build(sound, bSdx2 ? AiffWriter::FileFormat::AIFC_SDX2 : AiffWriter::FileFormat::AIFF);
+                const DiscWriter::Bytes file =
+                    AiffWriter::build(sound, bSdx2 ? AiffWriter::FileFormat::AIFC_SDX2 : AiffWriter::FileFormat::AIFF);
                 DiscWriter::writeHostFile(paths[1], file);
-                std::printf("%s: %s, %u Hz, %u channel(s), %zu frames, %zu bytes\n", paths[1].c_str(),
-                    bSdx2 ? "AIFF-C SDX2" : "AIFF", sound.sampleRate, sound.numChannels, sound.samples.size() / sound.numChannels, file.size());
+                std::printf(
+                    "%s: %s, %u Hz, %u channel(s), %zu frames, %zu bytes\n",
+                    paths[1].c_str(),
+                    bSdx2 ? "AIFF-C SDX2" : "AIFF",
+                    sound.sampleRate,
+                    sound.numChannels,
+                    sound.samples.size() / sound.numChannels,
+                    file.size());
                 return 0;
-            }
-            catch (const DiscWriter::WriterError& error) {
+            } catch (const DiscWriter::WriterError& error) {
                 return fail("wav2aiff", error.what());
             }
         }

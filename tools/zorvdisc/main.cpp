@@ -8,14 +8,14 @@
 #include <exception>
 
 namespace ZorvDisc {
-    #define ZORVDISC_COMMAND(object) extern const Command object;
-    #include "CommandList.h"
-    #undef ZORVDISC_COMMAND
+#define ZORVDISC_COMMAND(object) extern const Command object;
+#include "CommandList.h"
+#undef ZORVDISC_COMMAND
 
     static const Command* const COMMANDS[] = {
-        #define ZORVDISC_COMMAND(object) &object,
-        #include "CommandList.h"
-        #undef ZORVDISC_COMMAND
+#define ZORVDISC_COMMAND(object) &object,
+#include "CommandList.h"
+#undef ZORVDISC_COMMAND
     };
 
     int fail(const char* const pCommandName, const std::string& message) {

@@ -28,8 +28,12 @@ namespace {
 
     class DemoCombatMaps : public ::testing::Test {
     protected:
-        void SetUp() override { Textures::init(); }
-        void TearDown() override { Textures::shutdown(); }
+        void SetUp() override {
+            Textures::init();
+        }
+        void TearDown() override {
+            Textures::shutdown();
+        }
 
         TestSupport::GameDataFolder mData{ DemoDisc::buildContent().rez.build() };
     };
@@ -107,7 +111,8 @@ TEST_F(DemoCombatMaps, ArenaHoldsEveryMonsterWeaponAmmunitionAndPowerUpAndBarrel
     EXPECT_GE(barrels.size(), 6u);
     for (const mobj_t* const pBarrel : barrels) {
         const bool bNeighbour = std::any_of(barrels.begin(), barrels.end(), [&](const mobj_t* const pOther) {
-            return (pOther != pBarrel) && (std::hypot(units(pOther->x - pBarrel->x), units(pOther->y - pBarrel->y)) < 64.0);
+            return (pOther != pBarrel) &&
+                (std::hypot(units(pOther->x - pBarrel->x), units(pOther->y - pBarrel->y)) < 64.0);
         });
         EXPECT_TRUE(bNeighbour) << "a barrel at " << units(pBarrel->x) << ", " << units(pBarrel->y) << " stands alone";
     }

@@ -27,7 +27,7 @@ namespace {
     constexpr uint32_t NUM_DEMO_MAPS = 4;
     constexpr uint32_t RAW_SECTOR = 2352;
     constexpr uint32_t USER_BYTES = 2048;
-    constexpr uint32_t USER_OFFSET = 16;        // Mode 1: the user bytes follow the 16-byte sector header
+    constexpr uint32_t USER_OFFSET = 16;    // Mode 1: the user bytes follow the 16-byte sector header
 
     const Bytes& demoImage() {
         static const Bytes gImage = DemoDisc::buildImage();
@@ -35,15 +35,15 @@ namespace {
     }
 
     size_t rawOffset(const uint64_t userOffset) {
-        return (size_t)((userOffset / USER_BYTES) * RAW_SECTOR + USER_OFFSET + userOffset % USER_BYTES);
+        return (size_t) ((userOffset / USER_BYTES) * RAW_SECTOR + USER_OFFSET + userOffset % USER_BYTES);
     }
 
     // Where things lie on the undamaged disc, as user-data offsets
     struct Layout {
-        uint32_t rootDir;           // First block of the root directory
-        uint32_t rezFile;           // REZFILE
-        uint32_t levelResource;     // Map 1's lines
-        uint32_t wallTexture;       // The first wall texture
+        uint32_t rootDir;          // First block of the root directory
+        uint32_t rezFile;          // REZFILE
+        uint32_t levelResource;    // Map 1's lines
+        uint32_t wallTexture;      // The first wall texture
     };
 
     const Layout& layout() {
@@ -73,9 +73,13 @@ namespace {
 
             std::vector<Resource> resources;
             uint32_t end = 0;
-            EXPECT_TRUE(ResourceMgr::readDirectory(reinterpret_cast<const std::byte*>(directory.data()), dirSize, resources, end));
+            EXPECT_TRUE(
+                ResourceMgr::
+                    readDirectory(reinterpret_cast<const std::byte*>(directory.data()), dirSize, resources, end));
             const auto offsetOf = [&](const uint32_t number) {
-                const auto found = std::find_if(resources.begin(), resources.end(), [&](const Resource& r) { return r.number == number; });
+                const auto found = std::find_if(resources.begin(), resources.end(), [&](const Resource& r) {
+                    return r.number == number;
+                });
                 EXPECT_NE(found, resources.end()) << number;
                 return (found != resources.end()) ? l.rezFile + found->offset : 0u;
             };
@@ -90,7 +94,7 @@ namespace {
     }
 
     struct RunResult {
-        int         status;         // Exit status; 128 + n for signal n; 124 or 137 for a run stopped by the time limit
+        int status;    // Exit status; 128 + n for signal n; 124 or 137 for a run stopped by the time limit
         std::string out;
     };
 
@@ -103,8 +107,9 @@ namespace {
     }
 
     RunResult runGame(const std::string& imagePath, const std::string& configDir, const uint32_t viewMap) {
-        std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 300 " + quote(std::string(ZORV_BINARY_DIR) + "/ostrelzorv") +
-            " --cdimage " + quote(imagePath) + " --config-dir " + quote(configDir) + " --quit-after-ticks 3";
+        std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 300 " +
+            quote(std::string(ZORV_BINARY_DIR) + "/ostrelzorv") + " --cdimage " + quote(imagePath) + " --config-dir " +
+            quote(configDir) + " --quit-after-ticks 3";
 
         if (viewMap != 0) {
             cmd += " --view-map " + std::to_string(viewMap);
@@ -130,8 +135,8 @@ namespace {
     }
 
     struct Damage {
-        const char*                         name;
-        std::function<void(Bytes& image)>   apply;
+        const char* name;
+        std::function<void(Bytes& image)> apply;
     };
 
     void flipBytes(Bytes& image, const uint64_t userOffset, const uint32_t numBytes) {
@@ -141,8 +146,10 @@ namespace {
     }
 
     void zeroRun(Bytes& image, const size_t rawStart, const size_t numBytes) {
-        std::fill(image.begin() + (std::ptrdiff_t) std::min(rawStart, image.size()),
-                  image.begin() + (std::ptrdiff_t) std::min(rawStart + numBytes, image.size()), 0);
+        std::fill(
+            image.begin() + (std::ptrdiff_t) std::min(rawStart, image.size()),
+            image.begin() + (std::ptrdiff_t) std::min(rawStart + numBytes, image.size()),
+            0);
     }
 
     // Runs every damage; gives how many runs ended with the fatal error (the damage was found)
@@ -174,39 +181,45 @@ namespace {
 
 TEST(DemoDiscCorruption, Truncations) {
     const size_t size = demoImage().size();
-    EXPECT_GT(runDamaged({
-        { "cut in the first sector", [](Bytes& image) { image.resize(1000); } },
-        { "cut at a quarter", [size](Bytes& image) { image.resize(size / 4); } },
-        { "cut at a half", [size](Bytes& image) { image.resize(size / 2); } },
-        { "cut at three quarters", [size](Bytes& image) { image.resize(size / 4 * 3); } },
-        { "last sector cut short", [size](Bytes& image) { image.resize(size - 1000); } },
-    }), 0u);
+    EXPECT_GT(
+        runDamaged({
+            { "cut in the first sector", [](Bytes& image) { image.resize(1000); } },
+            { "cut at a quarter", [size](Bytes& image) { image.resize(size / 4); } },
+            { "cut at a half", [size](Bytes& image) { image.resize(size / 2); } },
+            { "cut at three quarters", [size](Bytes& image) { image.resize(size / 4 * 3); } },
+            { "last sector cut short", [size](Bytes& image) { image.resize(size - 1000); } },
+        }),
+        0u);
 }
 
 TEST(DemoDiscCorruption, BitFlips) {
     const Layout& l = layout();
-    EXPECT_GT(runDamaged({
-        { "volume header's block size", [](Bytes& image) { flipBytes(image, 76, 1); } },
-        { "volume header's root directory", [](Bytes& image) { flipBytes(image, 100, 4); } },
-        { "root directory's first block header", [l](Bytes& image) { flipBytes(image, l.rootDir + 12, 4); } },
-        { "root directory's first entry", [l](Bytes& image) { flipBytes(image, l.rootDir + 20 + 16, 8); } },
-        { "REZFILE header", [l](Bytes& image) { flipBytes(image, l.rezFile + 4, 8); } },
-        { "resource directory's first group", [l](Bytes& image) { flipBytes(image, l.rezFile + 12 + 8, 4); } },
-        { "resource directory's first resource", [l](Bytes& image) { flipBytes(image, l.rezFile + 12 + 12, 8); } },
-        { "a level resource", [l](Bytes& image) { flipBytes(image, l.levelResource + 4, 12); } },
-        { "a level resource's count", [l](Bytes& image) { flipBytes(image, l.levelResource, 4); } },
-        { "a wall texture", [l](Bytes& image) { flipBytes(image, l.wallTexture, 64); } },
-    }), 0u);
+    EXPECT_GT(
+        runDamaged({
+            { "volume header's block size", [](Bytes& image) { flipBytes(image, 76, 1); } },
+            { "volume header's root directory", [](Bytes& image) { flipBytes(image, 100, 4); } },
+            { "root directory's first block header", [l](Bytes& image) { flipBytes(image, l.rootDir + 12, 4); } },
+            { "root directory's first entry", [l](Bytes& image) { flipBytes(image, l.rootDir + 20 + 16, 8); } },
+            { "REZFILE header", [l](Bytes& image) { flipBytes(image, l.rezFile + 4, 8); } },
+            { "resource directory's first group", [l](Bytes& image) { flipBytes(image, l.rezFile + 12 + 8, 4); } },
+            { "resource directory's first resource", [l](Bytes& image) { flipBytes(image, l.rezFile + 12 + 12, 8); } },
+            { "a level resource", [l](Bytes& image) { flipBytes(image, l.levelResource + 4, 12); } },
+            { "a level resource's count", [l](Bytes& image) { flipBytes(image, l.levelResource, 4); } },
+            { "a wall texture", [l](Bytes& image) { flipBytes(image, l.wallTexture, 64); } },
+        }),
+        0u);
 }
 
 TEST(DemoDiscCorruption, ZeroedRuns) {
     const Layout& l = layout();
     const size_t size = demoImage().size();
-    EXPECT_GT(runDamaged({
-        { "the first sector", [](Bytes& image) { zeroRun(image, 0, RAW_SECTOR); } },
-        { "the root directory", [l](Bytes& image) { zeroRun(image, rawOffset(l.rootDir), RAW_SECTOR); } },
-        { "REZFILE's directory", [l](Bytes& image) { zeroRun(image, rawOffset(l.rezFile), 4 * RAW_SECTOR); } },
-        { "map 1's level data", [l](Bytes& image) { zeroRun(image, rawOffset(l.levelResource), 8 * RAW_SECTOR); } },
-        { "64 KB in the middle", [size](Bytes& image) { zeroRun(image, size / 2, 65536); } },
-    }), 0u);
+    EXPECT_GT(
+        runDamaged({
+            { "the first sector", [](Bytes& image) { zeroRun(image, 0, RAW_SECTOR); } },
+            { "the root directory", [l](Bytes& image) { zeroRun(image, rawOffset(l.rootDir), RAW_SECTOR); } },
+            { "REZFILE's directory", [l](Bytes& image) { zeroRun(image, rawOffset(l.rezFile), 4 * RAW_SECTOR); } },
+            { "map 1's level data", [l](Bytes& image) { zeroRun(image, rawOffset(l.levelResource), 8 * RAW_SECTOR); } },
+            { "64 KB in the middle", [size](Bytes& image) { zeroRun(image, size / 2, 65536); } },
+        }),
+        0u);
 }

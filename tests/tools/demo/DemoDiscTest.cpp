@@ -41,7 +41,9 @@ TEST(DemoDisc, HoldsWhatTheProgramOpensAtStartUp) {
     std::vector<OperaFS::FSEntry> entries;
     ASSERT_TRUE(OperaFS::getFSEntriesFromDiscImage(path.c_str(), entries));
     std::vector<std::string> rootNames;
-    for (uint32_t i = 0; i < entries[0].dir.numChildren; ++i) { rootNames.push_back(entries[1 + i].name); }
+    for (uint32_t i = 0; i < entries[0].dir.numChildren; ++i) {
+        rootNames.push_back(entries[1 + i].name);
+    }
     EXPECT_EQ(rootNames, (std::vector<std::string>{ "3do.logo.cel", "KavoLogo.cel", "Music", "REZFILE", "Sounds" }));
 
     Config::gbUseGameDataDirectory = false;
@@ -58,9 +60,9 @@ TEST(DemoDisc, HoldsWhatTheProgramOpensAtStartUp) {
         const uint32_t firstWall = DiscBytes::getBE32(pInfo + 4);
         const uint32_t numFlats = DiscBytes::getBE32(pInfo + 8);
         const uint32_t firstFlat = DiscBytes::getBE32(pInfo + 12);
-        EXPECT_GE(numWalls, 74u);           // The switch list names walls up to 73
-        EXPECT_GE(numFlats, 41u);           // The flat animations run up to flat 40
-        EXPECT_LE(firstWall, 32u);          // Resources 32 to 34 are the skies, among the walls
+        EXPECT_GE(numWalls, 74u);     // The switch list names walls up to 73
+        EXPECT_GE(numFlats, 41u);     // The flat animations run up to flat 40
+        EXPECT_LE(firstWall, 32u);    // Resources 32 to 34 are the skies, among the walls
         EXPECT_GE(firstWall + numWalls, 35u);
 
         for (uint32_t i = 0; i < numWalls; ++i) {
@@ -90,7 +92,10 @@ TEST(DemoDisc, HoldsWhatTheProgramOpensAtStartUp) {
         for (uint32_t i = 0; i < 12; ++i) {
             const CelImage& glyph = font.getImage(i);
             EXPECT_EQ(glyph.height, font.getImage(0).height);
-            const uint32_t numOpaque = (uint32_t) std::count_if(glyph.pPixels, glyph.pPixels + glyph.width * glyph.height, [](uint16_t p) { return (p & 0x8000) != 0; });
+            const uint32_t numOpaque = (uint32_t)
+                std::count_if(glyph.pPixels, glyph.pPixels + glyph.width * glyph.height, [](uint16_t p) {
+                    return (p & 0x8000) != 0;
+                });
             EXPECT_GT(numOpaque, 4u) << "glyph " << i;
             EXPECT_LT(numOpaque, (uint32_t) glyph.width * glyph.height) << "glyph " << i;
         }
@@ -100,7 +105,8 @@ TEST(DemoDisc, HoldsWhatTheProgramOpensAtStartUp) {
         for (const uint32_t picture : { 125u, 126u, 127u, 128u }) {
             const Resource* const pPicture = mgr.loadResource(picture);
             CelImage image;
-            ASSERT_TRUE(CelUtils::loadRezFileCelImage(pPicture->pData, pPicture->size, CelLoadFlagBits::NONE, image)) << picture;
+            ASSERT_TRUE(CelUtils::loadRezFileCelImage(pPicture->pData, pPicture->size, CelLoadFlagBits::NONE, image))
+                << picture;
             EXPECT_EQ(image.width, 320u);
             EXPECT_EQ(image.height, 200u);
             image.free();
@@ -144,11 +150,13 @@ TEST(DemoDisc, SoundEffectsDecode) {
         size_t size = 0;
         ASSERT_TRUE(GameDataFS::getContentsOfFile(path, pData, size)) << path;
         const std::filesystem::path file = dir / ("sound" + std::to_string(n) + ".aifc");
-        DiscWriter::writeHostFile(file.string(), Bytes(reinterpret_cast<uint8_t*>(pData), reinterpret_cast<uint8_t*>(pData) + size));
+        DiscWriter::writeHostFile(
+            file.string(), Bytes(reinterpret_cast<uint8_t*>(pData), reinterpret_cast<uint8_t*>(pData) + size));
         delete[] pData;
 
         command += " -i " + ExternalTools::quote(file);
-        outputs += " -map " + std::to_string(n - 1) + " -f s16le -acodec pcm_s16le " + ExternalTools::quote(dir / ("sound" + std::to_string(n) + ".raw"));
+        outputs += " -map " + std::to_string(n - 1) + " -f s16le -acodec pcm_s16le " +
+            ExternalTools::quote(dir / ("sound" + std::to_string(n) + ".raw"));
     }
 
     ASSERT_TRUE(ExternalTools::run(command + outputs));
@@ -159,7 +167,7 @@ TEST(DemoDisc, SoundEffectsDecode) {
 
         int peak = 0;
         for (size_t i = 0; i + 1 < raw.size(); i += 2) {
-            peak = std::max(peak, std::abs((int)(int16_t)(raw[i] | (raw[i + 1] << 8))));
+            peak = std::max(peak, std::abs((int) (int16_t) (raw[i] | (raw[i + 1] << 8))));
         }
 
         EXPECT_GT(peak, 20000) << "sound " << n;
@@ -178,7 +186,9 @@ TEST(DemoDisc, MusicTracksLoopCleanly) {
     GameDataFS::init();
 
     std::set<uint32_t> tracks;
-    for (uint32_t music = Song_intro; music < NUMMUSIC; ++music) { tracks.insert(SONG_LOOKUP[music]); }
+    for (uint32_t music = Song_intro; music < NUMMUSIC; ++music) {
+        tracks.insert(SONG_LOOKUP[music]);
+    }
     EXPECT_EQ(tracks.size(), 13u);
     std::set<std::vector<int16_t>> openings;
 
@@ -205,13 +215,16 @@ TEST(DemoDisc, MusicTracksLoopCleanly) {
         const auto at = [&](const size_t frame) { return (int32_t) samples[frame * data.numChannels]; };
 
         int32_t peak = 0;
-        for (const int16_t s : samples) { peak = std::max(peak, std::abs((int32_t) s)); }
+        for (const int16_t s : samples) {
+            peak = std::max(peak, std::abs((int32_t) s));
+        }
         EXPECT_GT(peak, 16000);
 
         // The step from the last frame to the first is no bigger than the steps around it
         int32_t largestNearbyStep = 0;
         for (size_t i = 0; i < 200; ++i) {
-            largestNearbyStep = std::max({ largestNearbyStep, std::abs(at(i + 1) - at(i)), std::abs(at(n - 1 - i) - at(n - 2 - i)) });
+            largestNearbyStep = std::max(
+                { largestNearbyStep, std::abs(at(i + 1) - at(i)), std::abs(at(n - 1 - i) - at(n - 2 - i)) });
         }
 
         EXPECT_LE(std::abs(at(0) - at(n - 1)), largestNearbyStep);

@@ -47,8 +47,12 @@ namespace {
         return (const subsector_t*) getActualBspNodePtr(pNode);
     }
 
-    double distanceToSegment(const MapCompiler::SourcePoint& a, const MapCompiler::SourcePoint& b, const double x, const double y) {
-        const double dx = (double)(b.x - a.x), dy = (double)(b.y - a.y);
+    double distanceToSegment(
+        const MapCompiler::SourcePoint& a,
+        const MapCompiler::SourcePoint& b,
+        const double x,
+        const double y) {
+        const double dx = (double) (b.x - a.x), dy = (double) (b.y - a.y);
         const double t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
         return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
     }
@@ -160,7 +164,8 @@ TEST(DemoMapsTest, EveryMapLoadsAndItsBspMatchesItsSource) {
         for (uint32_t i = 0; i < gNumSides; ++i) {
             for (const uint32_t texNum : { gpSides[i].toptexture, gpSides[i].midtexture, gpSides[i].bottomtexture }) {
                 if (texNum < Textures::getNumWallTextures()) {
-                    EXPECT_NE(Textures::getWall(texNum)->data.pPixels, nullptr) << "map " << mapNum << " wall " << texNum;
+                    EXPECT_NE(Textures::getWall(texNum)->data.pPixels, nullptr)
+                        << "map " << mapNum << " wall " << texNum;
                 }
             }
         }
@@ -168,12 +173,14 @@ TEST(DemoMapsTest, EveryMapLoadsAndItsBspMatchesItsSource) {
         EXPECT_NE(Textures::getWall(gSkyTextureNum)->data.pPixels, nullptr);
 
         for (uint32_t i = 0; i < gNumSectors; ++i) {
-            EXPECT_NE(Textures::getFlat(gpSectors[i].FloorPic)->data.pPixels, nullptr) << "map " << mapNum << " sector " << i;
+            EXPECT_NE(Textures::getFlat(gpSectors[i].FloorPic)->data.pPixels, nullptr)
+                << "map " << mapNum << " sector " << i;
 
             for (uint32_t a = 0; a < gNumFlatAnims; ++a) {
                 if (gpSectors[i].FloorPic == gFlatAnims[a].LastPicNum) {
                     for (uint32_t pic = gFlatAnims[a].BasePic; pic <= gFlatAnims[a].LastPicNum; ++pic) {
-                        EXPECT_NE(Textures::getFlat(pic)->data.pPixels, nullptr) << "map " << mapNum << " animation frame " << pic;
+                        EXPECT_NE(Textures::getFlat(pic)->data.pPixels, nullptr)
+                            << "map " << mapNum << " animation frame " << pic;
                     }
                 }
             }
@@ -183,7 +190,8 @@ TEST(DemoMapsTest, EveryMapLoadsAndItsBspMatchesItsSource) {
         const std::vector<uint8_t>& things = map.resources[ML_THINGS];
         bool bHasStart = false;
         for (size_t rec = 4; rec + 20 <= things.size(); rec += 20) {
-            bHasStart |= (things[rec + 12] == 0) && (things[rec + 13] == 0) && (things[rec + 14] == 0) && (things[rec + 15] == 1);
+            bHasStart |= (things[rec + 12] == 0) && (things[rec + 13] == 0) && (things[rec + 14] == 0) &&
+                (things[rec + 15] == 1);
         }
         EXPECT_TRUE(bHasStart) << "map " << mapNum;
 
@@ -202,7 +210,8 @@ TEST(DemoMapsTest, TextureNamesCoverTheDiscTextures) {
 
     // Resource 1: wall texture count, first wall resource, flat count, first flat resource
     const std::byte* const pInfo = Resources::loadData(1);
-    const uint32_t numWalls = DiscBytes::getBE32(pInfo), firstWall = DiscBytes::getBE32(pInfo + 4), numFlats = DiscBytes::getBE32(pInfo + 8);
+    const uint32_t numWalls = DiscBytes::getBE32(pInfo), firstWall = DiscBytes::getBE32(pInfo + 4),
+                   numFlats = DiscBytes::getBE32(pInfo + 8);
 
     EXPECT_EQ(names.walls.size(), numWalls);
     EXPECT_EQ(names.flats.size(), numFlats);
@@ -212,7 +221,8 @@ TEST(DemoMapsTest, TextureNamesCoverTheDiscTextures) {
     // The numbers the game gives a meaning
     EXPECT_EQ(firstWall + names.walls.at("SKY1"), 32u);
     EXPECT_EQ(firstWall + names.walls.at("SKY3"), 34u);
-    const std::pair<uint32_t, uint32_t> SWITCHES[] = { { 39, 44 }, { 40, 45 }, { 41, 46 }, { 42, 47 }, { 43, 48 }, { 72, 73 } };
+    const std::pair<uint32_t, uint32_t> SWITCHES[] = { { 39, 44 }, { 40, 45 }, { 41, 46 },
+                                                       { 42, 47 }, { 43, 48 }, { 72, 73 } };
     for (uint32_t i = 0; i < 6; ++i) {
         EXPECT_EQ(names.walls.at("SW" + std::to_string(i + 1) + "OFF"), SWITCHES[i].first);
         EXPECT_EQ(names.walls.at("SW" + std::to_string(i + 1) + "ON"), SWITCHES[i].second);
@@ -224,10 +234,10 @@ TEST(DemoMapsTest, TextureNamesCoverTheDiscTextures) {
 
 namespace {
     struct PlacedThing {
-        uint32_t    mapNum;
-        uint32_t    type;
-        uint32_t    flags;
-        int32_t     x, y;
+        uint32_t mapNum;
+        uint32_t type;
+        uint32_t flags;
+        int32_t x, y;
     };
 
     std::vector<PlacedThing> readThings(const uint32_t mapNum, const MapCompiler::CompiledMap& map) {
@@ -237,8 +247,11 @@ namespace {
 
         for (uint32_t i = 0; i < count; ++i) {
             const size_t rec = 4 + i * 20;
-            things.push_back({ mapNum, DiscBytes::getBE32(data, rec + 12), DiscBytes::getBE32(data, rec + 16),
-                               (int32_t) DiscBytes::getBE32(data, rec) >> 16, (int32_t) DiscBytes::getBE32(data, rec + 4) >> 16 });
+            things.push_back({ mapNum,
+                               DiscBytes::getBE32(data, rec + 12),
+                               DiscBytes::getBE32(data, rec + 16),
+                               (int32_t) DiscBytes::getBE32(data, rec) >> 16,
+                               (int32_t) DiscBytes::getBE32(data, rec + 4) >> 16 });
         }
 
         return things;
@@ -263,9 +276,14 @@ TEST(DemoMapsTest, EveryMapSlotHasOnePlayerStartAndTheFirstFourShowEveryKindOfTh
         const uint32_t num = gMObjInfo[t].zorvednum;
         if (num == NOT_PLACED)
             continue;
-        EXPECT_TRUE(std::any_of(firstFour.begin(), firstFour.end(), [&](const PlacedThing& p) {
-            return (p.type == num) && ((p.flags & (MTF_EASY | MTF_NORMAL | MTF_HARD)) != 0) && !(p.flags & MTF_DEATHMATCH);
-        })) << "thing type " << num << " is placed nowhere on maps 1 to 4";
+        EXPECT_TRUE(std::any_of(
+            firstFour.begin(),
+            firstFour.end(),
+            [&](const PlacedThing& p) {
+                return (p.type == num) && ((p.flags & (MTF_EASY | MTF_NORMAL | MTF_HARD)) != 0) &&
+                    !(p.flags & MTF_DEATHMATCH);
+            }))
+            << "thing type " << num << " is placed nowhere on maps 1 to 4";
     }
 
     const auto anyWith = [&](auto&& predicate) { return std::any_of(firstFour.begin(), firstFour.end(), predicate); };

@@ -39,69 +39,143 @@
 namespace {
     constexpr uint32_t SEED = 20261216;
     constexpr uint32_t MAX_LEG_TICKS = 2000;
-    constexpr double TELEPORTED = 64;          // Farther than any tick of walking goes
+    constexpr double TELEPORTED = 64;    // Farther than any tick of walking goes
 
     struct Leg {
-        enum Kind { GO, FACE, USE, SHOOT, WAIT } kind;
-        double      x = 0;
-        double      y = 0;
-        uint32_t    ticks = 0;
-        double      radius = 16;
+        enum Kind {
+            GO,
+            FACE,
+            USE,
+            SHOOT,
+            WAIT
+        } kind;
+        double x = 0;
+        double y = 0;
+        uint32_t ticks = 0;
+        double radius = 16;
     };
 
-    Leg go(const double x, const double y, const double radius = 16) { return { Leg::GO, x, y, 0, radius }; }
-    Leg face(const double x, const double y) { return { Leg::FACE, x, y }; }
-    Leg use() { return { Leg::USE }; }
-    Leg wait(const uint32_t ticks) { return { Leg::WAIT, 0, 0, ticks }; }
+    Leg go(const double x, const double y, const double radius = 16) {
+        return { Leg::GO, x, y, 0, radius };
+    }
+    Leg face(const double x, const double y) {
+        return { Leg::FACE, x, y };
+    }
+    Leg use() {
+        return { Leg::USE };
+    }
+    Leg wait(const uint32_t ticks) {
+        return { Leg::WAIT, 0, 0, ticks };
+    }
     // Turns to the nearest living monster in sight within 'range' and fires when it is ahead, until
     // none is left or the ticks run out
-    Leg shoot(const uint32_t ticks, const double range = 1024) { return { Leg::SHOOT, 0, 0, ticks, range }; }
+    Leg shoot(const uint32_t ticks, const double range = 1024) {
+        return { Leg::SHOOT, 0, 0, ticks, range };
+    }
 
     struct Playthrough {
-        uint32_t            map;
-        const char*         name;
-        gameaction_e        end;
-        std::vector<Leg>    legs;
-        skill_e             skill = sk_medium;
-        double              fightRange = 384;   // Walking, stop to fight monsters in sight this near
+        uint32_t map;
+        const char* name;
+        gameaction_e end;
+        std::vector<Leg> legs;
+        skill_e skill = sk_medium;
+        double fightRange = 384;    // Walking, stop to fight monsters in sight this near
     };
 
     const Playthrough PLAYTHROUGHS[] = {
         // Through the door into the lab, round the computer block and up the stairs onto the balcony
-        { 1, "map01", ga_completed, {
-            go(400, 192), face(520, 192), use(), wait(40), go(560, 192), go(600, 320), go(820, 320), go(880, 192), go(1060, 192) } },
+        { 1,
+          "map01",
+          ga_completed,
+          { go(400, 192),
+            face(520, 192),
+            use(),
+            wait(40),
+            go(560, 192),
+            go(600, 320),
+            go(820, 320),
+            go(880, 192),
+            go(1060, 192) } },
         // Across the field to the pavilion, running from its monsters
         { 2, "map02", ga_completed, { go(400, -600), go(500, 600), go(0, 860) }, sk_medium, 0 },
         // Down the corridor, the lift up from the pump room, round the lava pit to the exit switch
-        { 3, "map03", ga_completed, {
-            shoot(300), go(300, 192), shoot(300), go(880, 192), shoot(300), go(1370, 192), face(1420, 192), use(), wait(20),
-            go(1472, 192, 12), wait(200), go(1600, 400), go(1850, 400), go(1880, 224), face(1930, 224), use() }, sk_baby },
+        { 3,
+          "map03",
+          ga_completed,
+          { shoot(300),
+            go(300, 192),
+            shoot(300),
+            go(880, 192),
+            shoot(300),
+            go(1370, 192),
+            face(1420, 192),
+            use(),
+            wait(20),
+            go(1472, 192, 12),
+            wait(200),
+            go(1600, 400),
+            go(1850, 400),
+            go(1880, 224),
+            face(1930, 224),
+            use() },
+          sk_baby },
         // The same lift to the secret exit switch
-        { 3, "map03-secret", ga_secretexit, {
-            shoot(300), go(300, 192), shoot(300), go(880, 192), shoot(300), go(1370, 192), face(1420, 192), use(), wait(20),
-            go(1472, 192, 12), wait(200), go(1600, 400), go(1850, 400), go(1880, 96), face(1930, 96), use() }, sk_baby },
+        { 3,
+          "map03-secret",
+          ga_secretexit,
+          { shoot(300),
+            go(300, 192),
+            shoot(300),
+            go(880, 192),
+            shoot(300),
+            go(1370, 192),
+            face(1420, 192),
+            use(),
+            wait(20),
+            go(1472, 192, 12),
+            wait(200),
+            go(1600, 400),
+            go(1850, 400),
+            go(1880, 96),
+            face(1930, 96),
+            use() },
+          sk_baby },
         // Up the west aisle of the colonnade onto the exit plinth
         { 4, "map04", ga_completed, { go(28, 128), go(28, 1860), go(128, 1920) }, sk_baby, 100 },
         // Door, blue key, blue door, the switch of the east door, the line of the red key's closet, the red
         // key, the red door, the exit switch
-        { 5, "map05", ga_completed, {
-            go(340, 128), face(390, 128), use(), wait(40), shoot(120), go(736, 224), go(740, 128), face(790, 128),
-            use(), wait(40), go(840, 200), face(840, 260), use(), wait(40), go(1150, 128), go(1430, 128),
-            wait(40), go(1264, 200), go(1264, 304), go(1264, 200), go(1540, 128), face(1590, 128), use(),
-            wait(40), go(1700, 200), go(1820, 128), face(1860, 128), use() } },
+        { 5, "map05", ga_completed, { go(340, 128),  face(390, 128),  use(),          wait(40),      shoot(120),
+                                      go(736, 224),  go(740, 128),    face(790, 128), use(),         wait(40),
+                                      go(840, 200),  face(840, 260),  use(),          wait(40),      go(1150, 128),
+                                      go(1430, 128), wait(40),        go(1264, 200),  go(1264, 304), go(1264, 200),
+                                      go(1540, 128), face(1590, 128), use(),          wait(40),      go(1700, 200),
+                                      go(1820, 128), face(1860, 128), use() } },
         // Both lifts up, the stair switch, the stairs, the suit, the hot corridor
-        { 6, "map06", ga_completed, {
-            go(220, 128), face(260, 128), use(), go(288, 128, 12), shoot(150), wait(200), go(416, 280),
-            face(416, 330), use(), go(416, 352, 10), wait(200), go(416, 420), shoot(200), go(600, 450),
-            go(660, 736), face(710, 736), use(), wait(60), go(690, 576), go(940, 576), go(960, 768),
-            go(1190, 760), go(1240, 672), go(1500, 672) } },
+        { 6, "map06", ga_completed, { go(220, 128), face(260, 128),   use(),         go(288, 128, 12),
+                                      shoot(150),   wait(200),        go(416, 280),  face(416, 330),
+                                      use(),        go(416, 352, 10), wait(200),     go(416, 420),
+                                      shoot(200),   go(600, 450),     go(660, 736),  face(710, 736),
+                                      use(),        wait(60),         go(690, 576),  go(940, 576),
+                                      go(960, 768), go(1190, 760),    go(1240, 672), go(1500, 672) } },
         // Through the crusher hall onto the first pad, then onto the second, then the exit switch
-        { 7, "map07", ga_completed, {
-            go(300, 128), go(1100, 128), go(1216, 128), wait(5), go(1536, 128), wait(5), go(2000, 128),
-            face(2060, 128), use() } },
+        { 7,
+          "map07",
+          ga_completed,
+          { go(300, 128),
+            go(1100, 128),
+            go(1216, 128),
+            wait(5),
+            go(1536, 128),
+            wait(5),
+            go(2000, 128),
+            face(2060, 128),
+            use() } },
         // The rocket launcher and its rockets, both barons, then through the sunken gate to the exit
-        { 8, "map08", ga_completed, {
-            go(128, 128), go(160, 128), shoot(1500, 2048), go(500, 250), go(700, 384), go(960, 384) }, sk_baby },
+        { 8,
+          "map08",
+          ga_completed,
+          { go(128, 128), go(160, 128), shoot(1500, 2048), go(500, 250), go(700, 384), go(960, 384) },
+          sk_baby },
         // Into the side room to the exit switch
         { 24, "map24", ga_completed, { shoot(300), go(600, 192), go(800, 192), face(840, 192), use() } },
     };
@@ -137,7 +211,7 @@ namespace {
         Recording::applySettings(recording.header);
         Random::forceRunSeed(recording.header.seed);
         Recording::startPlayback(recording, false);
-        TestSupport::startLevel((skill_e)(recording.header.skill - 1), recording.header.map);
+        TestSupport::startLevel((skill_e) (recording.header.skill - 1), recording.header.map);
     }
 
     double angleDegrees(const angle_t angle) {
@@ -164,8 +238,8 @@ namespace {
 
         forEachMObj([&](mobj_t& mobj) noexcept {
             if ((&mobj != gPlayer.mo) && (distanceTo(mobj.x / 65536.0, mobj.y / 65536.0) < 64.0)) {
-                text += "; thing " + std::to_string(mobj.InfoPtr->zorvednum) + " at (" + std::to_string(mobj.x >> 16) + ", " +
-                        std::to_string(mobj.y >> 16) + ") health " + std::to_string(mobj.MObjHealth);
+                text += "; thing " + std::to_string(mobj.InfoPtr->zorvednum) + " at (" + std::to_string(mobj.x >> 16) +
+                    ", " + std::to_string(mobj.y >> 16) + ") health " + std::to_string(mobj.MObjHealth);
             }
         });
 
@@ -175,9 +249,11 @@ namespace {
 
             if (distanceTo(mx, my) < 48.0) {
                 text += "; line (" + std::to_string(line.v1.x >> 16) + "," + std::to_string(line.v1.y >> 16) + ")-(" +
-                        std::to_string(line.v2.x >> 16) + "," + std::to_string(line.v2.y >> 16) + ") flags " + std::to_string(line.flags) +
-                        (line.backsector ? " back floor " + std::to_string(line.backsector->floorheight >> 16) + " ceil " +
-                            std::to_string(line.backsector->ceilingheight >> 16) : std::string(" one-sided"));
+                    std::to_string(line.v2.x >> 16) + "," + std::to_string(line.v2.y >> 16) + ") flags " +
+                    std::to_string(line.flags) +
+                    (line.backsector ? " back floor " + std::to_string(line.backsector->floorheight >> 16) + " ceil " +
+                             std::to_string(line.backsector->ceilingheight >> 16)
+                                     : std::string(" one-sided"));
             }
         }
 
@@ -206,10 +282,10 @@ namespace {
     // The turn axis that turns by 'err' degrees this tick, or as far as a full input turns
     float turnAxisFor(const double err) {
         const uint32_t held = std::min<uint32_t>(gPlayer.turnheld + 1, 10);
-        const double fullTurn = (double)(ANGLE_TURN[held] >> 16) * 65536.0 / 4294967296.0 * 360.0;
+        const double fullTurn = (double) (ANGLE_TURN[held] >> 16) * 65536.0 / 4294967296.0 * 360.0;
         const double axis = std::clamp(err / fullTurn, -1.0, 1.0);
         // The axis turns right for positive values; steps of 1/1024 keep the recording's numbers short
-        return (float)(std::round(-axis * 1024.0) / 1024.0);
+        return (float) (std::round(-axis * 1024.0) / 1024.0);
     }
 
     // Turns toward the monster and fires once it is ahead
@@ -256,10 +332,11 @@ namespace {
                 case Leg::GO:
                     while ((action == ga_nothing) && (distanceTo(leg.x, leg.y) > leg.radius)) {
                         if (ticks > MAX_LEG_TICKS) {
-                            ADD_FAILURE() << playthrough.name << " leg " << legNum << ": stuck at (" << gPlayer.mo->x / 65536.0
-                                          << ", " << gPlayer.mo->y / 65536.0 << ") facing " << angleDegrees(gPlayer.mo->angle)
-                                          << " z " << gPlayer.mo->z / 65536.0 << " mom " << gPlayer.mo->momx / 65536.0 << " health "
-                                          << gPlayer.health << thingsNear();
+                            ADD_FAILURE()
+                                << playthrough.name << " leg " << legNum << ": stuck at (" << gPlayer.mo->x / 65536.0
+                                << ", " << gPlayer.mo->y / 65536.0 << ") facing " << angleDegrees(gPlayer.mo->angle)
+                                << " z " << gPlayer.mo->z / 65536.0 << " mom " << gPlayer.mo->momx / 65536.0
+                                << " health " << gPlayer.health << thingsNear();
                             return made;
                         }
 
@@ -313,7 +390,7 @@ namespace {
                     if (action == ga_nothing) {
                         tick({});
                     }
-                }   break;
+                } break;
 
                 case Leg::SHOOT:
                     for (uint32_t i = 0; (i < leg.ticks) && (action == ga_nothing); ++i) {
@@ -340,9 +417,13 @@ namespace {
 
         EXPECT_EQ(action, playthrough.end) << playthrough.name << ": the legs did not reach the exit";
         std::printf(
-            "%s: %zu ticks, health %u, kills %u, at (%.0f, %.0f)\n", playthrough.name, made.ticks.size(), gPlayer.health,
-            gPlayer.killcount, gPlayer.mo->x / 65536.0, gPlayer.mo->y / 65536.0
-        );
+            "%s: %zu ticks, health %u, kills %u, at (%.0f, %.0f)\n",
+            playthrough.name,
+            made.ticks.size(),
+            gPlayer.health,
+            gPlayer.killcount,
+            gPlayer.mo->x / 65536.0,
+            gPlayer.mo->y / 65536.0);
         P_Stop();
         return made;
     }

@@ -28,21 +28,37 @@ namespace {
     constexpr Fixed MAX_STEP = 24 * FRACUNIT;
 
     struct Step {
-        enum Kind { USE, CROSS, WAIT, KEY, KILL } kind;
-        uint32_t    value;          // Special, ticks or thing type
-        uint32_t    tag = 0;        // For USE and CROSS: the line's tag, 0 for any
+        enum Kind {
+            USE,
+            CROSS,
+            WAIT,
+            KEY,
+            KILL
+        } kind;
+        uint32_t value;      // Special, ticks or thing type
+        uint32_t tag = 0;    // For USE and CROSS: the line's tag, 0 for any
     };
 
-    Step use(const uint32_t special, const uint32_t tag = 0) { return { Step::USE, special, tag }; }
-    Step cross(const uint32_t special, const uint32_t tag = 0) { return { Step::CROSS, special, tag }; }
-    Step wait(const uint32_t ticks) { return { Step::WAIT, ticks }; }
-    Step key(const uint32_t thingType) { return { Step::KEY, thingType }; }
-    Step kill(const uint32_t thingType) { return { Step::KILL, thingType }; }
+    Step use(const uint32_t special, const uint32_t tag = 0) {
+        return { Step::USE, special, tag };
+    }
+    Step cross(const uint32_t special, const uint32_t tag = 0) {
+        return { Step::CROSS, special, tag };
+    }
+    Step wait(const uint32_t ticks) {
+        return { Step::WAIT, ticks };
+    }
+    Step key(const uint32_t thingType) {
+        return { Step::KEY, thingType };
+    }
+    Step kill(const uint32_t thingType) {
+        return { Step::KILL, thingType };
+    }
 
     struct Route {
-        uint32_t            map;
-        gameaction_e        end;
-        std::vector<Step>   steps;
+        uint32_t map;
+        gameaction_e end;
+        std::vector<Step> steps;
     };
 
     class Walker {
@@ -67,7 +83,8 @@ namespace {
                     if ((!line.backsector) || (line.flags & ML_BLOCKING))
                         continue;
 
-                    for (const auto& [pFrom, pTo] : { std::pair(line.frontsector, line.backsector), std::pair(line.backsector, line.frontsector) }) {
+                    for (const auto& [pFrom, pTo] : { std::pair(line.frontsector, line.backsector),
+                                                      std::pair(line.backsector, line.frontsector) }) {
                         if ((!reached(pFrom)) || reached(pTo))
                             continue;
 
@@ -89,8 +106,7 @@ namespace {
                 line_t& line = gpLines[i];
 
                 if ((line.special == step.value) && ((step.tag == 0) || (line.tag == step.tag)) &&
-                    (reached(line.frontsector) || reached(line.backsector)))
-                {
+                    (reached(line.frontsector) || reached(line.backsector))) {
                     return &line;
                 }
             }
@@ -109,12 +125,13 @@ namespace {
 
     // Puts the body just behind the line (left of v1 -> v2), as if it had walked over it from the front
     void placeBehind(mobj_t& body, const line_t& line) {
-        const double x1 = line.v1.x / 65536.0, y1 = line.v1.y / 65536.0, x2 = line.v2.x / 65536.0, y2 = line.v2.y / 65536.0;
+        const double x1 = line.v1.x / 65536.0, y1 = line.v1.y / 65536.0, x2 = line.v2.x / 65536.0,
+                     y2 = line.v2.y / 65536.0;
         const double len = std::hypot(x2 - x1, y2 - y1);
         const double x = (x1 + x2) / 2 - 2 * (y2 - y1) / len, y = (y1 + y2) / 2 + 2 * (x2 - x1) / len;
         UnsetThingPosition(body);
-        body.x = (Fixed)(x * 65536);
-        body.y = (Fixed)(y * 65536);
+        body.x = (Fixed) (x * 65536);
+        body.y = (Fixed) (y * 65536);
         SetThingPosition(body);
         body.z = body.floorz = body.subsector->sector->floorheight;
         body.ceilingz = body.subsector->sector->ceilingheight;
@@ -134,7 +151,8 @@ namespace {
                 case Step::USE:
                 case Step::CROSS: {
                     line_t* const pLine = walker.findLine(step);
-                    ASSERT_NE(pLine, nullptr) << "map " << route.map << " step " << i << ": no reachable line with special " << step.value;
+                    ASSERT_NE(pLine, nullptr)
+                        << "map " << route.map << " step " << i << ": no reachable line with special " << step.value;
 
                     if (step.kind == Step::USE) {
                         P_UseSpecialLine(*gPlayer.mo, *pLine);
@@ -145,7 +163,7 @@ namespace {
                     }
 
                     action = gGameAction;
-                }   break;
+                } break;
 
                 case Step::WAIT:
                     for (uint32_t t = 0; t < step.value; ++t) {
@@ -157,14 +175,18 @@ namespace {
                 case Step::KEY: {
                     bool bFound = false;
                     forEachMObj([&](mobj_t& mobj) noexcept {
-                        if ((getMObjType(*mobj.InfoPtr) == (mobjtype_t) step.value) || (mobj.InfoPtr->zorvednum == step.value)) {
+                        if ((getMObjType(*mobj.InfoPtr) == (mobjtype_t) step.value) ||
+                            (mobj.InfoPtr->zorvednum == step.value)) {
                             bFound |= walker.reached(mobj.subsector->sector);
                         }
                     });
-                    ASSERT_TRUE(bFound) << "map " << route.map << " step " << i << ": thing " << step.value << " out of reach";
-                    const uint32_t card = (step.value == 5) ? it_bluecard : (step.value == 6) ? it_yellowcard : it_redcard;
+                    ASSERT_TRUE(bFound) << "map " << route.map << " step " << i << ": thing " << step.value
+                                        << " out of reach";
+                    const uint32_t card = (step.value == 5) ? it_bluecard
+                        : (step.value == 6)                 ? it_yellowcard
+                                                            : it_redcard;
                     gPlayer.cards[card] = true;
-                }   break;
+                } break;
 
                 case Step::KILL: {
                     uint32_t numKilled = 0;
@@ -174,8 +196,9 @@ namespace {
                             ++numKilled;
                         }
                     });
-                    ASSERT_GT(numKilled, 0u) << "map " << route.map << " step " << i << ": no thing " << step.value << " to kill";
-                }   break;
+                    ASSERT_GT(numKilled, 0u)
+                        << "map " << route.map << " step " << i << ": no thing " << step.value << " to kill";
+                } break;
             }
         }
 
@@ -189,22 +212,42 @@ TEST(DemoRoutesTest, EveryMapCanBePlayedFromStartToExit) {
     Textures::init();
     P_Init();
 
-    const uint32_t DOOR_TICKS = 30;             // Long enough for any door to open
+    const uint32_t DOOR_TICKS = 30;    // Long enough for any door to open
     const Route ROUTES[] = {
-        { 1,  ga_completed,  { cross(52) } },
-        { 2,  ga_completed,  { cross(52) } },
-        { 3,  ga_completed,  { use(62, 5), wait(17 + 180 + 17 + 1), use(11) } },
-        { 3,  ga_secretexit, { use(62, 5), wait(17 + 180 + 17 + 1), use(51) } },
-        { 4,  ga_completed,  { cross(52) } },
-        { 5,  ga_completed,  {
-            use(1), wait(DOOR_TICKS), key(5), use(26), wait(DOOR_TICKS), use(103), wait(DOOR_TICKS),
-            cross(2), wait(DOOR_TICKS), key(13), use(28), wait(DOOR_TICKS), use(11) } },
-        { 6,  ga_completed,  {
-            use(62, 1), wait(9 + 180 + 9 + 1), use(62, 2), wait(13 + 180 + 13 + 1), cross(53), use(7), wait(60),
-            cross(87), cross(52) } },
-        { 7,  ga_completed,  { cross(25), cross(6), cross(97), cross(39), use(11) } },
-        { 8,  ga_completed,  { kill(3003), wait(300), cross(52) } },
-        { 24, ga_completed,  { use(11) } },
+        { 1, ga_completed, { cross(52) } },
+        { 2, ga_completed, { cross(52) } },
+        { 3, ga_completed, { use(62, 5), wait(17 + 180 + 17 + 1), use(11) } },
+        { 3, ga_secretexit, { use(62, 5), wait(17 + 180 + 17 + 1), use(51) } },
+        { 4, ga_completed, { cross(52) } },
+        { 5,
+          ga_completed,
+          { use(1),
+            wait(DOOR_TICKS),
+            key(5),
+            use(26),
+            wait(DOOR_TICKS),
+            use(103),
+            wait(DOOR_TICKS),
+            cross(2),
+            wait(DOOR_TICKS),
+            key(13),
+            use(28),
+            wait(DOOR_TICKS),
+            use(11) } },
+        { 6,
+          ga_completed,
+          { use(62, 1),
+            wait(9 + 180 + 9 + 1),
+            use(62, 2),
+            wait(13 + 180 + 13 + 1),
+            cross(53),
+            use(7),
+            wait(60),
+            cross(87),
+            cross(52) } },
+        { 7, ga_completed, { cross(25), cross(6), cross(97), cross(39), use(11) } },
+        { 8, ga_completed, { kill(3003), wait(300), cross(52) } },
+        { 24, ga_completed, { use(11) } },
     };
 
     for (const Route& route : ROUTES) {

@@ -18,10 +18,12 @@
 
 namespace {
     struct DecodedSprite {
-        DiscWriter::Bytes   bytes;
-        Sprite              sprite = { nullptr, 0, 0 };
+        DiscWriter::Bytes bytes;
+        Sprite sprite = { nullptr, 0, 0 };
 
-        ~DecodedSprite() { Sprites::freeSprite(sprite); }
+        ~DecodedSprite() {
+            Sprites::freeSprite(sprite);
+        }
     };
 
     // Each demo sprite decoded once by the game's reader
@@ -33,7 +35,8 @@ namespace {
             pEntry = std::make_unique<DecodedSprite>();
             pEntry->bytes = DemoSprites::buildDemoSprite(resourceNum);
             char error[256];
-            EXPECT_TRUE(Sprites::decodeSprite((const std::byte*) pEntry->bytes.data(), (uint32_t) pEntry->bytes.size(), pEntry->sprite, error))
+            EXPECT_TRUE(Sprites::decodeSprite(
+                (const std::byte*) pEntry->bytes.data(), (uint32_t) pEntry->bytes.size(), pEntry->sprite, error))
                 << "sprite " << resourceNum << ": " << error;
         }
 
@@ -48,8 +51,9 @@ namespace {
     int32_t directionCode(const SpriteFrameAngle& view) {
         int32_t code = 0;
         for (uint32_t b = 0; b < 3; ++b) {
-            const uint16_t px = view.pTexture[(size_t)(DemoSprites::VIEW_CODE_FIRST_COLUMN + 3 * b) * view.height];
-            if (!(px & 0x8000)) return -1;
+            const uint16_t px = view.pTexture[(size_t) (DemoSprites::VIEW_CODE_FIRST_COLUMN + 3 * b) * view.height];
+            if (!(px & 0x8000))
+                return -1;
             const uint32_t red = (px >> 10) & 31;
             code |= (red >= 24) ? (1 << b) : 0;
         }
@@ -60,14 +64,15 @@ namespace {
         uint32_t brightest = 0;
         for (size_t i = 0; i < (size_t) view.width * view.height; ++i) {
             const uint16_t px = view.pTexture[i];
-            if (px & 0x8000) brightest = std::max({ brightest, (px >> 10) & 31u, (px >> 5) & 31u, px & 31u });
+            if (px & 0x8000)
+                brightest = std::max({ brightest, (px >> 10) & 31u, (px >> 5) & 31u, px & 31u });
         }
         return brightest;
     }
 }
 
 TEST(DemoSprites, EveryStateFrameExistsAndEachSpriteHoldsNoMore) {
-    std::map<uint32_t, uint32_t> framesNamed;     // Sprite -> highest frame named + 1
+    std::map<uint32_t, uint32_t> framesNamed;    // Sprite -> highest frame named + 1
 
     for (uint32_t s = 0; s < NUMSTATES; ++s) {
         uint32_t resourceNum, frameNum;
@@ -75,7 +80,7 @@ TEST(DemoSprites, EveryStateFrameExistsAndEachSpriteHoldsNoMore) {
         gStates[s].decomposeSpriteFrameFieldComponents(resourceNum, frameNum, bFullBright);
 
         if (!isThingSprite(resourceNum))
-            continue;       // The weapon overlays are images of another kind
+            continue;    // The weapon overlays are images of another kind
 
         SCOPED_TRACE(testing::Message() << "state " << s << ", sprite " << resourceNum << " frame " << frameNum);
         const DecodedSprite& decoded = demoSprite(resourceNum);
@@ -106,8 +111,10 @@ TEST(DemoSprites, TurningFramesCarryTheirDirectionAndMirrorAndFeetStandOnTheFloo
     for (const mobjinfo_t& info : gMObjInfo) {
         if (!(info.flags & MF_COUNTKILL))
             continue;
-        for (const state_t* pState : { info.spawnstate, info.seestate, info.painstate, info.missilestate, info.meleestate }) {
-            if (pState) mustTurn.insert({ pState->SpriteFrame >> FF_SPRITESHIFT, pState->SpriteFrame & FF_FRAMEMASK });
+        for (const state_t* pState :
+             { info.spawnstate, info.seestate, info.painstate, info.missilestate, info.meleestate }) {
+            if (pState)
+                mustTurn.insert({ pState->SpriteFrame >> FF_SPRITESHIFT, pState->SpriteFrame & FF_FRAMEMASK });
         }
     }
     ASSERT_GE(mustTurn.size(), 10u);
@@ -121,7 +128,7 @@ TEST(DemoSprites, TurningFramesCarryTheirDirectionAndMirrorAndFeetStandOnTheFloo
             const SpriteFrame& frame = sprite.pFrames[f];
 
             for (const SpriteFrameAngle& view : frame.angles) {
-                EXPECT_EQ(view.topOffset, (int32_t) view.height - 4);      // The renderer adds 4 above
+                EXPECT_EQ(view.topOffset, (int32_t) view.height - 4);    // The renderer adds 4 above
                 EXPECT_EQ(view.leftOffset, view.width / 2);
             }
 
@@ -142,7 +149,7 @@ TEST(DemoSprites, TurningFramesCarryTheirDirectionAndMirrorAndFeetStandOnTheFloo
             for (uint32_t d = 0; d < 8; ++d) {
                 SCOPED_TRACE(d);
                 const SpriteFrameAngle& view = frame.angles[d];
-                EXPECT_EQ(directionCode(view), (int32_t)((d <= 4) ? d : 8 - d));
+                EXPECT_EQ(directionCode(view), (int32_t) ((d <= 4) ? d : 8 - d));
                 EXPECT_EQ(view.flipped, (d > 4) ? 1u : 0u);
                 if (d > 4) {
                     EXPECT_EQ(view.pTexture, frame.angles[8 - d].pTexture);

@@ -18,7 +18,7 @@
 
 namespace {
     constexpr int32_t SCREEN_GUN_Y = -38;
-    constexpr int32_t VIEW_HEIGHT = 160;        // The weapon's space over the view: 320 x 160
+    constexpr int32_t VIEW_HEIGHT = 160;    // The weapon's space over the view: 320 x 160
     constexpr int32_t MOST_BOB = 16;
 
     class DemoWeapons : public testing::Test {
@@ -40,7 +40,7 @@ namespace {
 
 TEST_F(DemoWeapons, EveryFrameTheStatesNameAndNoEdgeShows) {
     std::map<uint32_t, uint32_t> framesNamed;
-    std::map<uint32_t, std::set<uint32_t>> flashFrames;       // Full bright: muzzle flashes
+    std::map<uint32_t, std::set<uint32_t>> flashFrames;    // Full bright: muzzle flashes
 
     for (uint32_t s = 0; s < NUMSTATES; ++s) {
         uint32_t resourceNum, frameNum;
@@ -60,7 +60,8 @@ TEST_F(DemoWeapons, EveryFrameTheStatesNameAndNoEdgeShows) {
 
     for (const auto& [resourceNum, numFrames] : framesNamed) {
         SCOPED_TRACE(resourceNum);
-        const CelImageArray& images = CelImages::loadImages(resourceNum, CelLoadFlagBits::MASKED | CelLoadFlagBits::HAS_OFFSETS);
+        const CelImageArray& images =
+            CelImages::loadImages(resourceNum, CelLoadFlagBits::MASKED | CelLoadFlagBits::HAS_OFFSETS);
         ASSERT_EQ(images.numImages, numFrames);
 
         for (uint32_t f = 0; f < numFrames; ++f) {

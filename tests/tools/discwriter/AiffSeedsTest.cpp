@@ -17,11 +17,18 @@ using DiscWriter::Bytes;
 namespace {
     std::vector<int16_t> tone(const uint32_t numSamples, const int32_t amplitude) {
         std::vector<int16_t> samples;
-        for (uint32_t i = 0; i < numSamples; ++i) { samples.push_back((int16_t)(((int32_t)(i * 37) % 200 - 100) * amplitude / 100)); }
+        for (uint32_t i = 0; i < numSamples; ++i) {
+            samples.push_back((int16_t) (((int32_t) (i * 37) % 200 - 100) * amplitude / 100));
+        }
         return samples;
     }
 
-    Bytes build(const uint32_t rate, const uint16_t channels, const uint16_t bits, const uint32_t numFrames, const AiffWriter::FileFormat format) {
+    Bytes build(
+        const uint32_t rate,
+        const uint16_t channels,
+        const uint16_t bits,
+        const uint32_t numFrames,
+        const AiffWriter::FileFormat format) {
         AiffWriter::Sound sound;
         sound.sampleRate = rate;
         sound.numChannels = channels;
@@ -34,7 +41,8 @@ namespace {
     size_t findChunk(const Bytes& file, const char* const id) {
         size_t offset = 12;
         while (offset + 8 <= file.size()) {
-            const uint32_t size = ((uint32_t) file[offset + 4] << 24) | ((uint32_t) file[offset + 5] << 16) | ((uint32_t) file[offset + 6] << 8) | file[offset + 7];
+            const uint32_t size = ((uint32_t) file[offset + 4] << 24) | ((uint32_t) file[offset + 5] << 16) |
+                ((uint32_t) file[offset + 6] << 8) | file[offset + 7];
             if (std::equal(id, id + 4, file.begin() + (ptrdiff_t) offset))
                 return offset;
             offset += 8 + size + (size & 1);
@@ -51,7 +59,7 @@ namespace {
     Bytes withTrailingComment(Bytes file) {
         const Bytes comment = { 'C', 'O', 'M', 'T', 0, 0, 0, 3, 0, 0, 0, 0 };
         DiscWriter::appendBytes(file, comment);
-        DiscWriter::putU32(file, 4, (uint32_t)(file.size() - 8));
+        DiscWriter::putU32(file, 4, (uint32_t) (file.size() - 8));
         return file;
     }
 
@@ -61,7 +69,7 @@ namespace {
         truncated.resize(truncated.size() - 10);
 
         return {
-            { "aiff_s8_mono_11025", build(11025, 1, 8, 31, F::AIFF) },        // Odd sound data: a pad byte
+            { "aiff_s8_mono_11025", build(11025, 1, 8, 31, F::AIFF) },    // Odd sound data: a pad byte
             { "aiff_s8_stereo_22050", build(22050, 2, 8, 16, F::AIFF) },
             { "aiff_s16_mono_22050", build(22050, 1, 16, 24, F::AIFF) },
             { "aiff_s16_stereo_11025", build(11025, 2, 16, 12, F::AIFF) },
@@ -95,7 +103,8 @@ TEST(AiffSeeds, CorpusIsTheWritersOutput) {
             DiscWriter::writeHostFile(path, bytes);
         }
 
-        ASSERT_TRUE(std::filesystem::exists(path)) << "missing seed " << path << " (make it with ZORV_UPDATE_FUZZ_SEEDS=1)";
+        ASSERT_TRUE(std::filesystem::exists(path))
+            << "missing seed " << path << " (make it with ZORV_UPDATE_FUZZ_SEEDS=1)";
         EXPECT_EQ(DiscWriter::readHostFile(path), bytes) << name;
         ++numFiles;
 
@@ -103,9 +112,15 @@ TEST(AiffSeeds, CorpusIsTheWritersOutput) {
         const bool bBad = (name.find("s24") != std::string::npos) || (name.find("truncated") != std::string::npos) ||
             (name.find("8_bits") != std::string::npos);
         AudioData data;
-        EXPECT_EQ(AudioLoader::loadFromBuffer(reinterpret_cast<const std::byte*>(bytes.data()), (uint32_t) bytes.size(), data), !bBad) << name;
+        EXPECT_EQ(
+            AudioLoader::
+                loadFromBuffer(reinterpret_cast<const std::byte*>(bytes.data()), (uint32_t) bytes.size(), data),
+            !bBad)
+            << name;
     }
 
-    EXPECT_EQ((size_t) std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), numFiles)
+    EXPECT_EQ(
+        (size_t) std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+        numFiles)
         << "the corpus holds files the writer does not make";
 }

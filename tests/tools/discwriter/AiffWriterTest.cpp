@@ -48,7 +48,7 @@ namespace {
         for (uint32_t i = 0; i < numFrames; ++i) {
             const double t = (double) i / rate;
             noise = noise * 1664525u + 1013904223u;
-            const double white = ((double)(noise >> 8) / (double)(1u << 24)) * 2.0 - 1.0;
+            const double white = ((double) (noise >> 8) / (double) (1u << 24)) * 2.0 - 1.0;
             lowPassed += 0.2 * (white - lowPassed);
             const double rumble = std::sin(2 * M_PI * (80.0 - 40.0 * t) * t);
             const double value = std::exp(-4.0 * t) * (0.6 * lowPassed + 0.3 * white + 0.4 * rumble);
@@ -77,12 +77,14 @@ namespace {
         DiscWriter::writeHostFile(in.string(), file);
         std::filesystem::remove(out);
 
-        EXPECT_TRUE(ExternalTools::run("ffmpeg -nostdin -v error -y -i " + ExternalTools::quote(in) + " -f s16le -acodec pcm_s16le " + ExternalTools::quote(out)));
+        EXPECT_TRUE(ExternalTools::run(
+            "ffmpeg -nostdin -v error -y -i " + ExternalTools::quote(in) + " -f s16le -acodec pcm_s16le " +
+            ExternalTools::quote(out)));
         const Bytes raw = std::filesystem::exists(out) ? DiscWriter::readHostFile(out.string()) : Bytes{};
         std::vector<int16_t> samples(raw.size() / 2);
 
         for (size_t i = 0; i < samples.size(); ++i) {
-            samples[i] = (int16_t)(raw[2 * i] | (raw[2 * i + 1] << 8));
+            samples[i] = (int16_t) (raw[2 * i] | (raw[2 * i + 1] << 8));
         }
 
         return samples;
@@ -90,12 +92,15 @@ namespace {
 }
 
 TEST(AiffWriter, ExtendedFloatRates) {
-    struct Case { uint32_t rate; Bytes expected; };
+    struct Case {
+        uint32_t rate;
+        Bytes expected;
+    };
     const Case cases[] = {
         { 22050, { 0x40, 0x0D, 0xAC, 0x44, 0, 0, 0, 0, 0, 0 } },
         { 44100, { 0x40, 0x0E, 0xAC, 0x44, 0, 0, 0, 0, 0, 0 } },
-        { 8000,  { 0x40, 0x0B, 0xFA, 0x00, 0, 0, 0, 0, 0, 0 } },
-        { 1,     { 0x3F, 0xFF, 0x80, 0x00, 0, 0, 0, 0, 0, 0 } },
+        { 8000, { 0x40, 0x0B, 0xFA, 0x00, 0, 0, 0, 0, 0, 0 } },
+        { 1, { 0x3F, 0xFF, 0x80, 0x00, 0, 0, 0, 0, 0, 0 } },
     };
 
     for (const Case& c : cases) {
@@ -110,7 +115,7 @@ TEST(AiffWriter, ChunkLayout) {
     sound.sampleRate = 11025;
     sound.numChannels = 1;
     sound.bitDepth = 8;
-    sound.samples = { -128, 0, 127 };       // 3 bytes: the sound data chunk needs a pad byte
+    sound.samples = { -128, 0, 127 };    // 3 bytes: the sound data chunk needs a pad byte
 
     const Bytes aiff = AiffWriter::build(sound, AiffWriter::FileFormat::AIFF);
     EXPECT_EQ(id(aiff, 0), "FORM");
@@ -153,7 +158,9 @@ TEST(AiffWriter, Sdx2EncoderFollowsTheDecoderState) {
 
     // From 29768, the byte 53 would wrap 35386 round to -30150, nearer to -30000 than -29768 (byte -122), but
     // a decoder that clamps would give 32767: the encoder keeps to sums inside the 16-bit range
-    EXPECT_EQ(AiffWriter::decodeSdx2(AiffWriter::encodeSdx2({ 29768, -30000 }, 1), 1), (std::vector<int16_t>{ 29768, -29768 }));
+    EXPECT_EQ(
+        AiffWriter::decodeSdx2(AiffWriter::encodeSdx2({ 29768, -30000 }, 1), 1),
+        (std::vector<int16_t>{ 29768, -29768 }));
 }
 
 // The encoder's pick for each sample is the best of all 256 bytes (nearest decoded value inside the 16-bit range,
@@ -165,7 +172,9 @@ TEST(AiffWriter, Sdx2EncoderPicksTheBestByte) {
     for (int i = 0; i < 20000; ++i) {
         x = x * 1664525u + 1013904223u;
         const int32_t jump = (i % 500 < 20) ? 60000 : 3000;
-        samples.push_back((int16_t) std::clamp<int32_t>((int32_t) samples.back() + (int32_t)((x >> 8) % (uint32_t) jump) - jump / 2, -32768, 32767));
+        samples.push_back(
+            (int16_t) std::clamp<
+                int32_t>((int32_t) samples.back() + (int32_t) ((x >> 8) % (uint32_t) jump) - jump / 2, -32768, 32767));
     }
 
     const std::vector<int8_t> bytes = AiffWriter::encodeSdx2(samples, 1);
@@ -217,15 +226,17 @@ TEST(AiffWriter, FfmpegDecodesWhatWasMeant) {
     }
 
     // The SDX2 file decodes to what the encoder meant, not the input (the compression loses detail)
-    EXPECT_EQ(decodeWithFfmpeg(dir, AiffWriter::build(stereo, AiffWriter::FileFormat::AIFC_SDX2)),
-              AiffWriter::decodeSdx2(AiffWriter::encodeSdx2(stereo.samples, 2), 2));
+    EXPECT_EQ(
+        decodeWithFfmpeg(dir, AiffWriter::build(stereo, AiffWriter::FileFormat::AIFC_SDX2)),
+        AiffWriter::decodeSdx2(AiffWriter::encodeSdx2(stereo.samples, 2), 2));
 
     AiffWriter::Sound effect;
     effect.sampleRate = 11025;
     effect.samples = effectLikeSignal(11025, 2001);
     effect.samples.insert(effect.samples.begin(), { 29768, -30000, 32767, -32768 });
-    EXPECT_EQ(decodeWithFfmpeg(dir, AiffWriter::build(effect, AiffWriter::FileFormat::AIFC_SDX2)),
-              AiffWriter::decodeSdx2(AiffWriter::encodeSdx2(effect.samples, 1), 1));
+    EXPECT_EQ(
+        decodeWithFfmpeg(dir, AiffWriter::build(effect, AiffWriter::FileFormat::AIFC_SDX2)),
+        AiffWriter::decodeSdx2(AiffWriter::encodeSdx2(effect.samples, 1), 1));
 
     // 8-bit mono: ffmpeg widens each sample to 16 bits (x 256)
     AiffWriter::Sound small;

@@ -18,7 +18,7 @@ namespace {
 
         for (uint8_t& byte : data) {
             x = x * 1103515245u + 12345u;
-            byte = (uint8_t)(x >> 16);
+            byte = (uint8_t) (x >> 16);
         }
 
         return data;
@@ -33,8 +33,10 @@ namespace {
         uint8_t product = 0;
 
         while (b) {
-            if (b & 1) { product ^= a; }
-            a = (uint8_t)((a << 1) ^ ((a & 0x80) ? 0x1D : 0));
+            if (b & 1) {
+                product ^= a;
+            }
+            a = (uint8_t) ((a << 1) ^ ((a & 0x80) ? 0x1D : 0));
             b >>= 1;
         }
 
@@ -48,7 +50,7 @@ namespace {
 
         for (const uint8_t c : codeword) {
             s0 ^= c;
-            s1 = (uint8_t)(gfMul(s1, 2) ^ c);
+            s1 = (uint8_t) (gfMul(s1, 2) ^ c);
         }
 
         return (s0 == 0) && (s1 == 0);
@@ -63,13 +65,17 @@ namespace {
         for (uint32_t half = 0; half < 2; ++half) {
             for (uint32_t column = 0; column < 43; ++column) {
                 std::vector<uint8_t> codeword;
-                for (uint32_t row = 0; row < 26; ++row) { codeword.push_back(pWords[(column + 43 * row) * 2 + half]); }
+                for (uint32_t row = 0; row < 26; ++row) {
+                    codeword.push_back(pWords[(column + 43 * row) * 2 + half]);
+                }
                 EXPECT_TRUE(syndromesAreZero(codeword)) << pWhat << ": P column " << column << " half " << half;
             }
 
             for (uint32_t diagonal = 0; diagonal < 26; ++diagonal) {
                 std::vector<uint8_t> codeword;
-                for (uint32_t i = 0; i < 43; ++i) { codeword.push_back(pWords[((43 * diagonal + 44 * i) % 1118) * 2 + half]); }
+                for (uint32_t i = 0; i < 43; ++i) {
+                    codeword.push_back(pWords[((43 * diagonal + 44 * i) % 1118) * 2 + half]);
+                }
                 codeword.push_back(pWords[(1118 + diagonal) * 2 + half]);
                 codeword.push_back(pWords[(1144 + diagonal) * 2 + half]);
                 EXPECT_TRUE(syndromesAreZero(codeword)) << pWhat << ": Q diagonal " << diagonal << " half " << half;
@@ -130,12 +136,18 @@ TEST(CdSectorWriter, Mode2Form1SectorFields) {
 }
 
 TEST(CdSectorWriter, ImagesSplitUserDataOverSectors) {
-    struct Case { SectorMode mode; size_t userSize; size_t numSectors; uint32_t userOffset; uint32_t userBytes; };
+    struct Case {
+        SectorMode mode;
+        size_t userSize;
+        size_t numSectors;
+        uint32_t userOffset;
+        uint32_t userBytes;
+    };
     const Case cases[] = {
-        { SectorMode::MODE1,          2048 * 3,     3, 16, 2048 },
-        { SectorMode::MODE1,          2048 * 3 + 1, 4, 16, 2048 },
-        { SectorMode::MODE2_FORM1,    5000,         3, 24, 2048 },
-        { SectorMode::MODE2_FORMLESS, 2048 * 4,     4, 16, 2336 },
+        { SectorMode::MODE1, 2048 * 3, 3, 16, 2048 },
+        { SectorMode::MODE1, 2048 * 3 + 1, 4, 16, 2048 },
+        { SectorMode::MODE2_FORM1, 5000, 3, 24, 2048 },
+        { SectorMode::MODE2_FORMLESS, 2048 * 4, 4, 16, 2336 },
     };
 
     for (const Case& c : cases) {
@@ -171,7 +183,8 @@ TEST(CdSectorWriter, StandardToolExtractsMode1ImageToBlocks) {
     TestSupport::TempDir dir;
     const Bytes user = patternedUserData(2048 * 20, 11);
     DiscWriter::writeHostFile((dir / "disc.bin").string(), makeImage(user, SectorMode::MODE1));
-    TestSupport::writeFileText(dir / "disc.cue",
+    TestSupport::writeFileText(
+        dir / "disc.cue",
         "FILE \"disc.bin\" BINARY\n"
         "  TRACK 01 MODE1/2352\n"
         "    INDEX 01 00:00:00\n");

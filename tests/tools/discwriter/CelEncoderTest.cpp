@@ -17,7 +17,7 @@ namespace {
     constexpr uint32_t NONE = 0x00000000;
 
     RgbaImage image(const uint32_t width, std::vector<uint32_t> pixels) {
-        return RgbaImage{ width, (uint32_t)(pixels.size() / width), std::move(pixels) };
+        return RgbaImage{ width, (uint32_t) (pixels.size() / width), std::move(pixels) };
     }
 
     // An image with edges, flat areas, gradients and a transparent surround: the kind of art the game has
@@ -36,7 +36,7 @@ namespace {
                 } else if (std::abs(dx) < 3 || std::abs(dy) < 3) {
                     art.pixels.push_back(0xFFE0E0E0);
                 } else {
-                    const uint32_t shade = 80 + (uint32_t)(120 * y / height);
+                    const uint32_t shade = 80 + (uint32_t) (120 * y / height);
                     art.pixels.push_back(0xFF000000 | (shade << 16) | ((shade / 2) << 8) | 0x20);
                 }
             }
@@ -48,36 +48,48 @@ namespace {
 
 // Rows worked out bit by bit: 8-bit row header (words in the row - 2), then 2-bit type and 6-bit count - 1
 TEST(CelEncoder, PackedRowsUseTheShortestPackets) {
-    struct Case { const char* pWhat; RgbaImage image; CelEncoder::Options options; Bytes expected; };
+    struct Case {
+        const char* pWhat;
+        RgbaImage image;
+        CelEncoder::Options options;
+        Bytes expected;
+    };
     const Case cases[] = {
-        {   // LITERAL 1 (index 0), REPEAT 4 (index 1), END: 26 bits after the header, two words
-            "literal, repeat, end", image(8, { BLUE, RED, RED, RED, RED, NONE, NONE, NONE }), { 4, true, true },
-            { 0x00, 0x40, 0x0C, 0x31, 0x00, 0x00, 0x00, 0x00 }
-        },
-        {   // 96 pixels of one colour: REPEAT 64, REPEAT 32
-            "long run", image(96, std::vector<uint32_t>(96, RED)), { 1, true, true },
-            { 0x00, 0xFF, 0x6F, 0x80, 0x00, 0x00, 0x00, 0x00 }
-        },
-        {   // Alternating colours: one LITERAL of 8
-            "alternating", image(8, { RED, BLUE, RED, BLUE, RED, BLUE, RED, BLUE }), { 1, true, true },
-            { 0x00, 0x47, 0x55, 0x00, 0x00, 0x00, 0x00, 0x00 }
-        },
-        {   // Transparent pixels before an opaque one: TRANSPARENT 2, then LITERAL 1
-            "leading transparency", image(3, { NONE, NONE, RED }), { 2, true, true },
-            { 0x00, 0x81, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00 }
-        },
-        {   // 16-bit direct colour: 16-bit row header, LITERAL 1 of 0xFC00, END
-            "direct colour", image(2, { RED, NONE }), { 16, false, true },
-            { 0x00, 0x00, 0x40, 0xFC, 0x00, 0x00, 0x00, 0x00 }
-        },
-        {   // Unpacked 16-bit: 3 pixels (6 bytes) per row padded to 8; transparent is 0x0000, opaque has bit 15 set
-            "unpacked direct", image(3, { RED, NONE, BLUE, BLUE, RED, NONE }), { 16, false, false },
-            { 0xFC, 0x00, 0x00, 0x00, 0x80, 0x1F, 0, 0, 0x80, 0x1F, 0xFC, 0x00, 0x00, 0x00, 0, 0 }
-        },
-        {   // Unpacked coded 2 bpp: transparent drawn as black, which takes PLUT entry 0
-            "unpacked coded", image(4, { RED, NONE, BLUE, RED }), { 2, true, false },
-            { 0x49, 0, 0, 0, 0, 0, 0, 0 }
-        },
+        { // LITERAL 1 (index 0), REPEAT 4 (index 1), END: 26 bits after the header, two words
+          "literal, repeat, end",
+          image(8, { BLUE, RED, RED, RED, RED, NONE, NONE, NONE }),
+          { 4, true, true },
+          { 0x00, 0x40, 0x0C, 0x31, 0x00, 0x00, 0x00, 0x00 } },
+        { // 96 pixels of one colour: REPEAT 64, REPEAT 32
+          "long run",
+          image(96, std::vector<uint32_t>(96, RED)),
+          { 1, true, true },
+          { 0x00, 0xFF, 0x6F, 0x80, 0x00, 0x00, 0x00, 0x00 } },
+        { // Alternating colours: one LITERAL of 8
+          "alternating",
+          image(8, { RED, BLUE, RED, BLUE, RED, BLUE, RED, BLUE }),
+          { 1, true, true },
+          { 0x00, 0x47, 0x55, 0x00, 0x00, 0x00, 0x00, 0x00 } },
+        { // Transparent pixels before an opaque one: TRANSPARENT 2, then LITERAL 1
+          "leading transparency",
+          image(3, { NONE, NONE, RED }),
+          { 2, true, true },
+          { 0x00, 0x81, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00 } },
+        { // 16-bit direct colour: 16-bit row header, LITERAL 1 of 0xFC00, END
+          "direct colour",
+          image(2, { RED, NONE }),
+          { 16, false, true },
+          { 0x00, 0x00, 0x40, 0xFC, 0x00, 0x00, 0x00, 0x00 } },
+        { // Unpacked 16-bit: 3 pixels (6 bytes) per row padded to 8; transparent is 0x0000, opaque has bit 15 set
+          "unpacked direct",
+          image(3, { RED, NONE, BLUE, BLUE, RED, NONE }),
+          { 16, false, false },
+          { 0xFC, 0x00, 0x00, 0x00, 0x80, 0x1F, 0, 0, 0x80, 0x1F, 0xFC, 0x00, 0x00, 0x00, 0, 0 } },
+        { // Unpacked coded 2 bpp: transparent drawn as black, which takes PLUT entry 0
+          "unpacked coded",
+          image(4, { RED, NONE, BLUE, RED }),
+          { 2, true, false },
+          { 0x49, 0, 0, 0, 0, 0, 0, 0 } },
     };
 
     for (const Case& c : cases) {
@@ -93,28 +105,31 @@ TEST(CelEncoder, RowsLongerThanAWordAndManyRows) {
     // 40 alternating pixels at 4 bpp: a literal of 40 takes 8 + 160 bits, plus the row header: 6 words
     std::vector<uint32_t> pixels;
     for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 40; ++x) { pixels.push_back(((x + y) & 1) ? RED : BLUE); }
+        for (int x = 0; x < 40; ++x) {
+            pixels.push_back(((x + y) & 1) ? RED : BLUE);
+        }
     }
 
     const CelEncoder::EncodedCel cel = CelEncoder::encode(image(40, pixels), { 4, true, true });
     ASSERT_EQ(cel.pixelData.size(), 3u * 24);
 
     for (size_t row = 0; row < 3; ++row) {
-        EXPECT_EQ(cel.pixelData[row * 24], 4) << row;         // 6 words - 2
-        EXPECT_EQ(cel.pixelData[row * 24 + 1], 0x67) << row;  // LITERAL, count 40 - 1
+        EXPECT_EQ(cel.pixelData[row * 24], 4) << row;           // 6 words - 2
+        EXPECT_EQ(cel.pixelData[row * 24 + 1], 0x67) << row;    // LITERAL, count 40 - 1
     }
 }
 
 TEST(CelEncoder, ContainerLayouts) {
-    const CelEncoder::EncodedCel cel = CelEncoder::encode(image(3, { RED, BLUE, 0xFF00FF00, RED, RED, RED }), { 4, true, true });
+    const CelEncoder::EncodedCel cel =
+        CelEncoder::encode(image(3, { RED, BLUE, 0xFF00FF00, RED, RED, RED }), { 4, true, true });
     ASSERT_EQ(cel.plut.size(), 3u);
 
     // Resource image: control block, PLUT from byte 60, pixels at 68 (60 + 6 rounded up, and never inside the block)
     const Bytes rez = CelEncoder::makeResourceImage(cel);
     EXPECT_EQ(DiscBytes::getBE32(rez, 0), CelEncoder::CCB_FLAG_PACKED);
     EXPECT_EQ(DiscBytes::getBE32(rez, 8) + 12, 68u);
-    EXPECT_EQ(DiscBytes::getBE32(rez, 52), 3u | (1u << 6));        // 4 bpp, height 2
-    EXPECT_EQ(DiscBytes::getBE32(rez, 56), 2u);                    // width 3
+    EXPECT_EQ(DiscBytes::getBE32(rez, 52), 3u | (1u << 6));    // 4 bpp, height 2
+    EXPECT_EQ(DiscBytes::getBE32(rez, 56), 2u);                // width 3
     EXPECT_EQ(DiscBytes::getBE16(rez, 60), 0x7C00u);
     EXPECT_EQ(DiscBytes::getBE16(rez, 62), 0x001Fu);
     EXPECT_EQ(DiscBytes::getBE16(rez, 64), 0x03E0u);
@@ -160,7 +175,8 @@ TEST(CelEncoder, ReducesColorsToThePlut) {
     EXPECT_THROW(CelEncoder::encode(image(1, { RED }), { 16, true, true }), DiscWriter::WriterError);
     EXPECT_THROW(CelEncoder::encode(image(1, { RED }), { 8, false, true }), DiscWriter::WriterError);
     EXPECT_THROW(CelEncoder::encode(image(1, { RED }), { 3, true, true }), DiscWriter::WriterError);
-    EXPECT_THROW(CelEncoder::encode(RgbaImage{ 2049, 1, std::vector<uint32_t>(2049, RED) }, {}), DiscWriter::WriterError);
+    EXPECT_THROW(
+        CelEncoder::encode(RgbaImage{ 2049, 1, std::vector<uint32_t>(2049, RED) }, {}), DiscWriter::WriterError);
 }
 
 TEST(CelEncoder, PackedVersusUnpackedSize) {

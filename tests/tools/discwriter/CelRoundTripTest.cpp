@@ -13,21 +13,32 @@ using CelEncoder::RgbaImage;
 using DiscWriter::Bytes;
 
 namespace {
-    struct Variant { uint32_t bpp; bool bCoded; bool bPacked; };
+    struct Variant {
+        uint32_t bpp;
+        bool bCoded;
+        bool bPacked;
+    };
 
     constexpr Variant VARIANTS[] = {
-        { 1, true, true }, { 1, true, false }, { 2, true, true }, { 2, true, false }, { 4, true, true }, { 4, true, false },
-        { 6, true, true }, { 6, true, false }, { 8, true, true }, { 8, true, false }, { 16, false, true }, { 16, false, false },
+        { 1, true, true }, { 1, true, false }, { 2, true, true },   { 2, true, false },
+        { 4, true, true }, { 4, true, false }, { 6, true, true },   { 6, true, false },
+        { 8, true, true }, { 8, true, false }, { 16, false, true }, { 16, false, false },
     };
 
     // A picture with the given colours in runs (and single pixels on odd rows unless 'bRunsOnly'), and
     // optionally a transparent top row, right edge and hole
-    RgbaImage patternImage(const uint32_t width, const uint32_t height, const std::vector<uint32_t>& colors, const bool bTransparency, const bool bRunsOnly = false) {
+    RgbaImage patternImage(
+        const uint32_t width,
+        const uint32_t height,
+        const std::vector<uint32_t>& colors,
+        const bool bTransparency,
+        const bool bRunsOnly = false) {
         RgbaImage image{ width, height, {} };
 
         for (uint32_t y = 0; y < height; ++y) {
             for (uint32_t x = 0; x < width; ++x) {
-                const bool bHole = bTransparency && ((y == 0) || (x + 3 >= width) || ((x > width / 3) && (x < width / 2) && (y % 3 == 1)));
+                const bool bHole = bTransparency &&
+                    ((y == 0) || (x + 3 >= width) || ((x > width / 3) && (x < width / 2) && (y % 3 == 1)));
                 const uint32_t run = ((y % 2) && !bRunsOnly) ? x : x / 5;
                 image.pixels.push_back(bHole ? 0 : colors[(run + y) % colors.size()]);
             }
@@ -45,11 +56,13 @@ namespace {
     // What the game's decoder must give for a source pixel: opaque colours with bit 15 set, transparent 0x0000,
     // except that coded unpacked cels draw transparency as black and rely on the MASKED load flag
     uint16_t expectedPixel(const uint32_t argb) {
-        return ((argb >> 24) >= 128) ? (uint16_t)(0x8000u | CelEncoder::toRgb555(argb)) : 0;
+        return ((argb >> 24) >= 128) ? (uint16_t) (0x8000u | CelEncoder::toRgb555(argb)) : 0;
     }
 
     bool hasTransparency(const RgbaImage& image) {
-        return std::any_of(image.pixels.begin(), image.pixels.end(), [](const uint32_t argb) { return (argb >> 24) < 128; });
+        return std::any_of(image.pixels.begin(), image.pixels.end(), [](const uint32_t argb) {
+            return (argb >> 24) < 128;
+        });
     }
 
     // The variant can hold the image without loss: its colours fit the PLUT, and where transparency has to be
@@ -61,7 +74,9 @@ namespace {
         std::set<uint16_t> colors;
 
         for (const uint32_t argb : image.pixels) {
-            if ((argb >> 24) >= 128) { colors.insert(CelEncoder::toRgb555(argb)); }
+            if ((argb >> 24) >= 128) {
+                colors.insert(CelEncoder::toRgb555(argb));
+            }
         }
 
         if (hasTransparency(image) && !v.bPacked) {
@@ -80,7 +95,8 @@ namespace {
         ASSERT_EQ(decoded.height, source.height) << what;
 
         for (size_t i = 0; i < source.pixels.size(); ++i) {
-            ASSERT_EQ(decoded.pPixels[i], expectedPixel(source.pixels[i])) << what << ", pixel " << i % source.width << ", " << i / source.width;
+            ASSERT_EQ(decoded.pPixels[i], expectedPixel(source.pixels[i]))
+                << what << ", pixel " << i % source.width << ", " << i / source.width;
         }
     }
 
@@ -89,9 +105,11 @@ namespace {
             if (!fitsExactly(source, v))
                 continue;
 
-            const std::string what = name + " at " + std::to_string(v.bpp) + " bpp" + (v.bCoded ? " coded" : " uncoded") + (v.bPacked ? " packed" : " unpacked");
+            const std::string what = name + " at " + std::to_string(v.bpp) + " bpp" +
+                (v.bCoded ? " coded" : " uncoded") + (v.bPacked ? " packed" : " unpacked");
             const CelEncoder::EncodedCel cel = CelEncoder::encode(source, { v.bpp, v.bCoded, v.bPacked });
-            const CelLoadFlags mask = (v.bCoded && !v.bPacked && hasTransparency(source)) ? CelLoadFlagBits::MASKED : CelLoadFlagBits::NONE;
+            const CelLoadFlags mask = (v.bCoded && !v.bPacked && hasTransparency(source)) ? CelLoadFlagBits::MASKED
+                                                                                          : CelLoadFlagBits::NONE;
 
             const Bytes file = CelEncoder::makeCelFile(cel);
             const Bytes rez = CelEncoder::makeResourceImage(cel);
@@ -101,23 +119,37 @@ namespace {
             CelImage image;
 
             if (mask == CelLoadFlagBits::NONE) {
-                ASSERT_TRUE(CelUtils::loadCelFileCelImage(reinterpret_cast<const std::byte*>(file.data()), (uint32_t) file.size(), image)) << what;
+                ASSERT_TRUE(CelUtils::loadCelFileCelImage(
+                    reinterpret_cast<const std::byte*>(file.data()), (uint32_t) file.size(), image))
+                    << what;
                 expectPixels(image, source, what + " (CEL file)");
                 image.free();
             }
 
-            ASSERT_TRUE(CelUtils::loadRezFileCelImage(reinterpret_cast<const std::byte*>(rez.data()), (uint32_t) rez.size(), mask, image)) << what;
+            ASSERT_TRUE(CelUtils::loadRezFileCelImage(
+                reinterpret_cast<const std::byte*>(rez.data()), (uint32_t) rez.size(), mask, image))
+                << what;
             expectPixels(image, source, what + " (resource image)");
             image.free();
 
-            ASSERT_TRUE(CelUtils::loadRezFileCelImage(reinterpret_cast<const std::byte*>(withOffsets.data()), (uint32_t) withOffsets.size(), mask | CelLoadFlagBits::HAS_OFFSETS, image)) << what;
+            ASSERT_TRUE(CelUtils::loadRezFileCelImage(
+                reinterpret_cast<const std::byte*>(withOffsets.data()),
+                (uint32_t) withOffsets.size(),
+                mask | CelLoadFlagBits::HAS_OFFSETS,
+                image))
+                << what;
             expectPixels(image, source, what + " (with offsets)");
             EXPECT_EQ(image.offsetX, -7);
             EXPECT_EQ(image.offsetY, 300);
             image.free();
 
             CelImageArray images;
-            ASSERT_TRUE(CelUtils::loadRezFileCelImages(reinterpret_cast<const std::byte*>(array.data()), (uint32_t) array.size(), mask | CelLoadFlagBits::HAS_OFFSETS, images)) << what;
+            ASSERT_TRUE(CelUtils::loadRezFileCelImages(
+                reinterpret_cast<const std::byte*>(array.data()),
+                (uint32_t) array.size(),
+                mask | CelLoadFlagBits::HAS_OFFSETS,
+                images))
+                << what;
             ASSERT_EQ(images.numImages, 2u);
             expectPixels(images.getImage(0), source, what + " (array image 0)");
             expectPixels(images.getImage(1), source, what + " (array image 1)");
@@ -133,10 +165,14 @@ TEST(CelRoundTrip, GameDecoderReadsEveryVariant) {
     const std::vector<uint32_t> three = { color555(31, 31, 0), color555(2, 20, 4), color555(16, 16, 16) };
 
     std::vector<uint32_t> sixteen;
-    for (uint32_t i = 0; i < 16; ++i) { sixteen.push_back(color555(i * 2, 31 - i, (i * 7) % 32)); }
+    for (uint32_t i = 0; i < 16; ++i) {
+        sixteen.push_back(color555(i * 2, 31 - i, (i * 7) % 32));
+    }
 
     std::vector<uint32_t> many;
-    for (uint32_t i = 0; i < 200; ++i) { many.push_back(color555(i % 32, (i / 4) % 32, (i * 3) % 32)); }
+    for (uint32_t i = 0; i < 200; ++i) {
+        many.push_back(color555(i % 32, (i / 4) % 32, (i * 3) % 32));
+    }
 
     roundTrip(patternImage(96, 5, two, false), "2 colours");
     roundTrip(patternImage(31, 13, three, true), "3 colours and transparency");
@@ -164,13 +200,16 @@ TEST(CelRoundTrip, SourceImagesOfTheConformanceSet) {
 TEST(CelRoundTrip, ReducedColorsStayClose) {
     RgbaImage gradient{ 64, 16, {} };
     for (uint32_t y = 0; y < 16; ++y) {
-        for (uint32_t x = 0; x < 64; ++x) { gradient.pixels.push_back(color555(x / 2, y * 2, 31 - x / 2)); }
+        for (uint32_t x = 0; x < 64; ++x) {
+            gradient.pixels.push_back(color555(x / 2, y * 2, 31 - x / 2));
+        }
     }
 
     const CelEncoder::EncodedCel cel = CelEncoder::encode(gradient, { 4, true, true });
     const Bytes rez = CelEncoder::makeResourceImage(cel);
     CelImage image;
-    ASSERT_TRUE(CelUtils::loadRezFileCelImage(reinterpret_cast<const std::byte*>(rez.data()), (uint32_t) rez.size(), CelLoadFlagBits::NONE, image));
+    ASSERT_TRUE(CelUtils::loadRezFileCelImage(
+        reinterpret_cast<const std::byte*>(rez.data()), (uint32_t) rez.size(), CelLoadFlagBits::NONE, image));
 
     for (size_t i = 0; i < gradient.pixels.size(); ++i) {
         const uint16_t source = CelEncoder::toRgb555(gradient.pixels[i]);

@@ -31,9 +31,9 @@ namespace ExternalTools {
     }
 }
 
-#define ZORV_REQUIRE_TOOL(tool)                                                                         \
-    do {                                                                                                \
-        if (!ExternalTools::isInstalled(tool)) {                                                        \
-            GTEST_SKIP() << "'" << (tool) << "' is not installed (see scripts/packages.txt)";          \
-        }                                                                                               \
+#define ZORV_REQUIRE_TOOL(tool)                                                                                        \
+    do {                                                                                                               \
+        if (!ExternalTools::isInstalled(tool)) {                                                                       \
+            GTEST_SKIP() << "'" << (tool) << "' is not installed (see scripts/packages.txt)";                          \
+        }                                                                                                              \
     } while (0)

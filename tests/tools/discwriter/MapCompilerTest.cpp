@@ -12,8 +12,7 @@ namespace {
         { { "FLOOR", 0 }, { "CEIL", 1 } },
     };
 
-    const char* const HEADER =
-        "defaults floorpic=FLOOR ceilingpic=CEIL wall=BRICK\n";
+    const char* const HEADER = "defaults floorpic=FLOOR ceilingpic=CEIL wall=BRICK\n";
 
     std::string compileError(const std::string& body) {
         MapCompiler::CompiledMap map;
@@ -42,7 +41,7 @@ TEST(MapCompilerTest, TwoRoomsShareAnEdgeAsATwoSidedLine) {
     EXPECT_EQ(DiscBytes::getBE32(map.resources[2], 0), 8u);
     EXPECT_GE(map.resources[3].size() / 8, 6u);
     EXPECT_EQ(DiscBytes::getBE32(map.resources[6], 0), 2u);
-    EXPECT_GE(DiscBytes::getBE32(map.resources[7], 0), 1u);       // At least one node
+    EXPECT_GE(DiscBytes::getBE32(map.resources[7], 0), 1u);    // At least one node
     EXPECT_EQ(DiscBytes::getBE32(map.resources[0], 0), 1u);
     EXPECT_EQ(DiscBytes::getBE32(map.resources[0], 4 + 8), 0x40000000u);    // 90 degrees
 
@@ -57,9 +56,10 @@ TEST(MapCompilerTest, TwoRoomsShareAnEdgeAsATwoSidedLine) {
             const uint32_t back = DiscBytes::getBE32(map.resources[1], rec + 24);
             EXPECT_EQ(DiscBytes::getBE32(map.resources[2], 4 + front * 24 + 20), 0u);
             EXPECT_EQ(DiscBytes::getBE32(map.resources[2], 4 + back * 24 + 20), 1u);
-            EXPECT_EQ(DiscBytes::getBE32(map.resources[2], 4 + back * 24 + 8), 1u);     // upper=METAL on the right room's side
+            EXPECT_EQ(
+                DiscBytes::getBE32(map.resources[2], 4 + back * 24 + 8), 1u);    // upper=METAL on the right room's side
         } else {
-            EXPECT_EQ(DiscBytes::getBE32(map.resources[1], rec + 8) & 1, 1u);           // One-sided lines block
+            EXPECT_EQ(DiscBytes::getBE32(map.resources[1], rec + 8) & 1, 1u);    // One-sided lines block
         }
     }
     EXPECT_EQ(numTwoSided, 1u);
@@ -77,21 +77,28 @@ TEST(MapCompilerTest, TwoRoomsShareAnEdgeAsATwoSidedLine) {
 // The side a line is used or crossed from matters: either sector of a shared edge may take the front, and
 // specials and tags may be set on the line or on a sector's edges; a special that works on no tag needs none
 TEST(MapCompilerTest, FrontAndBackOfASharedEdgeAndItsSpecial) {
-    struct Case { const char* pLeftEdge; const char* pRightEdge; uint32_t frontSector; uint32_t special; uint32_t tag; };
+    struct Case {
+        const char* pLeftEdge;
+        const char* pRightEdge;
+        uint32_t frontSector;
+        uint32_t special;
+        uint32_t tag;
+    };
     const Case CASES[] = {
-        { "",                       "",                         0, 0,  0 },
-        { " back",                  "",                         1, 0,  0 },
-        { "",                       " front",                   1, 0,  0 },
-        { " front special=1",       " back",                    0, 1,  0 },
-        { " special=97 tag=5",      " front",                   1, 97, 5 },
-        { " back",                  " special=52",              1, 52, 0 },
-        { "",                       " back special=88 tag=3",   0, 88, 3 },
+        { "", "", 0, 0, 0 },
+        { " back", "", 1, 0, 0 },
+        { "", " front", 1, 0, 0 },
+        { " front special=1", " back", 0, 1, 0 },
+        { " special=97 tag=5", " front", 1, 97, 5 },
+        { " back", " special=52", 1, 52, 0 },
+        { "", " back special=88 tag=3", 0, 88, 3 },
     };
 
     for (const Case& c : CASES) {
-        const std::string text = std::string(HEADER) +
-            "sector left tag=3\n  0 0\n  0 128\n  128 128" + c.pLeftEdge + "\n  128 0\n  0 0\nend\n"
-            "sector right tag=5\n  128 0" + c.pRightEdge + "\n  128 128\n  256 128\n  256 0\n  128 0\nend\n";
+        const std::string text = std::string(HEADER) + "sector left tag=3\n  0 0\n  0 128\n  128 128" + c.pLeftEdge +
+            "\n  128 0\n  0 0\nend\n"
+            "sector right tag=5\n  128 0" +
+            c.pRightEdge + "\n  128 128\n  256 128\n  256 0\n  128 0\nend\n";
         MapCompiler::CompiledMap map;
         std::string error;
         ASSERT_TRUE(MapCompiler::compile(text, "sides.map", NAMES, map, error)) << error;
@@ -102,12 +109,14 @@ TEST(MapCompilerTest, FrontAndBackOfASharedEdgeAndItsSpecial) {
                 continue;
 
             const uint32_t front = DiscBytes::getBE32(map.resources[1], rec + 20);
-            EXPECT_EQ(DiscBytes::getBE32(map.resources[2], 4 + front * 24 + 20), c.frontSector) << c.pLeftEdge << "|" << c.pRightEdge;
+            EXPECT_EQ(DiscBytes::getBE32(map.resources[2], 4 + front * 24 + 20), c.frontSector)
+                << c.pLeftEdge << "|" << c.pRightEdge;
             EXPECT_EQ(DiscBytes::getBE32(map.resources[1], rec + 12), c.special);
             EXPECT_EQ(DiscBytes::getBE32(map.resources[1], rec + 16), c.tag);
 
             // The front sector lies on the right of v1 -> v2
-            const size_t v1 = DiscBytes::getBE32(map.resources[1], rec + 0), v2 = DiscBytes::getBE32(map.resources[1], rec + 4);
+            const size_t v1 = DiscBytes::getBE32(map.resources[1], rec + 0),
+                         v2 = DiscBytes::getBE32(map.resources[1], rec + 4);
             const int32_t y1 = (int32_t) DiscBytes::getBE32(map.resources[3], v1 * 8 + 4);
             const int32_t y2 = (int32_t) DiscBytes::getBE32(map.resources[3], v2 * 8 + 4);
             EXPECT_EQ(y2 > y1, c.frontSector == 1) << "left of a line going up lies the back";
@@ -125,16 +134,12 @@ TEST(MapCompilerTest, ErrorsNameFileLineAndProblem) {
         { "sector a wall=NOPE\n 0 0\n 0 64\n 64 0\n 0 0\nend\n", "bad.map:2: unknown wall texture 'NOPE'" },
         { "sector a floorpic=NOPE\n", "bad.map:2: unknown flat 'NOPE'" },
         { "sector a\n 0 0\n 0 64 mid=NOPE\n 64 0\n 0 0\nend\n", "bad.map:4: unknown wall texture 'NOPE'" },
-        {
-            "sector a\n 0 0\n 0 128\n 128 128\n 128 0\n 0 0\nend\n"
-            "sector b\n 64 64\n 64 256\n 256 256\n 256 64\n 64 64\nend\n",
-            "overlapping sectors"
-        },
-        {
-            "sector outer\n 0 0\n 0 256\n 256 256\n 256 0\n 0 0\nend\n"
-            "sector inner\n 64 64\n 64 128\n 128 128\n 128 64\n 64 64\nend\n",
-            "overlapping sectors: sector 'inner' lies inside sector 'outer'"
-        },
+        { "sector a\n 0 0\n 0 128\n 128 128\n 128 0\n 0 0\nend\n"
+          "sector b\n 64 64\n 64 256\n 256 256\n 256 64\n 64 64\nend\n",
+          "overlapping sectors" },
+        { "sector outer\n 0 0\n 0 256\n 256 256\n 256 0\n 0 0\nend\n"
+          "sector inner\n 64 64\n 64 128\n 128 128\n 128 64\n 64 64\nend\n",
+          "overlapping sectors: sector 'inner' lies inside sector 'outer'" },
         { "sector a\n 0 0\n 64 64\n 0 64\n 64 0\n 0 0\nend\n", "crosses itself" },
         { "sector a\n 0 0\n 0 64\n 0 0\nend\n", "needs at least 3 corners" },
         { "sector a light=300\n", "bad.map:2: light level 300 is above 255" },
@@ -147,21 +152,17 @@ TEST(MapCompilerTest, ErrorsNameFileLineAndProblem) {
         { "end\n", "bad.map:2: 'end' outside of a sector" },
         { "room 0 0\n", "bad.map:2: unknown statement 'room'" },
         { "", "the map has no sectors" },
-        {
-            "sector a\n 0 0\n 0 64 special=23\n 64 64\n 64 0\n 0 0\nend\n",
-            "bad.map:4: the line from (0, 64) to (64, 64) has special 23, which acts on the sectors of its tag, but no tag"
-        },
-        { "sector a\n 0 0\n 0 64\n 64 64\n 64 0 back\n 0 0\nend\n", "bad.map:6: 'back' on the edge (0, 0) to (64, 0), which only one sector uses" },
-        {
-            "sector a\n 0 0\n 0 64\n 64 64 back\n 64 0\n 0 0\nend\n"
-            "sector b\n 64 0 back\n 64 64\n 128 64\n 128 0\n 64 0\nend\n",
-            "bad.map:10: both sectors of the edge (64, 64) to (64, 0) claim to be its back"
-        },
-        {
-            "sector a\n 0 0\n 0 64\n 64 64 front back\n 64 0\n 0 0\nend\n"
-            "sector b\n 64 0\n 64 64\n 128 64\n 128 0\n 64 0\nend\n",
-            "disagree about its front and back"
-        },
+        { "sector a\n 0 0\n 0 64 special=23\n 64 64\n 64 0\n 0 0\nend\n",
+          "bad.map:4: the line from (0, 64) to (64, 64) has special 23, which acts on the sectors of its tag, but no "
+          "tag" },
+        { "sector a\n 0 0\n 0 64\n 64 64\n 64 0 back\n 0 0\nend\n",
+          "bad.map:6: 'back' on the edge (0, 0) to (64, 0), which only one sector uses" },
+        { "sector a\n 0 0\n 0 64\n 64 64 back\n 64 0\n 0 0\nend\n"
+          "sector b\n 64 0 back\n 64 64\n 128 64\n 128 0\n 64 0\nend\n",
+          "bad.map:10: both sectors of the edge (64, 64) to (64, 0) claim to be its back" },
+        { "sector a\n 0 0\n 0 64\n 64 64 front back\n 64 0\n 0 0\nend\n"
+          "sector b\n 64 0\n 64 64\n 128 64\n 128 0\n 64 0\nend\n",
+          "disagree about its front and back" },
     };
 
     for (const auto& c : CASES) {
@@ -177,19 +178,19 @@ TEST(MapCompilerTest, ErrorsNameFileLineAndProblem) {
 
 TEST(MapCompilerTest, ThingFlags) {
     // A thing without flags is placed on every skill; explicit flags, names or numbers, stand as given
-    struct Case { const char* pFlags; uint32_t expected; };
+    struct Case {
+        const char* pFlags;
+        uint32_t expected;
+    };
     const Case CASES[] = {
-        { "", 7 },
-        { " 0", 0 },
-        { " 4", 4 },
-        { " hard,ambush", 12 },
-        { " easy,normal,deathmatch", 19 },
+        { "", 7 }, { " 0", 0 }, { " 4", 4 }, { " hard,ambush", 12 }, { " easy,normal,deathmatch", 19 },
     };
 
     for (const Case& c : CASES) {
         const std::string text = std::string(HEADER) +
             "sector room\n  0 0\n  0 128\n  128 128\n  128 0\n  0 0\nend\n"
-            "thing 64 64 0 3001" + c.pFlags + "\n";
+            "thing 64 64 0 3001" +
+            c.pFlags + "\n";
         MapCompiler::CompiledMap map;
         std::string error;
         ASSERT_TRUE(MapCompiler::compile(text, "flags.map", NAMES, map, error)) << error;

@@ -22,18 +22,17 @@ namespace {
     };
 
     // Three rooms in an L, the corner room lower and darker, a window in the middle
-    const char* const THREE_ROOMS =
-        "defaults floorpic=FLOOR ceilingpic=CEIL wall=BRICK\n"
-        "sector west floor=0 ceiling=128 light=200\n"
-        "  0 0\n  0 256\n  256 256\n  256 0\n  0 0\n"
-        "end\n"
-        "sector corner floor=-24 ceiling=96 light=120\n"
-        "  256 0\n  256 256\n  512 256\n  512 0\n  256 0\n"
-        "end\n"
-        "sector north floor=0 ceiling=160 ceilingpic=SKY light=255\n"
-        "  256 256\n  256 640\n  512 640\n  512 256\n  256 256\n"
-        "end\n"
-        "thing 64 64 0 1\n";
+    const char* const THREE_ROOMS = "defaults floorpic=FLOOR ceilingpic=CEIL wall=BRICK\n"
+                                    "sector west floor=0 ceiling=128 light=200\n"
+                                    "  0 0\n  0 256\n  256 256\n  256 0\n  0 0\n"
+                                    "end\n"
+                                    "sector corner floor=-24 ceiling=96 light=120\n"
+                                    "  256 0\n  256 256\n  512 256\n  512 0\n  256 0\n"
+                                    "end\n"
+                                    "sector north floor=0 ceiling=160 ceilingpic=SKY light=255\n"
+                                    "  256 256\n  256 640\n  512 640\n  512 256\n  256 256\n"
+                                    "end\n"
+                                    "thing 64 64 0 1\n";
 
     MapCompiler::CompiledMap compileOrFail(const std::string& text) {
         MapCompiler::CompiledMap map;
@@ -69,8 +68,8 @@ TEST(MapLoadTest, LoadsTheCompiledModel) {
     // Every line is listed in the block map cell of its midpoint
     for (uint32_t i = 0; i < gNumLines; ++i) {
         const line_t& line = gpLines[i];
-        const uint32_t bx = (uint32_t)(((line.v1.x / 2 + line.v2.x / 2) - gBlockMapOriginX) >> MAPBLOCKSHIFT);
-        const uint32_t by = (uint32_t)(((line.v1.y / 2 + line.v2.y / 2) - gBlockMapOriginY) >> MAPBLOCKSHIFT);
+        const uint32_t bx = (uint32_t) (((line.v1.x / 2 + line.v2.x / 2) - gBlockMapOriginX) >> MAPBLOCKSHIFT);
+        const uint32_t by = (uint32_t) (((line.v1.y / 2 + line.v2.y / 2) - gBlockMapOriginY) >> MAPBLOCKSHIFT);
         ASSERT_LT(bx, gBlockMapWidth);
         ASSERT_LT(by, gBlockMapHeight);
         bool bFound = false;
@@ -137,39 +136,43 @@ TEST(MapLoadDeathTest, DamagedLevelDataIsAFatalErrorNamingMapAndRecord) {
     }
     ASSERT_NE(childNode, UINT32_MAX);
 
-    const uint32_t blockMapLists = 16 + 4 * DiscBytes::getBE32(valid.resources[ML_BLOCKMAP], 8) * DiscBytes::getBE32(valid.resources[ML_BLOCKMAP], 12);
+    const uint32_t blockMapLists = 16 +
+        4 * DiscBytes::getBE32(valid.resources[ML_BLOCKMAP], 8) * DiscBytes::getBE32(valid.resources[ML_BLOCKMAP], 12);
 
     const struct {
-        uint32_t        resource;
-        int64_t         offset;         // Word to change; -1: cut the resource to 'value' bytes
-        uint32_t        value;
-        const char*     pExpected;
+        uint32_t resource;
+        int64_t offset;    // Word to change; -1: cut the resource to 'value' bytes
+        uint32_t value;
+        const char* pExpected;
     } CASES[] = {
-        { ML_VERTEXES,  -1,         8,          "lines, resource 146\\): line 0 refers to vertex" },
-        { ML_SECTORS,   -1,         30,         "sectors resource is truncated: 3 records need 88 bytes, it has 30" },
-        { ML_SECTORS,   -1,         2,          "sectors resource is truncated" },
-        { ML_SIDEDEFS,  4 + 20,     77,         "side 0 refers to sector 77 \\(there are 3\\)" },
-        { ML_LINEDEFS,  4 + 4,      123456,     "line 0 refers to vertex 123456" },
-        { ML_LINEDEFS,  4 + 20,     0x10000,    "line 0 refers to side 65536" },
-        { ML_LINEDEFS,  4 + 24,     999,        "line 0 refers to side 999" },
-        { ML_LINEDEFS,  0,          0x7FFFFFFF, "lines resource is truncated" },
-        { ML_SEGS,      4 + 0,      0xFFFFFFF0, "seg 0 refers to vertex 4294967280" },
-        { ML_SEGS,      4 + 16,     50,         "seg 0 refers to line 50" },
-        { ML_SEGS,      4 + 20,     2,          "seg 0 lies on side 2 of line" },
-        { ML_SSECTORS,  4 + 4,      5000,       "subsector 0 has segs 5000 to" },
-        { ML_SSECTORS,  4 + 0,      0,          "subsector 0 has segs" },
-        { ML_SSECTORS,  4 + 0,      0xFFFFFFFF, "subsector 0 has segs" },
-        { ML_NODES,     0,          0,          "the nodes resource holds no node" },
-        { ML_NODES,     (int64_t) rootRec + 48, 0x8000 | 999, "node " },
-        { ML_NODES,     (int64_t) rootRec + 52, 0x7FFF, "refers to node 32767" },
-        { ML_NODES,     (int64_t) rootRec + 48, numNodes - 1, "nodes do not form a tree" },                       // Points at itself
-        { ML_NODES,     4 + (int64_t) childNode * 56 + 48, numNodes - 1, "nodes do not form a tree" },            // Back at its parent
-        { ML_BLOCKMAP,  -1,         12,         "block map, resource 154\\): the block map resource is truncated" },
-        { ML_BLOCKMAP,  8,          100000,     "the block map is truncated: 100000 x" },
-        { ML_BLOCKMAP,  16,         3,          "block 0 of the block map has its line list at offset 3" },
-        { ML_BLOCKMAP,  16,         0xFFFFFFFC, "block 0 of the block map has its line list at offset 4294967292" },
-        { ML_BLOCKMAP,  16,         8,          "block 0 of the block map has its line list at offset 8" },
-        { ML_BLOCKMAP,  blockMapLists, 4000,    "block map entry 0 refers to line 4000" },
+        { ML_VERTEXES, -1, 8, "lines, resource 146\\): line 0 refers to vertex" },
+        { ML_SECTORS, -1, 30, "sectors resource is truncated: 3 records need 88 bytes, it has 30" },
+        { ML_SECTORS, -1, 2, "sectors resource is truncated" },
+        { ML_SIDEDEFS, 4 + 20, 77, "side 0 refers to sector 77 \\(there are 3\\)" },
+        { ML_LINEDEFS, 4 + 4, 123456, "line 0 refers to vertex 123456" },
+        { ML_LINEDEFS, 4 + 20, 0x10000, "line 0 refers to side 65536" },
+        { ML_LINEDEFS, 4 + 24, 999, "line 0 refers to side 999" },
+        { ML_LINEDEFS, 0, 0x7FFFFFFF, "lines resource is truncated" },
+        { ML_SEGS, 4 + 0, 0xFFFFFFF0, "seg 0 refers to vertex 4294967280" },
+        { ML_SEGS, 4 + 16, 50, "seg 0 refers to line 50" },
+        { ML_SEGS, 4 + 20, 2, "seg 0 lies on side 2 of line" },
+        { ML_SSECTORS, 4 + 4, 5000, "subsector 0 has segs 5000 to" },
+        { ML_SSECTORS, 4 + 0, 0, "subsector 0 has segs" },
+        { ML_SSECTORS, 4 + 0, 0xFFFFFFFF, "subsector 0 has segs" },
+        { ML_NODES, 0, 0, "the nodes resource holds no node" },
+        { ML_NODES, (int64_t) rootRec + 48, 0x8000 | 999, "node " },
+        { ML_NODES, (int64_t) rootRec + 52, 0x7FFF, "refers to node 32767" },
+        { ML_NODES, (int64_t) rootRec + 48, numNodes - 1, "nodes do not form a tree" },    // Points at itself
+        { ML_NODES,
+          4 + (int64_t) childNode * 56 + 48,
+          numNodes - 1,
+          "nodes do not form a tree" },    // Back at its parent
+        { ML_BLOCKMAP, -1, 12, "block map, resource 154\\): the block map resource is truncated" },
+        { ML_BLOCKMAP, 8, 100000, "the block map is truncated: 100000 x" },
+        { ML_BLOCKMAP, 16, 3, "block 0 of the block map has its line list at offset 3" },
+        { ML_BLOCKMAP, 16, 0xFFFFFFFC, "block 0 of the block map has its line list at offset 4294967292" },
+        { ML_BLOCKMAP, 16, 8, "block 0 of the block map has its line list at offset 8" },
+        { ML_BLOCKMAP, blockMapLists, 4000, "block map entry 0 refers to line 4000" },
     };
 
     for (const auto& c : CASES) {
@@ -179,17 +182,21 @@ TEST(MapLoadDeathTest, DamagedLevelDataIsAFatalErrorNamingMapAndRecord) {
         if (c.offset == -1) {
             data.resize(c.value);
         } else if (c.offset == -2) {
-            data.resize(data.size() - 4);       // Cuts the last end marker
+            data.resize(data.size() - 4);    // Cuts the last end marker
         } else {
             DiscBytes::putBE32(data, (size_t) c.offset, c.value);
         }
 
         const MapCompiler::CompiledMapSource source(damaged);
         EXPECT_EXIT(
-            { dup2(STDERR_FILENO, STDOUT_FILENO); mapDataLoad(3 - 2, source); },
+            {
+                dup2(STDERR_FILENO, STDOUT_FILENO);
+                mapDataLoad(3 - 2, source);
+            },
             ::testing::ExitedWithCode(1),
-            std::string("\\[FATAL ERROR\\] The game data .* cannot be used: the level data of map 1 is damaged .*") + c.pExpected
-        ) << "resource " << c.resource << " offset " << c.offset;
+            std::string("\\[FATAL ERROR\\] The game data .* cannot be used: the level data of map 1 is damaged .*") +
+                c.pExpected)
+            << "resource " << c.resource << " offset " << c.offset;
     }
 }
 
@@ -199,7 +206,7 @@ TEST(MapLoadTest, TolerableDamageIsReadOn) {
     const MapCompiler::CompiledMap valid = compileOrFail(THREE_ROOMS);
     MapCompiler::CompiledMap damaged = valid;
     DiscBytes::putBE32(damaged.resources[ML_SECTORS], 4 + 16, 300);
-    damaged.resources[ML_REJECT].assign(1, 0xFF);                 // 3 sectors need 9 bits: the ninth is missing
+    damaged.resources[ML_REJECT].assign(1, 0xFF);    // 3 sectors need 9 bits: the ninth is missing
     damaged.resources[ML_BLOCKMAP].resize(damaged.resources[ML_BLOCKMAP].size() - 4);
 
     const MapCompiler::CompiledMapSource source(damaged);
@@ -207,7 +214,7 @@ TEST(MapLoadTest, TolerableDamageIsReadOn) {
     EXPECT_EQ(gpSectors[0].lightlevel, 255u);
     ASSERT_NE(gpRejectMatrix, nullptr);
     EXPECT_EQ(gpRejectMatrix[0], 0xFF);
-    EXPECT_EQ(gpRejectMatrix[1] & 1, 0);                           // Bit 8, sector 2 from sector 2: can see
+    EXPECT_EQ(gpRejectMatrix[1] & 1, 0);    // Bit 8, sector 2 from sector 2: can see
 
     // Every block's list still ends
     for (uint32_t block = 0; block < gBlockMapWidth * gBlockMapHeight; ++block) {
@@ -233,7 +240,7 @@ TEST(MapSetupTest, GroupLinesListsBoxesAndSoundOrigins) {
     EXPECT_EQ(gpSectors[0].linecount, 4u);
     EXPECT_EQ(gpSectors[1].linecount, 4u);
     EXPECT_EQ(gpSectors[2].linecount, 4u);
-    EXPECT_EQ(gpSectors[1].lines, gppLineArrayBuffer + 4);      // Filled from the last sector to the first
+    EXPECT_EQ(gpSectors[1].lines, gppLineArrayBuffer + 4);    // Filled from the last sector to the first
 
     for (uint32_t s = 0; s < gNumSectors; ++s) {
         for (uint32_t i = 0; i < gpSectors[s].linecount; ++i) {
@@ -247,9 +254,9 @@ TEST(MapSetupTest, GroupLinesListsBoxesAndSoundOrigins) {
 
     // Block boxes reach 32 units past the lines; top and right are exclusive
     const sector_t& north = gpSectors[2];
-    EXPECT_EQ(north.blockbox[BOXLEFT], (uint32_t)((256 * FRACUNIT - gBlockMapOriginX - 0x200000) >> 23));
+    EXPECT_EQ(north.blockbox[BOXLEFT], (uint32_t) ((256 * FRACUNIT - gBlockMapOriginX - 0x200000) >> 23));
     EXPECT_EQ(north.blockbox[BOXTOP], gBlockMapHeight);
-    EXPECT_EQ(north.blockbox[BOXBOTTOM], (uint32_t)((256 * FRACUNIT - gBlockMapOriginY - 0x200000) >> 23));
+    EXPECT_EQ(north.blockbox[BOXBOTTOM], (uint32_t) ((256 * FRACUNIT - gBlockMapOriginY - 0x200000) >> 23));
 
     freeLineArrayBuffer();
     mapDataShutdown();
@@ -277,7 +284,11 @@ TEST(MapSetupTest, PreloadAddsSwitchPartnersAndAnimationFramesThatExist) {
     ASSERT_TRUE(MapCompiler::compile(
         "sector floorpic=SLIME ceilingpic=LAVA wall=BRICK\n"
         "  0 0 wall=SWITCH\n  0 64 wall=SWITCH2\n  64 64\n  64 0\n  0 0\nend\n",
-        "switches.map", names, levelMap, error)) << error;
+        "switches.map",
+        names,
+        levelMap,
+        error))
+        << error;
 
     const MapCompiler::CompiledMapSource source(levelMap);
     mapDataLoad(1, source);
@@ -307,10 +318,12 @@ TEST(MapSetupDeathTest, FloorFlatMissingFromTheDisc) {
     std::vector<uint32_t> walls, flats;
 
     EXPECT_EXIT(
-        { dup2(STDERR_FILENO, STDOUT_FILENO); getTexturesToPreload(5, 2, 0, walls, flats); },
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            getTexturesToPreload(5, 2, 0, walls, flats);
+        },
         ::testing::ExitedWithCode(1),
-        "map 5 is damaged: sector 0 has floor flat 0, but there are only 0 flats"
-    );
+        "map 5 is damaged: sector 0 has floor flat 0, but there are only 0 flats");
     mapDataShutdown();
 }
 
@@ -319,8 +332,10 @@ TEST(MapSetupDeathTest, SkyMissingFromTheWallTextures) {
 
     // No texture information loaded: no wall textures at all
     EXPECT_EXIT(
-        { dup2(STDERR_FILENO, STDOUT_FILENO); setSkyTextureNum(18); },
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            setSkyTextureNum(18);
+        },
         ::testing::ExitedWithCode(1),
-        "The sky of map 18 is resource 34, which is not one of the 0 wall textures"
-    );
+        "The sky of map 18 is resource 34, which is not one of the 0 wall textures");
 }

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <functional>
 
-using OperaFsWriter::Node;
 using DiscWriter::Bytes;
+using OperaFsWriter::Node;
 
 namespace {
     Bytes textBytes(const std::string& text) {
@@ -29,7 +29,8 @@ namespace {
         const size_t base = (size_t) block * 2048;
         std::vector<size_t> offsets;
 
-        for (size_t offset = base + DiscBytes::getBE32(volume, base + 16); offset < base + DiscBytes::getBE32(volume, base + 12);) {
+        for (size_t offset = base + DiscBytes::getBE32(volume, base + 16);
+             offset < base + DiscBytes::getBE32(volume, base + 12);) {
             offsets.push_back(offset);
             offset += 72 + 4 * (size_t) DiscBytes::getBE32(volume, offset + 64);
         }
@@ -38,7 +39,8 @@ namespace {
     }
 
     // Packs a tree into a Mode 1 image and lists it with the game's own reader
-    std::vector<OperaFS::FSEntry> listThroughReader(const TestSupport::TempDir& dir, const Bytes& volume, CdSectorWriter::SectorMode mode) {
+    std::vector<OperaFS::FSEntry>
+        listThroughReader(const TestSupport::TempDir& dir, const Bytes& volume, CdSectorWriter::SectorMode mode) {
         const std::string path = (dir / "disc.img").string();
         DiscWriter::writeHostFile(path, CdSectorWriter::makeImage(volume, mode));
         std::vector<OperaFS::FSEntry> entries;
@@ -63,25 +65,31 @@ TEST(OperaFsWriter, VolumeHeaderFields) {
     OperaFsWriter::VolumeOptions options;
     options.label = "ZORV";
     options.numExtraRootAvatars = 2;
-    const Bytes volume = OperaFsWriter::buildVolume(Node::directory("", { Node::file("a.txt", textBytes("hello")) }), options);
+    const Bytes volume =
+        OperaFsWriter::buildVolume(Node::directory("", { Node::file("a.txt", textBytes("hello")) }), options);
 
     ASSERT_EQ(volume.size() % 2048, 0u);
     EXPECT_EQ(volume[0], 1);
-    for (int i = 1; i <= 5; ++i) { EXPECT_EQ(volume[i], 0x5A); }
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(volume[i], 0x5A);
+    }
     EXPECT_EQ(volume[6], 1);
     EXPECT_EQ(std::string((const char*) volume.data() + 40), "ZORV");
     EXPECT_EQ(DiscBytes::getBE32(volume, 76), 2048u);
     EXPECT_EQ(DiscBytes::getBE32(volume, 80), volume.size() / 2048);
-    EXPECT_EQ(DiscBytes::getBE32(volume, 88), 1u);             // Root directory blocks
+    EXPECT_EQ(DiscBytes::getBE32(volume, 88), 1u);    // Root directory blocks
     EXPECT_EQ(DiscBytes::getBE32(volume, 92), 2048u);
-    EXPECT_EQ(DiscBytes::getBE32(volume, 96), 2u);             // Last avatar index of the root
+    EXPECT_EQ(DiscBytes::getBE32(volume, 96), 2u);    // Last avatar index of the root
 
     // Every avatar of the root holds the same directory block
     const uint32_t rootBlock = DiscBytes::getBE32(volume, 100);
     for (const size_t copyField : { 104, 108 }) {
         const uint32_t copyBlock = DiscBytes::getBE32(volume, copyField);
         ASSERT_LT(copyBlock, DiscBytes::getBE32(volume, 80));
-        EXPECT_TRUE(std::equal(volume.begin() + rootBlock * 2048, volume.begin() + (rootBlock + 1) * 2048, volume.begin() + copyBlock * 2048));
+        EXPECT_TRUE(std::equal(
+            volume.begin() + rootBlock * 2048,
+            volume.begin() + (rootBlock + 1) * 2048,
+            volume.begin() + copyBlock * 2048));
     }
 }
 
@@ -93,7 +101,7 @@ TEST(OperaFsWriter, DirectoryBlocksAndEntryFields) {
     // Block 0 of the directory: 28 entries of 72 bytes after the 20-byte header; block 1: the other 12
     const size_t b0 = (size_t) rootBlock * 2048;
     const size_t b1 = b0 + 2048;
-    EXPECT_EQ(DiscBytes::getBE32(volume, b0 + 0), 1u);             // Next block, relative to the directory's first
+    EXPECT_EQ(DiscBytes::getBE32(volume, b0 + 0), 1u);    // Next block, relative to the directory's first
     EXPECT_EQ(DiscBytes::getBE32(volume, b0 + 16), 20u);
     EXPECT_EQ(DiscBytes::getBE32(volume, b0 + 12), 20u + 28 * 72);
     EXPECT_EQ(DiscBytes::getBE32(volume, b1 + 0), 0xFFFFFFFFu);
@@ -114,10 +122,11 @@ TEST(OperaFsWriter, DirectoryBlocksAndEntryFields) {
     const size_t entry = first[5];
     EXPECT_EQ(nameAt(volume, entry), "m05.txt");
     EXPECT_EQ(DiscBytes::getBE32(volume, entry + 12), 2048u);
-    EXPECT_EQ(DiscBytes::getBE32(volume, entry + 16), 12u);        // "file m05.txt"
+    EXPECT_EQ(DiscBytes::getBE32(volume, entry + 16), 12u);    // "file m05.txt"
     EXPECT_EQ(DiscBytes::getBE32(volume, entry + 20), 1u);
     EXPECT_EQ(DiscBytes::getBE32(volume, entry + 64), 0u);
-    EXPECT_EQ(std::memcmp(volume.data() + (size_t) DiscBytes::getBE32(volume, entry + 68) * 2048, "file m05.txt", 12), 0);
+    EXPECT_EQ(
+        std::memcmp(volume.data() + (size_t) DiscBytes::getBE32(volume, entry + 68) * 2048, "file m05.txt", 12), 0);
 }
 
 TEST(OperaFsWriter, NamesAvatarsAndKinds) {
@@ -129,49 +138,59 @@ TEST(OperaFsWriter, NamesAvatarsAndKinds) {
     Node special = Node::file("label", textBytes("special"));
     special.fileKind = OperaFsWriter::KIND_SPECIAL_FILE;
 
-    const Bytes volume = OperaFsWriter::buildVolume(Node::directory("", { Node::file(name32, textBytes("x")), withAvatars, special }));
+    const Bytes volume = OperaFsWriter::buildVolume(
+        Node::directory("", { Node::file(name32, textBytes("x")), withAvatars, special }));
     const std::vector<size_t> entries = entryOffsetsInBlock(volume, DiscBytes::getBE32(volume, 100));
     ASSERT_EQ(entries.size(), 3u);
 
     EXPECT_EQ(std::memcmp(volume.data() + entries[0] + 32, name32.data(), 32), 0);
-    EXPECT_EQ(entries[2] - entries[1], 72u + 8u);   // Two further block numbers follow the entry
+    EXPECT_EQ(entries[2] - entries[1], 72u + 8u);    // Two further block numbers follow the entry
     EXPECT_EQ(DiscBytes::getBE32(volume, entries[1] + 64), 2u);
     EXPECT_EQ(DiscBytes::getBE32(volume, entries[1] + 20), 2u);
 
     for (const size_t copyField : { 68, 72, 76 }) {
         const size_t start = (size_t) DiscBytes::getBE32(volume, entries[1] + copyField) * 2048;
-        EXPECT_TRUE(std::all_of(volume.begin() + start, volume.begin() + start + 2500, [](uint8_t b) { return b == 0xA5; })) << copyField;
+        EXPECT_TRUE(std::all_of(volume.begin() + start, volume.begin() + start + 2500, [](uint8_t b) {
+            return b == 0xA5;
+        })) << copyField;
     }
 
     EXPECT_EQ(DiscBytes::getBE32(volume, entries[2]) & 7, 6u);
-    EXPECT_THROW(OperaFsWriter::buildVolume(Node::directory("", { Node::file(name32 + "X", {}) })), DiscWriter::WriterError);
+    EXPECT_THROW(
+        OperaFsWriter::buildVolume(Node::directory("", { Node::file(name32 + "X", {}) })), DiscWriter::WriterError);
 }
 
 TEST(OperaFsWriter, ReaderListsTheTreeBreadthFirst) {
     Node a = Node::directory("A", { Node::file("a1", textBytes("one")), Node::file("a2", textBytes("two")) });
     a.numExtraAvatars = 1;
     Node many = Node::directory("Many", manyFiles(40, "f"));
-    const Node root = Node::directory("", {
-        a,
-        Node::directory("B", { Node::file("b1", Bytes(5000, 0x42)), Node::file("empty", {}) }),
-        many,
-        Node::directory("Empty"),
-    });
+    const Node root = Node::directory(
+        "",
+        {
+            a,
+            Node::directory("B", { Node::file("b1", Bytes(5000, 0x42)), Node::file("empty", {}) }),
+            many,
+            Node::directory("Empty"),
+        });
 
-    struct Expected { const char* pName; uint8_t type; uint32_t firstChild; uint32_t numChildren; };
+    struct Expected {
+        const char* pName;
+        uint8_t type;
+        uint32_t firstChild;
+        uint32_t numChildren;
+    };
     const Expected expected[] = {
-        { "",      OperaFS::FSEntry::TYPE_DIR, 1, 4 },
-        { "A",     OperaFS::FSEntry::TYPE_DIR, 5, 2 },
-        { "B",     OperaFS::FSEntry::TYPE_DIR, 7, 2 },
-        { "Many",  OperaFS::FSEntry::TYPE_DIR, 9, 40 },
-        { "Empty", OperaFS::FSEntry::TYPE_DIR, 49, 0 },
-        { "a1",    OperaFS::FSEntry::TYPE_FILE, 0, 0 },
+        { "", OperaFS::FSEntry::TYPE_DIR, 1, 4 },       { "A", OperaFS::FSEntry::TYPE_DIR, 5, 2 },
+        { "B", OperaFS::FSEntry::TYPE_DIR, 7, 2 },      { "Many", OperaFS::FSEntry::TYPE_DIR, 9, 40 },
+        { "Empty", OperaFS::FSEntry::TYPE_DIR, 49, 0 }, { "a1", OperaFS::FSEntry::TYPE_FILE, 0, 0 },
     };
 
     TestSupport::TempDir dir;
     const Bytes volume = OperaFsWriter::buildVolume(root);
 
-    for (const CdSectorWriter::SectorMode mode : { CdSectorWriter::SectorMode::MODE1, CdSectorWriter::SectorMode::MODE2_FORM1, CdSectorWriter::SectorMode::MODE2_FORMLESS }) {
+    for (const CdSectorWriter::SectorMode mode : { CdSectorWriter::SectorMode::MODE1,
+                                                   CdSectorWriter::SectorMode::MODE2_FORM1,
+                                                   CdSectorWriter::SectorMode::MODE2_FORMLESS }) {
         const std::vector<OperaFS::FSEntry> entries = listThroughReader(dir, volume, mode);
         ASSERT_EQ(entries.size(), 49u);
 
@@ -188,7 +207,10 @@ TEST(OperaFsWriter, ReaderListsTheTreeBreadthFirst) {
         EXPECT_STREQ(entries[48].name, "f39.txt");
         EXPECT_STREQ(entries[7].name, "b1");
         EXPECT_EQ(entries[7].file.size, 5000u);
-        EXPECT_TRUE(std::all_of(volume.begin() + entries[7].file.offset, volume.begin() + entries[7].file.offset + 5000, [](uint8_t b) { return b == 0x42; }));
+        EXPECT_TRUE(std::all_of(
+            volume.begin() + entries[7].file.offset, volume.begin() + entries[7].file.offset + 5000, [](uint8_t b) {
+                return b == 0x42;
+            }));
         EXPECT_EQ(entries[8].file.size, 0u);
     }
 }
@@ -209,7 +231,8 @@ TEST(OperaFsWriter, PacksAHostDirectory) {
     }
 
     size_t numListedFiles = 0;
-    std::function<void(uint32_t, const std::filesystem::path&)> check = [&](const uint32_t dirIdx, const std::filesystem::path& hostDir) {
+    std::function<void(uint32_t, const std::filesystem::path&)> check = [&](const uint32_t dirIdx,
+                                                                            const std::filesystem::path& hostDir) {
         for (uint32_t i = 0; i < entries[dirIdx].dir.numChildren; ++i) {
             const OperaFS::FSEntry& entry = entries[entries[dirIdx].dir.firstChildIdx + i];
             const std::filesystem::path hostPath = hostDir / entry.name;
@@ -219,7 +242,8 @@ TEST(OperaFsWriter, PacksAHostDirectory) {
             } else {
                 const Bytes contents = DiscWriter::readHostFile(hostPath.string());
                 ASSERT_EQ(entry.file.size, contents.size()) << hostPath;
-                EXPECT_TRUE(std::equal(contents.begin(), contents.end(), volume.begin() + entry.file.offset)) << hostPath;
+                EXPECT_TRUE(std::equal(contents.begin(), contents.end(), volume.begin() + entry.file.offset))
+                    << hostPath;
                 ++numListedFiles;
             }
         }

@@ -32,7 +32,10 @@ TEST(RezFileWriter, HeaderDirectoryAndData) {
     EXPECT_EQ(DiscBytes::getBE32(file, 52), 1u);
     EXPECT_EQ(DiscBytes::getBE32(file, 56), 1u);
 
-    struct Expected { size_t headerOffset; Bytes data; };
+    struct Expected {
+        size_t headerOffset;
+        Bytes data;
+    };
     const Expected expected[] = { { 24, { 1, 2, 3 } }, { 36, { 4, 5, 6, 7, 8 } }, { 60, { 9 } } };
 
     for (const Expected& e : expected) {
@@ -75,9 +78,11 @@ TEST(RezFileWriter, ResourceManagerReadsIt) {
     builder.add(135, RezFileWriter::makeType("CEL "), Bytes(5000, 0x35));
     builder.add(40, RezFileWriter::makeType("FLAT"), Bytes{ 40 });
 
-    const Bytes volume = OperaFsWriter::buildVolume(OperaFsWriter::Node::directory("", {
-        OperaFsWriter::Node::file("REZFILE", builder.build()),
-    }));
+    const Bytes volume = OperaFsWriter::buildVolume(OperaFsWriter::Node::directory(
+        "",
+        {
+            OperaFsWriter::Node::file("REZFILE", builder.build()),
+        }));
 
     TestSupport::TempDir dir;
     const std::string imagePath = (dir / "disc.img").string();
@@ -92,7 +97,11 @@ TEST(RezFileWriter, ResourceManagerReadsIt) {
         mgr.init("REZFILE");
         EXPECT_EQ(mgr.getEndResourceNum(), 136u);
 
-        struct Expected { uint32_t number; uint32_t type; Bytes data; };
+        struct Expected {
+            uint32_t number;
+            uint32_t type;
+            Bytes data;
+        };
         const Expected expected[] = {
             { 1, RezFileWriter::makeType("TXTR"), Bytes(16, 0x11) },
             { 40, RezFileWriter::makeType("FLAT"), Bytes{ 40 } },

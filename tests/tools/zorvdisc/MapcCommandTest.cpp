@@ -35,8 +35,10 @@ namespace {
 TEST(MapcCommandTest, CompilesASourceOrNamesTheProblem) {
     TestSupport::TempDir dir;
     const std::string good = (dir / "good.map").string();
-    TestSupport::writeFileText(good,
-        "sector floorpic=FLOOR1 ceilingpic=SKY wall=BRICK1\n  0 0\n  0 64\n  64 64\n  64 0\n  0 0\nend\nthing 32 32 0 1\n");
+    TestSupport::writeFileText(
+        good,
+        "sector floorpic=FLOOR1 ceilingpic=SKY wall=BRICK1\n  0 0\n  0 64\n  64 64\n  64 0\n  0 0\nend\nthing 32 32 0 "
+        "1\n");
 
     const MapcResult ok = runMapc(good + " " + (dir / "out").string());
     EXPECT_EQ(ok.status, 0) << ok.out;

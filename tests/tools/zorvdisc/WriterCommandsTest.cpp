@@ -21,7 +21,9 @@ namespace {
 
     bool zorvdisc(const std::string& arguments, const TestSupport::TempDir& dir, std::string* const pOutput = nullptr) {
         const std::filesystem::path outputFile = dir / "output.txt";
-        const bool bOk = std::system((ExternalTools::quote(binary("zorvdisc")) + " " + arguments + " >" + ExternalTools::quote(outputFile) + " 2>&1").c_str()) == 0;
+        const bool bOk = std::system((ExternalTools::quote(binary("zorvdisc")) + " " + arguments + " >" +
+                                      ExternalTools::quote(outputFile) + " 2>&1")
+                                         .c_str()) == 0;
 
         if (pOutput) {
             *pOutput = TestSupport::readFileText(outputFile);
@@ -31,7 +33,9 @@ namespace {
     }
 
     void appendLE(Bytes& out, const uint32_t value, const int numBytes) {
-        for (int i = 0; i < numBytes; ++i) { out.push_back((uint8_t)(value >> (8 * i))); }
+        for (int i = 0; i < numBytes; ++i) {
+            out.push_back((uint8_t) (value >> (8 * i)));
+        }
     }
 
     Bytes wavFile(const uint16_t numChannels, const uint32_t rate, const uint16_t bits, const Bytes& data) {
@@ -52,11 +56,11 @@ namespace {
     }
 }
 
-#define ZORV_REQUIRE_ZORVDISC()                                                                 \
-    do {                                                                                        \
-        if (!std::filesystem::exists(binary("zorvdisc"))) {                                     \
-            GTEST_SKIP() << "the disc tool is not built at " << binary("zorvdisc");            \
-        }                                                                                       \
+#define ZORV_REQUIRE_ZORVDISC()                                                                                        \
+    do {                                                                                                               \
+        if (!std::filesystem::exists(binary("zorvdisc"))) {                                                            \
+            GTEST_SKIP() << "the disc tool is not built at " << binary("zorvdisc");                                    \
+        }                                                                                                              \
     } while (0)
 
 TEST(ZorvDiscCommands, HelpAndBadArguments) {
@@ -73,7 +77,8 @@ TEST(ZorvDiscCommands, HelpAndBadArguments) {
     EXPECT_FALSE(zorvdisc("pack " + ExternalTools::quote(dir.path()) + " x.img --mode3", dir, &output));
     EXPECT_NE(output.find("unknown option '--mode3'"), std::string::npos) << output;
     EXPECT_FALSE(zorvdisc("png2cel in.png out.cel --bpp 3", dir));
-    EXPECT_FALSE(zorvdisc("pack " + ExternalTools::quote(dir / "missing") + " " + ExternalTools::quote(dir / "x.img"), dir, &output));
+    EXPECT_FALSE(zorvdisc(
+        "pack " + ExternalTools::quote(dir / "missing") + " " + ExternalTools::quote(dir / "x.img"), dir, &output));
     EXPECT_NE(output.find("is not a directory"), std::string::npos) << output;
 }
 
@@ -107,10 +112,16 @@ TEST(ZorvDiscCommands, Png2CelOutputDecodes) {
     const std::vector<uint16_t> expected = { 0xFC00, 0x0000, 0x801F, 0x801F, 0xFC00, 0x83E0 };
 
     for (const char* const pOptions : { "", "--bpp 8", "--uncoded", "--uncoded --unpacked", "--bpp 4" }) {
-        ASSERT_TRUE(zorvdisc("png2cel " + ExternalTools::quote(dir / "in.png") + " " + ExternalTools::quote(dir / "out.cel") + " " + pOptions, dir)) << pOptions;
+        ASSERT_TRUE(zorvdisc(
+            "png2cel " + ExternalTools::quote(dir / "in.png") + " " + ExternalTools::quote(dir / "out.cel") + " " +
+                pOptions,
+            dir))
+            << pOptions;
         const Bytes cel = DiscWriter::readHostFile((dir / "out.cel").string());
         CelImage image;
-        ASSERT_TRUE(CelUtils::loadCelFileCelImage(reinterpret_cast<const std::byte*>(cel.data()), (uint32_t) cel.size(), image)) << pOptions;
+        ASSERT_TRUE(
+            CelUtils::loadCelFileCelImage(reinterpret_cast<const std::byte*>(cel.data()), (uint32_t) cel.size(), image))
+            << pOptions;
         EXPECT_EQ(std::vector<uint16_t>(image.pPixels, image.pPixels + 6), expected) << pOptions;
         image.free();
     }
@@ -119,15 +130,18 @@ TEST(ZorvDiscCommands, Png2CelOutputDecodes) {
 TEST(ZorvDiscCommands, Wav2AiffKeepsTheSamples) {
     ZORV_REQUIRE_ZORVDISC();
     TestSupport::TempDir dir;
-    const Bytes pcm = { 0x12, 0x00, 0x00, 0x80, 0xFF, 0x7F, 0x24, 0x00 };       // 16-bit stereo: 18, -32768, 32767, 36
+    const Bytes pcm = { 0x12, 0x00, 0x00, 0x80, 0xFF, 0x7F, 0x24, 0x00 };    // 16-bit stereo: 18, -32768, 32767, 36
     DiscWriter::writeHostFile((dir / "in.wav").string(), wavFile(2, 22050, 16, pcm));
 
-    ASSERT_TRUE(zorvdisc("wav2aiff " + ExternalTools::quote(dir / "in.wav") + " " + ExternalTools::quote(dir / "out.aiff"), dir));
+    ASSERT_TRUE(zorvdisc(
+        "wav2aiff " + ExternalTools::quote(dir / "in.wav") + " " + ExternalTools::quote(dir / "out.aiff"), dir));
     const Bytes aiff = DiscWriter::readHostFile((dir / "out.aiff").string());
     ASSERT_GE(aiff.size(), 8u);
     EXPECT_EQ(Bytes(aiff.end() - 8, aiff.end()), (Bytes{ 0x00, 0x12, 0x80, 0x00, 0x7F, 0xFF, 0x00, 0x24 }));
 
-    ASSERT_TRUE(zorvdisc("wav2aiff " + ExternalTools::quote(dir / "in.wav") + " " + ExternalTools::quote(dir / "out.aifc") + " --sdx2", dir));
+    ASSERT_TRUE(zorvdisc(
+        "wav2aiff " + ExternalTools::quote(dir / "in.wav") + " " + ExternalTools::quote(dir / "out.aifc") + " --sdx2",
+        dir));
     const Bytes aifc = DiscWriter::readHostFile((dir / "out.aifc").string());
     EXPECT_EQ(std::string(aifc.begin() + 8, aifc.begin() + 12), "AIFC");
     // Left: 18 = 2 * 3 * 3, then 32767 is nearest to 2 * 127 * 127 (+ 18); right: -32768, then 36 is nearest to 2 * 4 * 4
@@ -135,7 +149,10 @@ TEST(ZorvDiscCommands, Wav2AiffKeepsTheSamples) {
 
     DiscWriter::writeHostFile((dir / "bad.wav").string(), wavFile(3, 22050, 16, pcm));
     std::string output;
-    EXPECT_FALSE(zorvdisc("wav2aiff " + ExternalTools::quote(dir / "bad.wav") + " " + ExternalTools::quote(dir / "x.aiff"), dir, &output));
+    EXPECT_FALSE(zorvdisc(
+        "wav2aiff " + ExternalTools::quote(dir / "bad.wav") + " " + ExternalTools::quote(dir / "x.aiff"),
+        dir,
+        &output));
     EXPECT_NE(output.find("3 channels"), std::string::npos) << output;
 }
 
@@ -150,10 +167,19 @@ TEST(ZorvDiscCommands, DemoDiscOpensWithTheToolsAndTheGame) {
     EXPECT_NE(output.find("REZFILE"), std::string::npos) << output;
     EXPECT_TRUE(zorvdisc("rez " + image, dir, &output));
     EXPECT_NE(output.find("134"), std::string::npos) << output;
-    EXPECT_TRUE(zorvdisc("cel2png " + image + " " + ExternalTools::quote(dir / "font.png") + " --resource 134 --masked --array", dir, &output)) << output;
-    EXPECT_TRUE(zorvdisc("cel2png " + image + " " + ExternalTools::quote(dir / "title.png") + " --resource 125", dir, &output)) << output;
+    EXPECT_TRUE(zorvdisc(
+        "cel2png " + image + " " + ExternalTools::quote(dir / "font.png") + " --resource 134 --masked --array",
+        dir,
+        &output))
+        << output;
+    EXPECT_TRUE(
+        zorvdisc("cel2png " + image + " " + ExternalTools::quote(dir / "title.png") + " --resource 125", dir, &output))
+        << output;
 
     // The program starts on it headless, with a settings folder of its own
-    const std::string environment = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy OSTREL_ZORV_NO_DIALOGS=1 HOME=" + ExternalTools::quote(dir.path()) + " XDG_DATA_HOME=" + ExternalTools::quote(dir / "data");
-    EXPECT_TRUE(ExternalTools::run(environment + " " + ExternalTools::quote(binary("ostrelzorv")) + " --cdimage " + image + " --quit-after-ticks 30"));
+    const std::string environment = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy OSTREL_ZORV_NO_DIALOGS=1 HOME=" +
+        ExternalTools::quote(dir.path()) + " XDG_DATA_HOME=" + ExternalTools::quote(dir / "data");
+    EXPECT_TRUE(ExternalTools::run(
+        environment + " " + ExternalTools::quote(binary("ostrelzorv")) + " --cdimage " + image +
+        " --quit-after-ticks 30"));
 }

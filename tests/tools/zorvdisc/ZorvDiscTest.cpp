@@ -67,7 +67,7 @@ namespace {
         std::vector<uint16_t> out;
         for (uint32_t argb : image.pixels) {
             const uint16_t r = (argb >> 19) & 0x1F, g = (argb >> 11) & 0x1F, b = (argb >> 3) & 0x1F;
-            out.push_back((uint16_t)(((argb >> 24) ? 0x8000 : 0) | (r << 10) | (g << 5) | b));
+            out.push_back((uint16_t) (((argb >> 24) ? 0x8000 : 0) | (r << 10) | (g << 5) | b));
         }
         return out;
     }
@@ -76,13 +76,16 @@ namespace {
         const auto bytes = readBytes(path);
         std::vector<uint16_t> out(bytes.size() / 2);
         for (size_t i = 0; i < out.size(); ++i) {
-            out[i] = (uint16_t)((bytes[i * 2] << 8) | bytes[i * 2 + 1]);
+            out[i] = (uint16_t) ((bytes[i * 2] << 8) | bytes[i * 2 + 1]);
         }
         return out;
     }
 
     // A data directory whose REZFILE holds the given resources, numbered from 'firstNum'
-    void writeRezDir(const std::filesystem::path& dir, uint32_t firstNum, const std::vector<std::vector<uint8_t>>& resources) {
+    void writeRezDir(
+        const std::filesystem::path& dir,
+        uint32_t firstNum,
+        const std::vector<std::vector<uint8_t>>& resources) {
         std::filesystem::create_directories(dir);
         std::vector<uint8_t> file = { 'B', 'R', 'G', 'R', 0, 0, 0, 1 };
         DiscBytes::putBE32(file, 8, 12 + 12 * (uint32_t) resources.size());
@@ -136,7 +139,8 @@ TEST(ZorvDisc, LsAndExtractConformanceImages) {
         if (e["type"] == "dir") {
             std::snprintf(line, sizeof(line), "dir  %10s  %s\n", "-", e["path"].get<std::string>().c_str());
         } else {
-            std::snprintf(line, sizeof(line), "file %10u  %s\n", e["size"].get<uint32_t>(), e["path"].get<std::string>().c_str());
+            std::snprintf(
+                line, sizeof(line), "file %10u  %s\n", e["size"].get<uint32_t>(), e["path"].get<std::string>().c_str());
         }
         expectedLs += line;
     }
@@ -206,7 +210,8 @@ TEST(ZorvDisc, Cel2PngConformanceCelFiles) {
         ASSERT_EQ(result.status, 0) << result.out;
         std::ostringstream info;
         info << c["width"].get<int>() << " x " << c["height"].get<int>() << ", " << c["bpp"].get<int>() << " bpp, "
-             << (c["packed"].get<bool>() ? "packed" : "unpacked") << ", " << (c["bpp"].get<int>() < 16 ? "coded" : "uncoded");
+             << (c["packed"].get<bool>() ? "packed" : "unpacked") << ", "
+             << (c["bpp"].get<int>() < 16 ? "coded" : "uncoded");
         EXPECT_EQ(result.out, info.str() + "\n");
         uint32_t w, h;
         EXPECT_EQ(pngAs1555(png, w, h), readBE16File(dir / c["expected"].get<std::string>()));
@@ -256,9 +261,13 @@ TEST(ZorvDisc, RezAndCel2PngResources) {
         const nlohmann::json& c = manifest["resource_images"][i];
         SCOPED_TRACE(c["file"].get<std::string>());
         const uint32_t flags = c["load_flags"].get<uint32_t>();
-        std::vector<std::string> args = { "cel2png", dataDir.string(), (tmp / "r.png").string(), "--resource", std::to_string(10 + i) };
-        if (flags & 1) args.push_back("--masked");
-        if (flags & 2) args.push_back("--offsets");
+        std::vector<std::string> args = {
+            "cel2png", dataDir.string(), (tmp / "r.png").string(), "--resource", std::to_string(10 + i)
+        };
+        if (flags & 1)
+            args.push_back("--masked");
+        if (flags & 2)
+            args.push_back("--offsets");
         ASSERT_EQ(runTool(args).status, 0);
         uint32_t w, h;
         EXPECT_EQ(pngAs1555((tmp / "r.png").string(), w, h), readBE16File(dir / c["expected"].get<std::string>()));
@@ -266,7 +275,14 @@ TEST(ZorvDisc, RezAndCel2PngResources) {
 
     // The array, one PNG per image and as a strip
     const std::string arrayNum = std::to_string(10 + manifest["resource_images"].size());
-    const RunResult split = runTool({ "cel2png", dataDir.string(), (tmp / "a.png").string(), "--resource", arrayNum, "--offsets", "--array", "--split" });
+    const RunResult split = runTool({ "cel2png",
+                                      dataDir.string(),
+                                      (tmp / "a.png").string(),
+                                      "--resource",
+                                      arrayNum,
+                                      "--offsets",
+                                      "--array",
+                                      "--split" });
     ASSERT_EQ(split.status, 0) << split.out;
     EXPECT_NE(split.out.find("3 images"), std::string::npos);
     uint32_t stripWidth = 0;
@@ -276,7 +292,11 @@ TEST(ZorvDisc, RezAndCel2PngResources) {
         EXPECT_EQ(pngAs1555(png, w, h), readBE16File(dir / e["expected"].get<std::string>()));
         stripWidth += w;
     }
-    ASSERT_EQ(runTool({ "cel2png", dataDir.string(), (tmp / "s.png").string(), "--resource", arrayNum, "--offsets", "--array" }).status, 0);
+    ASSERT_EQ(
+        runTool(
+            { "cel2png", dataDir.string(), (tmp / "s.png").string(), "--resource", arrayNum, "--offsets", "--array" })
+            .status,
+        0);
     uint32_t w, h;
     pngAs1555((tmp / "s.png").string(), w, h);
     EXPECT_EQ(w, stripWidth);
