@@ -5,30 +5,49 @@
 #include "World/Game.h"
 #include "UI/GameLoop.h"
 #include "Game/PlayScreen.h"
+#include "GFX/DrawThreads.h"
 #include "Platform/Input.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <sys/resource.h>
 
 FrameTimeFigures getFrameTimeFigures(std::vector<double> frameTimesMs) noexcept {
     if (frameTimesMs.empty())
-        return { 0.0, 0.0 };
+        return { 0.0, 0.0, 0.0, 0.0 };
 
     std::sort(frameTimesMs.begin(), frameTimesMs.end());
     const size_t count = frameTimesMs.size();
     const double median = (count % 2) ? frameTimesMs[count / 2]
                                       : (frameTimesMs[count / 2 - 1] + frameTimesMs[count / 2]) * 0.5;
-    return { median, frameTimesMs.back() };
+
+    const auto percentile = [&](const double share) noexcept {
+        const size_t rank = (size_t) std::ceil(share * (double) count);
+        return frameTimesMs[std::clamp<size_t>(rank, 1, count) - 1];
+    };
+
+    return { median, frameTimesMs.back(), percentile(0.95), percentile(0.99) };
+}
+
+// Processor time of the whole process, every thread, in user and system mode (milliseconds)
+static double processCpuMs() noexcept {
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& tv) noexcept { return (double) tv.tv_sec * 1e3 + (double) tv.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 void G_RunTimeDemo() noexcept {
     using Clock = std::chrono::steady_clock;
     std::vector<double> frameTimesMs;
+    frameTimesMs.reserve(1 << 16);
     uint64_t numTicks = 0;
 
     gTotalGameTicks = 0;
     P_Start();
+    const double cpuStartMs = processCpuMs();
 
     while (true) {
         Input::update();
@@ -52,6 +71,8 @@ void G_RunTimeDemo() noexcept {
         }
     }
 
+    const double cpuMs = processCpuMs() - cpuStartMs;
+
     // The run ends with the timed play, however the level ended (the player's death, an exit)
     Input::requestQuit();
     P_Stop();
@@ -64,4 +85,15 @@ void G_RunTimeDemo() noexcept {
         figures.median,
         figures.worst,
         Config::gRenderScale);
+
+    // A frame whose threads wait by spinning costs more processor time than its wall time shows
+    const double numFrames = (double) std::max<size_t>(frameTimesMs.size(), 1);
+    std::printf(
+        "timedemo: 95th percentile %.3f ms, 99th percentile %.3f ms, first frame %.3f ms, "
+        "processor time %.3f ms a frame (%u drawing threads)\n",
+        figures.percentile95,
+        figures.percentile99,
+        frameTimesMs.empty() ? 0.0 : frameTimesMs.front(),
+        cpuMs / numFrames,
+        DrawThreads::getNumThreads());
 }

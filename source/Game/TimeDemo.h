@@ -5,14 +5,18 @@
 #include <vector>
 
 // Plays the level with the recording being played back as fast as possible, drawing every tick, until
-// the recording ends, the level ends or a quit is requested. Prints the ticks, frames, and the median
-// and worst frame time (one tick and its drawing) to standard output.
+// the recording ends, the level ends or a quit is requested. Prints to standard output the ticks, frames,
+// and the median and worst frame time (one tick and its drawing), then a second line with the 95th and
+// 99th percentiles, the first frame, and the processor time per frame of the whole process.
 void G_RunTimeDemo() noexcept;
 
-// Median and worst of a list of frame times (milliseconds); 0 for an empty list
+// Figures of a list of frame times (milliseconds); 0 for an empty list. A percentile is the frame time
+// that that share of the frames do not exceed (nearest rank).
 struct FrameTimeFigures {
     double median;
     double worst;
+    double percentile95;
+    double percentile99;
 };
 
 FrameTimeFigures getFrameTimeFigures(std::vector<double> frameTimesMs) noexcept;
