@@ -322,6 +322,9 @@ namespace Video {
         if (bPresent) {
             present();
         }
+
+        // Nothing more is drawn until the next frame
+        DrawThreads::endFrame();
     }
 
     bool writeFrameBufferPng(const char* const pFilePath) noexcept {

@@ -191,6 +191,7 @@ namespace Renderer {
         const Fixed eyeZ,
         const angle_t angle,
         const uint32_t extraLight) noexcept {
+        DrawThreads::beginFrame();
         walkView(x, y, eyeZ, angle, extraLight);
         drawViewColumns();
     }
@@ -211,6 +212,8 @@ namespace Renderer {
         if (!player.mo)
             return;
 
+        // The drawing threads wake while this thread walks the level
+        DrawThreads::beginFrame();
         const mobj_t& mo = *player.mo;
         walkView(mo.x, mo.y, player.viewz, mo.angle, player.extralight);
         planWeapons();
