@@ -7,7 +7,6 @@
 #include "Platform/Input.h"
 
 #include <cerrno>
-#include <sched.h>
 #include <time.h>
 
 bool gbDoWipe;
@@ -19,13 +18,16 @@ uint64_t gPerfProfileStartClockCount;
 uint64_t gRunTicksElapsed;
 uint64_t gQuitAfterRunTicks;
 
-void sleepNanosecondsForReal(const int64_t numNanoseconds) noexcept {
-    timespec duration = { (time_t) (numNanoseconds / 1000000000), (long) (numNanoseconds % 1000000000) };
-    while ((nanosleep(&duration, &duration) != 0) && (errno == EINTR)) {
+// An absolute sleep: however late the thread got here, it wakes when the deadline comes, and a signal
+// that interrupts the sleep does not move the deadline
+void sleepUntilForReal(const int64_t clockNanoseconds) noexcept {
+    const timespec deadline = { (time_t) (clockNanoseconds / 1000000000), (long) (clockNanoseconds % 1000000000) };
+
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
 }
 
-void (*gpSleepFunc)(int64_t numNanoseconds) noexcept = &sleepNanosecondsForReal;
+void (*gpSleepUntilFunc)(int64_t clockNanoseconds) noexcept = &sleepUntilForReal;
 
 static void stepPerfCounterMode() noexcept {
     switch (gPerfCounterMode) {
@@ -59,16 +61,9 @@ static void updatePerfCounter() noexcept {
     }
 }
 
-// Sleeps while the next tick is further away than the sleep's own lateness, then yields: an idle screen
-// costs next to no processor time, and ticks still start as punctually as with yielding alone.
+// Sleeps until the next tick is due: an idle screen costs next to no processor time
 static void waitForNextTick() noexcept {
-    const int64_t remaining = TickCounter::nanosecondsUntilNextTick();
-
-    if (remaining > SLEEP_MARGIN_NS) {
-        gpSleepFunc(remaining - SLEEP_MARGIN_NS);
-    } else {
-        sched_yield();
-    }
+    gpSleepUntilFunc(TickCounter::getNextTickTime());
 }
 
 static void countRunTicks(const uint32_t numTicks) noexcept {
