@@ -111,7 +111,12 @@ namespace UIUtils {
     }
 }
 
-void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImage& image) noexcept {
+bool UIUtils::planUISprite(
+    const int32_t x,
+    const int32_t y,
+    const CelImage& image,
+    UISpriteBlit& blit,
+    Blit::SpriteRunStore& store) noexcept {
     const float scale = Renderer::gScaleFactor;
     const float w = (float) image.width;
     const float h = (float) image.height;
@@ -119,9 +124,11 @@ void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImage& ima
     const float dstH = h * scale;
 
     if ((dstW <= 0.0f) || (dstH <= 0.0f) || (!image.pPixels))
-        return;
+        return false;
 
-    Blit::blitSprite<Blit::BCF_ALPHA_TEST | Blit::BCF_H_CLIP | Blit::BCF_V_CLIP>(
+    return Blit::planSpriteBlit(
+        blit,
+        store,
         image.pPixels,
         image.width,
         image.height,
@@ -141,6 +148,14 @@ void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImage& ima
         1.0f,
         1.0f,
         1.0f);
+}
+
+void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImage& image) noexcept {
+    UISpriteBlit blit;
+
+    if (planUISprite(x, y, image, blit, Blit::Detail::threadRunStore())) {
+        blit.draw();
+    }
 }
 
 void UIUtils::drawUISprite(const int32_t x, const int32_t y, const uint32_t resourceNum) noexcept {

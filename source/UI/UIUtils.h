@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "GFX/Blit.h"
+
 #include <cstdint>
 
 struct CelImage;
@@ -28,6 +30,16 @@ namespace UIUtils {
     static constexpr int32_t PLAQUE_Y = 80;
 
     void drawUISprite(int32_t x, int32_t y, const CelImage& image) noexcept;
+
+    // The blit drawUISprite draws an image with, planned with its bookkeeping in 'store': false when it
+    // draws nothing
+    using UISpriteBlit = Blit::SpriteBlit<Blit::BCF_ALPHA_TEST | Blit::BCF_H_CLIP | Blit::BCF_V_CLIP, uint16_t>;
+    bool planUISprite(
+        int32_t x,
+        int32_t y,
+        const CelImage& image,
+        UISpriteBlit& blit,
+        Blit::SpriteRunStore& store) noexcept;
     void drawUISprite(int32_t x, int32_t y, uint32_t resourceNum) noexcept;          // First image, no load flags
     void drawMaskedUISprite(int32_t x, int32_t y, uint32_t resourceNum) noexcept;    // First image, masked
 
