@@ -134,7 +134,8 @@ namespace Video {
                                             layout.rectW,
                                             layout.rectH,
                                             gbIsFullscreen });
-        gpSavedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight];
+        // Cleared, which touches its memory now rather than when a screen's last frame is saved
+        gpSavedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight]();
     }
 
     void shutdown() noexcept {
@@ -325,6 +326,20 @@ namespace Video {
 
         // Nothing more is drawn until the next frame
         DrawThreads::endFrame();
+    }
+
+    void touchFrameBuffer() noexcept {
+        constexpr size_t PIXELS_PER_PAGE = 4096 / sizeof(uint32_t);
+        volatile uint32_t* const pPixels = gpFrameBuffer;
+
+        if (!pPixels)
+            return;
+
+        const size_t numPixels = (size_t) gScreenWidth * gScreenHeight;
+
+        for (size_t i = 0; i < numPixels; i += PIXELS_PER_PAGE) {
+            pPixels[i] = pPixels[i];
+        }
     }
 
     bool writeFrameBufferPng(const char* const pFilePath) noexcept {

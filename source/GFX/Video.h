@@ -63,6 +63,10 @@ namespace Video {
     void present() noexcept;
     void endFrame(bool bPresent, bool bSaveFrameBuffer) noexcept;
 
+    // Writes every page of the framebuffer with what it holds: the system gives a new buffer's memory
+    // page by page as it is first written, which then does not slow the next frame
+    void touchFrameBuffer() noexcept;
+
     // Keeps each channel's top 5 bits, as the console's 16-bit framebuffer would
     inline constexpr uint32_t truncateFramebufferColorTo16Bit(const uint32_t color) noexcept {
         return color & 0x00F8F8F8u;

@@ -50,6 +50,7 @@ void P_Start() noexcept {
     gTimeMark4 = 0;
     ST_Start();
     G_DoLoadLevel();
+    Renderer::prepareFrames();
     Slide::init();
     Shoot::init();
     Random::init();

@@ -173,6 +173,18 @@ namespace Renderer {
         gDrawSprites.clear();
     }
 
+    void prepareFrames() noexcept {
+        // Most views of a level have up to a few fragments of each kind per column
+        constexpr size_t FRAGMENTS_PER_COLUMN = 4;
+
+        resetFrameLists();
+        gWallFragments.reserveEach(FRAGMENTS_PER_COLUMN * COLUMNS_PER_BIN);
+        gFloorFragments.reserveEach(FRAGMENTS_PER_COLUMN * COLUMNS_PER_BIN);
+        gCeilFragments.reserveEach(FRAGMENTS_PER_COLUMN * COLUMNS_PER_BIN);
+        gSkyFragments.reserveEach(FRAGMENTS_PER_COLUMN * COLUMNS_PER_BIN);
+        Video::touchFrameBuffer();
+    }
+
     static void walkView(
         const Fixed x,
         const Fixed y,

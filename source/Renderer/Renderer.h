@@ -90,4 +90,11 @@ namespace Renderer {
 
     // Draws the 3D view from the player's eyes (nothing when the player has no body)
     void drawPlayerView() noexcept;
+
+    // Gets the memory of the frames to come ready when a level starts: the per-column arrays, the
+    // column buffer and the fragment lists at the view's size, and the framebuffer, every page of
+    // them touched. Memory is only given to the process page by page as it
+    // is first written, and at a high render scale that is tens of megabytes, which would otherwise
+    // slow the level's first frame.
+    void prepareFrames() noexcept;
 }
