@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,11 @@
 // a frame whose overlay shows the same as the last one copies them back instead of planning and drawing
 // the overlay again. The overlay keeps its own record of what it showed. Only rectangles the overlay
 // writes whole with opaque pixels may be kept: what lay beneath them then does not show.
+//
+// A magnified overlay is rows of long runs of one colour, most rows like the row above: such a
+// rectangle is kept as the runs of each row, which are written back without reading the kept pixels
+// (at a high render scale the kept pixels of a full copy would come from memory, not the cache, and
+// copying them would cost more than drawing the overlay).
 class KeptPixels {
 public:
     // Framebuffer columns x0 ... x1 - 1 in rows y0 ... y1 - 1
@@ -33,8 +39,27 @@ public:
     bool isKept() const noexcept;
 
 private:
+    // A run of pixels of one colour along a row
+    struct Run {
+        uint32_t color;
+        uint32_t length;
+    };
+
+    struct KeptRect {
+        Rect rect;
+        bool bRuns;           // Kept as runs (else as pixels)
+        size_t firstPixel;    // Pixels: where its rows start in mPixels
+        size_t firstRow;      // Runs: where its rows start in mRowRuns
+    };
+
+    // False (with what it added to the runs left for the caller to drop) when the runs are too short
+    bool keepRuns(KeptRect& kept, const uint32_t* pFrame) noexcept;
+    void keepPixels(KeptRect& kept, const uint32_t* pFrame) noexcept;
+
     std::vector<uint32_t> mPixels;
-    Rect mRects[MAX_RECTS] = {};
+    std::vector<Run> mRuns;
+    std::vector<uint32_t> mRowRuns;    // Two numbers a row: its first run and its number of runs
+    KeptRect mRects[MAX_RECTS] = {};
     uint32_t mNumRects = 0;
     uint32_t mScreenWidth = 0;
     uint32_t mScreenHeight = 0;

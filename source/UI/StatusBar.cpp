@@ -58,9 +58,13 @@ namespace {
         bool operator==(const StatusBarLook&) const noexcept = default;
     };
 
-    // The bar as last drawn, copied back while it shows the same
+    // The bar as last drawn, copied back while it shows the same. It is kept once it showed the same in
+    // two frames in a row: a bar that changes from frame to frame (ammunition running down) is drawn
+    // without keeping it each time.
     StatusBarLook gKeptBarLook;
     KeptPixels gKeptBar;
+    StatusBarLook gDrawnBarLook;
+    bool gbBarDrawn;
     UIUtils::UISpriteBlit gBarBackgroundBlit;
     Blit::SpriteRunStore gBarBackgroundRuns;
 
@@ -162,6 +166,7 @@ void ST_Start() noexcept {
     gpStatusMessage = nullptr;
     gStatusMessageTics = 0;
     gKeptBar.forget();
+    gbBarDrawn = false;
 }
 
 void ST_Stop() noexcept {
@@ -172,6 +177,7 @@ void ST_Stop() noexcept {
     gpSBObj = nullptr;
     gpFaces = nullptr;
     gKeptBar.forget();
+    gbBarDrawn = false;
 }
 
 bool ST_TickFlash(sbflash_t& flash, const bool bTriedDoor) noexcept {
@@ -310,19 +316,21 @@ namespace {
     static_assert(*std::min_element(CARD_Y, CARD_Y + NUMCARDS) >= STATUS_BAR_Y);
     static_assert(*std::min_element(MICRO_Y, MICRO_Y + NUMMICROS) >= STATUS_BAR_Y);
 
-    // Draws the bar; true when its background covers the bar's rows whole with opaque pixels, so that the
-    // bar's pixels depend on its look alone (everything else it draws lies within those rows)
-    bool drawBar(const StatusBarLook& look) noexcept {
+    // Draws the bar. With bToKeep: true when its background covers the bar's rows whole with opaque
+    // pixels, so that the bar's pixels depend on its look alone (everything else it draws lies within
+    // those rows) and may be kept.
+    bool drawBar(const StatusBarLook& look, const bool bToKeep) noexcept {
         bool bBackgroundCovers = false;
 
         if (gpStatusBarShape &&
             UIUtils::planUISprite(0, STATUS_BAR_Y, *gpStatusBarShape, gBarBackgroundBlit, gBarBackgroundRuns)) {
             gBarBackgroundBlit.draw();
-            bBackgroundCovers = gBarBackgroundBlit.coversWhole(
-                0,
-                Video::gScreenWidth,
-                (int64_t) STATUS_BAR_Y * Video::gScreenHeight / Video::REFERENCE_SCREEN_HEIGHT,
-                Video::gScreenHeight);
+            bBackgroundCovers = bToKeep &&
+                gBarBackgroundBlit.coversWhole(
+                    0,
+                    Video::gScreenWidth,
+                    (int64_t) STATUS_BAR_Y * Video::gScreenHeight / Video::REFERENCE_SCREEN_HEIGHT,
+                    Video::gScreenHeight);
         }
 
         if (look.bShowAmmo) {
@@ -360,16 +368,21 @@ void ST_Drawer() noexcept {
     const StatusBarLook look = getStatusBarLook(gPlayer, ST_PickFace(gPlayer));
 
     if ((!(look == gKeptBarLook)) || (!gKeptBar.restore())) {
-        if (drawBar(look)) {
+        const bool bToKeep = gbBarDrawn && (look == gDrawnBarLook);
+
+        if (drawBar(look, bToKeep)) {
             const KeptPixels::Rect barRows = { 0,
                                                STATUS_BAR_Y * Video::gScreenHeight / Video::REFERENCE_SCREEN_HEIGHT,
                                                Video::gScreenWidth,
                                                Video::gScreenHeight };
             gKeptBar.keep(&barRows, 1);
             gKeptBarLook = look;
-        } else {
+        } else if (bToKeep) {
             gKeptBar.forget();
         }
+
+        gDrawnBarLook = look;
+        gbBarDrawn = true;
     }
 
     drawMessage();

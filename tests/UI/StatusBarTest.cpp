@@ -7,6 +7,7 @@
 #include "World/Game.h"
 #include "UI/GameLoop.h"
 #include "GFX/CelImages.h"
+#include "GFX/Video.h"
 #include "Renderer/Renderer.h"
 #include "Base/ZorvRez.h"
 #include "UI/StatusBar.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -531,27 +533,46 @@ TEST_F(StatusBarTest, KeptBarIsTheBarDrawnAfresh) {
         { "render scale back", [] {}, 1 },
     };
 
-    uint32_t fill = 0x00102030;
-
-    for (size_t i = 0; i < std::size(STEPS); ++i) {
-        SCOPED_TRACE(STEPS[i].name);
-        STEPS[i].change();
-        fill += 0x00071113;
-
-        FrameBufferScope kept(STEPS[i].scale, 0, fill);
-        ST_Drawer();
-        const std::vector<uint32_t> keptPixels = kept.pixels;
-
-        // Afresh: the bar started again (which forgets what it kept), with everything changed so far
+    const player_t startPlayer = gPlayer;
+    const uint32_t startMap = gGameMap;
+    const uint32_t startFace = gNewFace;
+    const auto startAgain = [&] {
         ST_Stop();
         ST_Start();
+        gPlayer = startPlayer;
+        gGameMap = startMap;
+        gNewFace = startFace;
+    };
+
+    // Afresh: the bar started again (which forgets what it kept), with everything changed so far
+    std::vector<std::vector<uint32_t>> afresh;
+    const uint32_t fill = 0x00102030;
+
+    for (size_t i = 0; i < std::size(STEPS); ++i) {
+        startAgain();
 
         for (size_t j = 0; j <= i; ++j) {
             STEPS[j].change();
         }
 
-        FrameBufferScope afresh(STEPS[i].scale, 0, fill);
+        FrameBufferScope fb(STEPS[i].scale, 0, fill);
         ST_Drawer();
-        EXPECT_TRUE(keptPixels == afresh.pixels);
+        afresh.push_back(fb.pixels);
+    }
+
+    // Frame after frame: drawn, drawn and kept, then copied back over whatever the framebuffer held
+    startAgain();
+
+    for (size_t i = 0; i < std::size(STEPS); ++i) {
+        SCOPED_TRACE(STEPS[i].name);
+        STEPS[i].change();
+
+        for (uint32_t frame = 0; frame < 3; ++frame) {
+            FrameBufferScope fb(STEPS[i].scale, 0, (frame == 0) ? fill : 0x00ABCDEF + frame);
+            ST_Drawer();
+            const size_t barStart = (size_t) Video::gScreenWidth * STATUS_BAR_Y * STEPS[i].scale;
+            EXPECT_TRUE(std::equal(fb.pixels.begin() + barStart, fb.pixels.end(), afresh[i].begin() + barStart))
+                << "frame " << frame;
+        }
     }
 }
