@@ -15,7 +15,7 @@
 // soaked alone plays exactly as it did after the others.
 
 #include "support/GameDataFolder.h"
-#include "support/LevelFolder.h"
+#include "support/PlayLevel.h"
 #include "support/Scenario.h"
 #include "demo/DemoDisc.h"
 #include "Base/Random.h"
