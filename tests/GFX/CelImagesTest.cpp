@@ -13,11 +13,11 @@
 namespace {
     // A 2 x 1 unpacked 16-bit resource image with the pixels 0x0000, 'pixel'
     std::vector<uint8_t> makeImage(uint8_t pixel) {
-        std::vector<uint8_t> image(68, 0);
+        std::vector<uint8_t> image(72, 0);
         DiscBytes::putBE32(image, 52, 6);
         DiscBytes::putBE32(image, 56, 1);
         DiscBytes::putBE32(image, 8, 56);
-        image.insert(image.end(), { 0x00, 0x00, 0x00, pixel });
+        image[71] = pixel;
         return image;
     }
 
@@ -112,4 +112,22 @@ TEST_F(CelImagesTest, FailuresAreFatal) {
         },
         ::testing::ExitedWithCode(1),
         "\\[FATAL ERROR\\] Failed to load a CEL format image used by the game!");
+
+    // The message names the resource and what is wrong with it
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            CelImages::loadImage(5, 0);
+        },
+        ::testing::ExitedWithCode(1),
+        "The image in resource 5 of the resource file cannot be decoded: it is too short to hold a CEL control "
+        "block and pixels\\.");
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            CelImages::loadImages(5, 0);
+        },
+        ::testing::ExitedWithCode(1),
+        "The image array in resource 5 of the resource file cannot be decoded: it is too short to hold an image "
+        "array\\.");
 }
