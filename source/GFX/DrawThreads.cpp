@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 #include <immintrin.h>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -45,21 +46,28 @@ namespace DrawThreads {
     // A job started from inside a part runs on that part's thread alone
     static thread_local bool gbInPart;
 
-    // The jobs of a frame follow each other within a fraction of a millisecond, and waking a
-    // sleeping thread takes tens of microseconds. So while a frame is being drawn, a thread waiting
-    // for the next job, or for the others to finish one, first watches for it this long, when every
-    // thread has a processor. Between frames the workers sleep.
-    static constexpr std::chrono::nanoseconds SPIN_TIME = std::chrono::microseconds(250);
+    // Waking a sleeping thread takes tens of microseconds, and more on a busy machine. So while a frame
+    // is being drawn, and every thread has a processor, a thread waiting for work first watches for it:
+    // a worker woken when the frame begins, for the first job, while the calling thread walks the level
+    // (up to about a millisecond at a high render scale); a worker done with a job, for the next one,
+    // which mostly follows at once; the calling thread, for the workers to finish their parts. Between
+    // frames the workers sleep.
+    static constexpr std::chrono::nanoseconds FIRST_JOB_SPIN_TIME = std::chrono::microseconds(1000);
+    static constexpr std::chrono::nanoseconds NEXT_JOB_SPIN_TIME = std::chrono::microseconds(50);
+    static constexpr std::chrono::nanoseconds PARTS_DONE_SPIN_TIME = std::chrono::microseconds(250);
 
-    // Spins while bKeepWaiting() holds, at most SPIN_TIME and only while bMaySpin() holds: true when it
+    // Spins while bKeepWaiting() holds, at most spinTime and only while bMaySpin() holds: true when it
     // stopped holding
     template <class KeepWaitingFunc, class MaySpinFunc>
-    static bool spinWhile(const KeepWaitingFunc& bKeepWaiting, const MaySpinFunc& bMaySpin) noexcept {
+    static bool spinWhile(
+        const std::chrono::nanoseconds spinTime,
+        const KeepWaitingFunc& bKeepWaiting,
+        const MaySpinFunc& bMaySpin) noexcept {
         if (!gbSpin)
             return !bKeepWaiting();
 
         using Clock = std::chrono::steady_clock;
-        const Clock::time_point giveUpTime = Clock::now() + SPIN_TIME;
+        const Clock::time_point giveUpTime = Clock::now() + spinTime;
 
         for (;;) {
             for (uint32_t i = 0; i < 64; ++i) {
@@ -71,6 +79,10 @@ namespace DrawThreads {
 
             if ((!bMaySpin()) || (Clock::now() >= giveUpTime))
                 return !bKeepWaiting();
+
+            // On a busy machine a woken thread may share its processor with the thread it waits for:
+            // giving way lets that one run (with a processor of its own this returns at once)
+            sched_yield();
         }
     }
 
@@ -95,11 +107,14 @@ namespace DrawThreads {
     }
 
     static void workerMain(const uint32_t threadIndex, uint32_t doneGeneration) noexcept {
+        bool bJustDidJob = false;
+
         for (;;) {
             // The event count is read before the job generation: an event after this reading ends the
             // sleep below at once
             const uint32_t events = gEventCount.load(std::memory_order_seq_cst);
             const bool bNewJob = spinWhile(
+                bJustDidJob ? NEXT_JOB_SPIN_TIME : FIRST_JOB_SPIN_TIME,
                 [doneGeneration]() noexcept {
                     return gJobGeneration.load(std::memory_order_acquire) == doneGeneration;
                 },
@@ -109,12 +124,14 @@ namespace DrawThreads {
                 return;
 
             if (!bNewJob) {
+                bJustDidJob = false;
                 gEventCount.wait(events, std::memory_order_seq_cst);
                 continue;
             }
 
             doneGeneration = gJobGeneration.load(std::memory_order_acquire);
             runParts(threadIndex);
+            bJustDidJob = true;
 
             if (gNumBusyWorkers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
                 gNumBusyWorkers.notify_one();
@@ -171,9 +188,10 @@ namespace DrawThreads {
     }
 
     void beginFrame() noexcept {
-        if (gWorkers.empty() || gbInPart || gbFrameOpen.load(std::memory_order_relaxed))
+        if (gWorkers.empty() || gbInPart)
             return;
 
+        // Workers asleep since the last job, even of a frame not ended, wake to watch for the first job
         gbFrameOpen.store(true, std::memory_order_relaxed);
 
         if (gbSpin) {
@@ -206,6 +224,7 @@ namespace DrawThreads {
 
         runParts(0);
         spinWhile(
+            PARTS_DONE_SPIN_TIME,
             []() noexcept { return gNumBusyWorkers.load(std::memory_order_acquire) != 0; },
             []() noexcept { return true; });
 

@@ -68,8 +68,17 @@ namespace Renderer {
 
     static constexpr double TWO_PI = 6.283185307179586;
 
+    uint32_t getDefaultNumDrawThreads() noexcept {
+        // Measured on the whole frame (the benchmark BM_WholeFrameThreads): another thread shortens the
+        // frame by a tenth or more up to about as many threads as the render scale, and up to 2 at
+        // render scale 1; past that it costs processor time for little or nothing. Never more threads
+        // than processors the game may run on: those would only take turns.
+        const uint32_t renderScale = Video::gScreenWidth / Video::REFERENCE_SCREEN_WIDTH;
+        return std::min(std::max(renderScale, 2u), DrawThreads::getNumCores());
+    }
+
     void init() noexcept {
-        DrawThreads::init(Config::gNumDrawThreads);
+        DrawThreads::init((Config::gNumDrawThreads != 0) ? Config::gNumDrawThreads : getDefaultNumDrawThreads());
         Textures::init();
         Sprites::init();
         Tables::initIDivTable();

@@ -79,8 +79,12 @@ namespace Renderer {
 
     // Raises the eye when debug camera movement is allowed in the configuration
 
+    // Starts the drawing threads (config.ini's DrawThreads, or for 0 the default below) and the tables
     void init() noexcept;
     void shutdown() noexcept;
+
+    // The drawing threads that pay at the framebuffer's render scale, on the processors the game may use
+    uint32_t getDefaultNumDrawThreads() noexcept;
     void initMathTables() noexcept;
     LightParams getLightParams(uint32_t sectorLightLevel) noexcept;
 
