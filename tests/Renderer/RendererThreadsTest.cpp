@@ -19,6 +19,7 @@
 #include <cmath>
 #include <ctime>
 #include <random>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +69,38 @@ namespace {
         DrawThreads::shutdown();
         DrawThreads::shutdown();
         EXPECT_EQ(DrawThreads::getNumThreads(), 1u);
+    }
+
+    // The game's default: as many threads as the render scale (2 at render scale 1), never more than the
+    // processors it may run on, even when the machine has more
+    TEST(DrawThreads, DefaultFollowsTheRenderScaleAndTheUsableProcessors) {
+        const uint32_t usable = Processors::getUsableCount();
+        const uint32_t oldWidth = Video::gScreenWidth;
+
+        for (const uint32_t scale : { 1u, 2u, 5u, 12u }) {
+            Video::gScreenWidth = Video::REFERENCE_SCREEN_WIDTH * scale;
+            EXPECT_EQ(Renderer::getDefaultNumDrawThreads(), std::min(std::max(scale, 2u), usable)) << scale;
+        }
+
+        uint32_t onOneProcessor = 0;
+        std::thread pinned([&onOneProcessor] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+            int first = 0;
+
+            while ((first < CPU_SETSIZE) && !CPU_ISSET(first, &set)) {
+                ++first;
+            }
+
+            CPU_ZERO(&set);
+            CPU_SET(first, &set);
+            ASSERT_EQ(sched_setaffinity(0, sizeof(set), &set), 0);
+            onOneProcessor = Renderer::getDefaultNumDrawThreads();
+        });
+        pinned.join();
+        EXPECT_EQ(onOneProcessor, 1u);
+        Video::gScreenWidth = oldWidth;
     }
 
     // Once a frame is done the workers sleep: they spend no processor time waiting for the next one
