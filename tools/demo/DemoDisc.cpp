@@ -10,8 +10,9 @@ namespace DemoDisc {
         using ContentBuilder = void (*)(Content& content);
 
         constexpr ContentBuilder CONTENT_BUILDERS[] = {
-            addTextures, addTitleAndCredits, addMenuArt,     addLetterFont, addPlaques, addBigNumberFont, addStatusBar,
-            addLogos,    addWeapons,         addViewBorders, addMaps,       addSprites, addSounds,        addMusic,
+            addTextures,      addTitleAndCredits, addMenuArt, addLetterFont, addPlaques,
+            addBigNumberFont, addStatusBar,       addLogos,   addWeapons,    addViewBorders,
+            addMaps,          addSprites,         addSounds,  addMusic,      addMovies,
         };
     }
 

@@ -218,6 +218,8 @@ namespace MovieEncoder {
         // that difference alone is beyond the best distance found
         class NearestSearch {
         public:
+            static constexpr uint32_t NO_HINT = 0xFFFFFFFF;
+
             void build(const Vec* const pVecs, const uint32_t count) {
                 mOrder.resize(count);
                 for (uint32_t i = 0; i < count; ++i) {
@@ -234,20 +236,47 @@ namespace MovieEncoder {
                 });
                 mKeys.resize(count);
                 mSorted.resize(count);
+                mPosOf.resize(count);
                 for (uint32_t i = 0; i < count; ++i) {
                     mKeys[i] = keys[mOrder[i]];
                     mSorted[i] = pVecs[mOrder[i]];
+                    mPosOf[mOrder[i]] = i;
+                }
+
+                // A point within half the distance from a vector to its nearest neighbour is nearer to that vector
+                // than to any other (by the triangle inequality)
+                mQuarterGaps.assign(count, 0.0f);
+                for (uint32_t p = 0; p < count; ++p) {
+                    float gap = std::numeric_limits<float>::max();
+                    for (uint32_t q = p + 1; (q < count) && ((mKeys[q] - mKeys[p]) * (mKeys[q] - mKeys[p]) < gap);
+                         ++q) {
+                        gap = std::min(gap, distance(mSorted[p], mSorted[q]));
+                    }
+                    for (uint32_t q = p; (q > 0) && ((mKeys[p] - mKeys[q - 1]) * (mKeys[p] - mKeys[q - 1]) < gap);
+                         --q) {
+                        gap = std::min(gap, distance(mSorted[p], mSorted[q - 1]));
+                    }
+                    mQuarterGaps[mOrder[p]] = gap * 0.25f;
                 }
             }
 
-            // Index of the nearest vector, its distance in 'dist'
-            uint32_t find(const Vec& q, float& dist) const noexcept {
+            // Index of the nearest vector, its distance in 'dist'. A good guess ('hint', an index) lets the search
+            // stop sooner.
+            uint32_t find(const Vec& q, float& dist, const uint32_t hint = NO_HINT) const noexcept {
                 const float key = lumaKey(q);
                 const int32_t count = (int32_t) mKeys.size();
                 int32_t hi = (int32_t) (std::lower_bound(mKeys.begin(), mKeys.end(), key) - mKeys.begin());
                 int32_t lo = hi - 1;
                 float best = std::numeric_limits<float>::max();
                 uint32_t bestIdx = 0;
+                if (hint != NO_HINT) {
+                    best = distance(q, mSorted[mPosOf[hint]]);
+                    bestIdx = hint;
+                    if (best <= mQuarterGaps[hint]) {
+                        dist = best;
+                        return hint;
+                    }
+                }
 
                 const auto consider = [&](const int32_t pos) {
                     const float d = distance(q, mSorted[(uint32_t) pos]);
@@ -284,7 +313,9 @@ namespace MovieEncoder {
 
         private:
             std::vector<float> mKeys;
-            std::vector<uint32_t> mOrder;
+            std::vector<uint32_t> mOrder;       // Index of the vector at each sorted place
+            std::vector<uint32_t> mPosOf;       // Sorted place of each index
+            std::vector<float> mQuarterGaps;    // Of each index: a quarter of the squared distance to its nearest other
             std::vector<Vec> mSorted;
         };
 
@@ -298,7 +329,11 @@ namespace MovieEncoder {
 
         // Lloyd's k-means over 'data' from the given centroids. A centroid left without points moves to one of the
         // points drawn worst (the worst first), so that no entry stays idle while some square is drawn badly.
-        void trainCentroids(std::vector<Vec>& centroids, const std::vector<Vec>& data, const uint32_t iterations) {
+        void trainCentroids(
+            std::vector<Vec>& centroids,
+            const std::vector<Vec>& data,
+            std::vector<uint32_t>& hints,
+            const uint32_t iterations) {
             if (data.empty())
                 return;
 
@@ -314,7 +349,8 @@ namespace MovieEncoder {
                 std::fill(counts.begin(), counts.end(), 0);
 
                 for (size_t i = 0; i < data.size(); ++i) {
-                    const uint32_t idx = search.find(data[i], dists[i]);
+                    const uint32_t idx = search.find(data[i], dists[i], hints[i]);
+                    hints[i] = idx;
                     for (uint32_t c = 0; c < 6; ++c) {
                         sums[idx * 6 + c] += data[i].c[c];
                     }
@@ -377,13 +413,15 @@ namespace MovieEncoder {
             return centroids;
         }
 
+        // 'hints' holds a guess at each point's nearest entry, and its last nearest centroid afterwards
         Codebook trainCodebook(
             const Codebook& start,
             const std::vector<Vec>& data,
+            std::vector<uint32_t>& hints,
             const bool bFromScratch,
             const uint32_t iterations) {
             std::vector<Vec> centroids = bFromScratch ? spreadCentroids(data) : entryVecs(start);
-            trainCentroids(centroids, data, iterations);
+            trainCentroids(centroids, data, hints, iterations);
             Codebook book;
             for (uint32_t k = 0; k < CODEBOOK_SIZE; ++k) {
                 book[k] = quantize(centroids[k]);
@@ -469,7 +507,15 @@ namespace MovieEncoder {
         std::vector<float> skipErrors = std::vector<float>(NUM_BLOCKS);
         std::vector<BlockChoice> choices = std::vector<BlockChoice>(NUM_BLOCKS);
 
+        // Each block's and each square's last nearest entry: where the next search for it starts
+        std::vector<uint32_t> v1Hints = std::vector<uint32_t>(NUM_BLOCKS, NearestSearch::NO_HINT);
+        std::vector<uint32_t> v4Hints = std::vector<uint32_t>(NUM_SQUARES, NearestSearch::NO_HINT);
+
         void readPicture(const RgbaImage& picture);
+        Codebook
+            trainV1(const Codebook& start, const std::vector<bool>& blocks, bool bFromScratch, uint32_t iterations);
+        Codebook
+            trainV4(const Codebook& start, const std::vector<bool>& blocks, bool bFromScratch, uint32_t iterations);
         void chooseModes(bool bKeyFrame, const Codebook (&books)[2], const std::vector<bool>& candidates);
         Bytes codebookChunk(bool bKeyFrame, uint32_t book, Codebook& trained, uint32_t& numSent);
     };
@@ -503,6 +549,55 @@ namespace MovieEncoder {
         }
     }
 
+    // The V1 codebook trained on the means of the blocks chosen
+    Codebook VideoEncoder::State::trainV1(
+        const Codebook& start,
+        const std::vector<bool>& blocks,
+        const bool bFromScratch,
+        const uint32_t iterations) {
+        std::vector<Vec> data;
+        std::vector<uint32_t> hints;
+        for (uint32_t b = 0; b < NUM_BLOCKS; ++b) {
+            if (blocks[b]) {
+                data.push_back(means[b]);
+                hints.push_back(v1Hints[b]);
+            }
+        }
+
+        const Codebook book = trainCodebook(start, data, hints, bFromScratch, iterations);
+        for (uint32_t b = 0, i = 0; b < NUM_BLOCKS; ++b) {
+            if (blocks[b]) {
+                v1Hints[b] = hints[i++];
+            }
+        }
+        return book;
+    }
+
+    // The V4 codebook trained on the squares of the blocks chosen
+    Codebook VideoEncoder::State::trainV4(
+        const Codebook& start,
+        const std::vector<bool>& blocks,
+        const bool bFromScratch,
+        const uint32_t iterations) {
+        std::vector<Vec> data;
+        std::vector<uint32_t> hints;
+        for (uint32_t b = 0; b < NUM_BLOCKS; ++b) {
+            if (blocks[b]) {
+                data.insert(data.end(), source.begin() + b * 4, source.begin() + b * 4 + 4);
+                hints.insert(hints.end(), v4Hints.begin() + b * 4, v4Hints.begin() + b * 4 + 4);
+            }
+        }
+
+        const Codebook book = trainCodebook(start, data, hints, bFromScratch, iterations);
+        for (uint32_t b = 0, i = 0; b < NUM_BLOCKS; ++b) {
+            if (blocks[b]) {
+                std::copy(hints.begin() + i, hints.begin() + i + 4, v4Hints.begin() + b * 4);
+                i += 4;
+            }
+        }
+        return book;
+    }
+
     // The cheapest way to draw each candidate block, error plus lambda times bits; the others are skipped
     void VideoEncoder::State::chooseModes(
         const bool bKeyFrame,
@@ -522,13 +617,15 @@ namespace MovieEncoder {
                 continue;
 
             float meanDist;
-            const uint32_t v1Idx = search[V1].find(means[b], meanDist);
+            const uint32_t v1Idx = search[V1].find(means[b], meanDist, v1Hints[b]);
+            v1Hints[b] = v1Idx;
             const float costV1 = spreads[b] + 4.0f * meanDist + lambda * (bKeyFrame ? KEY_V1_BITS : DELTA_V1_BITS);
             float costV4 = lambda * (bKeyFrame ? KEY_V4_BITS : DELTA_V4_BITS);
             uint8_t v4Idx[4];
             for (uint32_t s = 0; s < 4; ++s) {
                 float d;
-                v4Idx[s] = (uint8_t) search[V4].find(source[b * 4 + s], d);
+                v4Hints[b * 4 + s] = search[V4].find(source[b * 4 + s], d, v4Hints[b * 4 + s]);
+                v4Idx[s] = (uint8_t) v4Hints[b * 4 + s];
                 costV4 += d;
             }
             const float costSkip = bKeyFrame ? std::numeric_limits<float>::max()
@@ -670,33 +767,23 @@ namespace MovieEncoder {
         // First guess: blocks flat enough for V1 train the V1 codebook, the others the V4 codebook; then the
         // codebooks are trained once more on the blocks that chose them
         const float v1Spread = options.lambda * (KEY_V4_BITS - KEY_V1_BITS);
-        std::vector<Vec> v1Data, v4Data;
+        std::vector<bool> trainsV1(NUM_BLOCKS), trainsV4(NUM_BLOCKS);
         for (uint32_t b = 0; b < NUM_BLOCKS; ++b) {
-            if (!candidates[b])
-                continue;
-            if (st.spreads[b] < v1Spread) {
-                v1Data.push_back(st.means[b]);
-            } else {
-                v4Data.insert(v4Data.end(), st.source.begin() + b * 4, st.source.begin() + b * 4 + 4);
-            }
+            trainsV1[b] = candidates[b] && (st.spreads[b] < v1Spread);
+            trainsV4[b] = candidates[b] && !trainsV1[b];
         }
 
         const uint32_t iterations = bFromScratch ? options.keyFrameIterations : options.deltaFrameIterations;
-        Codebook trained[2] = { trainCodebook(st.codebooks[V1], v1Data, bFromScratch, iterations),
-                                trainCodebook(st.codebooks[V4], v4Data, bFromScratch, iterations) };
+        Codebook trained[2] = { st.trainV1(st.codebooks[V1], trainsV1, bFromScratch, iterations),
+                                st.trainV4(st.codebooks[V4], trainsV4, bFromScratch, iterations) };
         st.chooseModes(bKeyFrame, trained, candidates);
 
-        v1Data.clear();
-        v4Data.clear();
         for (uint32_t b = 0; b < NUM_BLOCKS; ++b) {
-            if (st.choices[b].mode == BlockMode::V1) {
-                v1Data.push_back(st.means[b]);
-            } else if (st.choices[b].mode == BlockMode::V4) {
-                v4Data.insert(v4Data.end(), st.source.begin() + b * 4, st.source.begin() + b * 4 + 4);
-            }
+            trainsV1[b] = (st.choices[b].mode == BlockMode::V1);
+            trainsV4[b] = (st.choices[b].mode == BlockMode::V4);
         }
-        trained[V1] = trainCodebook(trained[V1], v1Data, false, 1);
-        trained[V4] = trainCodebook(trained[V4], v4Data, false, 1);
+        trained[V1] = st.trainV1(trained[V1], trainsV1, false, 1);
+        trained[V4] = st.trainV4(trained[V4], trainsV4, false, 1);
         st.chooseModes(bKeyFrame, trained, candidates);
 
         FrameStats stats;
