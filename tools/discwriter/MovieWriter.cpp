@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "MovieWriter.h"
 
-#include "ThreeDO/MovieDecoder.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -147,38 +145,16 @@ namespace MovieWriter {
         return buildStreamFile(MovieEncoder::makeVideoStreamHeader((uint32_t) frames.size()), records, sound);
     }
 
-    Quality measureQuality(const Bytes& streamFile, const std::vector<CelEncoder::RgbaImage>& frames) {
-        MovieDecoder::VideoDecoderState decoder;
-        if (!MovieDecoder::initVideoDecoder(
-                reinterpret_cast<const std::byte*>(streamFile.data()), (uint32_t) streamFile.size(), decoder))
-            throw WriterError("the movie's video does not decode");
-
-        Quality quality;
-        quality.worstPsnr = 99.0;
-        double psnrSum = 0.0;
-        for (const CelEncoder::RgbaImage& frame : frames) {
-            if (!MovieDecoder::decodeNextVideoFrame(decoder)) {
-                MovieDecoder::shutdownVideoDecoder(decoder);
-                throw WriterError("the movie's frame " + std::to_string(&frame - frames.data()) + " does not decode");
+    double psnr(const CelEncoder::RgbaImage& source, const uint32_t* const pShown) noexcept {
+        double squaredErrorSum = 0.0;
+        for (size_t i = 0; i < source.pixels.size(); ++i) {
+            for (uint32_t shift = 0; shift <= 16; shift += 8) {
+                const double d = (double) ((source.pixels[i] >> shift) & 0xFF) - (double) ((pShown[i] >> shift) & 0xFF);
+                squaredErrorSum += d * d;
             }
-
-            double squaredErrorSum = 0.0;
-            for (size_t i = 0; i < frame.pixels.size(); ++i) {
-                for (uint32_t shift = 0; shift <= 16; shift += 8) {
-                    const double d = (double) ((frame.pixels[i] >> shift) & 0xFF) -
-                        (double) ((decoder.pPixels[i] >> shift) & 0xFF);
-                    squaredErrorSum += d * d;
-                }
-            }
-
-            const double mse = squaredErrorSum / ((double) frame.pixels.size() * 3.0);
-            const double psnr = (mse > 0.0) ? std::min(99.0, 10.0 * std::log10(255.0 * 255.0 / mse)) : 99.0;
-            psnrSum += psnr;
-            quality.worstPsnr = std::min(quality.worstPsnr, psnr);
         }
 
-        MovieDecoder::shutdownVideoDecoder(decoder);
-        quality.meanPsnr = frames.empty() ? 99.0 : psnrSum / (double) frames.size();
-        return quality;
+        const double mse = squaredErrorSum / ((double) source.pixels.size() * 3.0);
+        return (mse > 0.0) ? std::min(99.0, 10.0 * std::log10(255.0 * 255.0 / mse)) : 99.0;
     }
 }

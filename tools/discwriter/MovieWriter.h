@@ -20,15 +20,9 @@ namespace MovieWriter {
         const std::vector<Bytes>& frameRecords,
         const AiffWriter::Sound& sound);
 
-    // The pictures of a stream file as the game's decoder shows them, against the pictures it was made from:
-    // the peak signal-to-noise ratio of each frame's RGB channels (99 dB for a picture without error)
-    struct Quality {
-        double meanPsnr = 0.0;
-        double worstPsnr = 0.0;
-    };
-
-    // Throws WriterError when the file does not decode to as many frames
-    Quality measureQuality(const Bytes& streamFile, const std::vector<CelEncoder::RgbaImage>& frames);
+    // The peak signal-to-noise ratio of a picture as shown (0xAARRGGBB; alpha is ignored) against the picture it
+    // was made from, over the RGB channels: 99 dB for a picture without error
+    double psnr(const CelEncoder::RgbaImage& source, const uint32_t* pShown) noexcept;
 
     // Encodes the pictures (280 x 200, 12 a second) and writes them with the sound
     Bytes build(

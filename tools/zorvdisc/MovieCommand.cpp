@@ -4,13 +4,40 @@
 #include "discwriter/MovieWriter.h"
 #include "discwriter/PngReader.h"
 #include "discwriter/WavReader.h"
+#include "ThreeDO/MovieDecoder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
 
 namespace ZorvDisc {
     namespace {
+        // The pictures as the game's decoder shows them, against those they were made from
+        bool measureQuality(
+            const DiscWriter::Bytes& file,
+            const std::vector<CelEncoder::RgbaImage>& frames,
+            double& meanPsnr,
+            double& worstPsnr) {
+            MovieDecoder::VideoDecoderState decoder;
+            if (!MovieDecoder::
+                    initVideoDecoder(reinterpret_cast<const std::byte*>(file.data()), (uint32_t) file.size(), decoder))
+                return false;
+
+            double sum = 0.0;
+            bool bAllDecoded = true;
+            for (const CelEncoder::RgbaImage& frame : frames) {
+                bAllDecoded = bAllDecoded && MovieDecoder::decodeNextVideoFrame(decoder);
+                const double psnr = bAllDecoded ? MovieWriter::psnr(frame, decoder.pPixels) : 0.0;
+                sum += psnr;
+                worstPsnr = std::min(worstPsnr, psnr);
+            }
+
+            MovieDecoder::shutdownVideoDecoder(decoder);
+            meanPsnr = sum / (double) frames.size();
+            return bAllDecoded;
+        }
+
         int runMovie(const std::vector<std::string>& args) {
             std::vector<std::string> paths;
             std::string soundPath;
@@ -66,7 +93,9 @@ namespace ZorvDisc {
                     numKeyFrames += frame.bKeyFrame;
                 }
 
-                const MovieWriter::Quality quality = MovieWriter::measureQuality(file, frames);
+                double meanPsnr = 0.0, worstPsnr = 99.0;
+                if (!measureQuality(file, frames, meanPsnr, worstPsnr))
+                    return fail("movie", "the movie written does not decode");
                 std::printf(
                     "%s: %zu frames (%u key frames), %.2f s of pictures; sound %u Hz, %u channel(s), %u bits, "
                     "%.2f s; %zu bytes\n"
@@ -81,8 +110,8 @@ namespace ZorvDisc {
                     sound.bitDepth,
                     (double) (sound.samples.size() / sound.numChannels) / sound.sampleRate,
                     file.size(),
-                    quality.meanPsnr,
-                    quality.worstPsnr,
+                    meanPsnr,
+                    worstPsnr,
                     seconds * 1000.0 / (double) frames.size());
                 return 0;
             } catch (const DiscWriter::WriterError& error) {

@@ -4,6 +4,8 @@
 #include "discwriter/MovieWriter.h"
 #include "ThreeDO/MovieDecoder.h"
 
+#include "support/MovieQuality.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,15 +29,16 @@ TEST(DemoMovies, PlayTheirPicturesAndSoundThroughTheGamesDecoder) {
         const std::vector<DemoArt::Image> frames = DemoDisc::demoMovieFrames(m);
 
         // Every picture decodes, close to what was drawn
-        const MovieWriter::Quality quality = MovieWriter::measureQuality(bytes, frames);
+        const MovieQuality::Psnr quality = MovieQuality::measure(bytes, frames);
         std::printf(
             "%s: %zu frames, %zu bytes, PSNR %.2f dB mean, %.2f dB worst\n",
             movies[m].name,
             frames.size(),
             bytes.size(),
-            quality.meanPsnr,
-            quality.worstPsnr);
-        EXPECT_GE(quality.worstPsnr, 26.0) << movies[m].name;
+            quality.mean,
+            quality.worst);
+        EXPECT_EQ(quality.numFramesDecoded, frames.size()) << movies[m].name;
+        EXPECT_GE(quality.worst, 28.0) << movies[m].name;
 
         // The sound lasts as long as the pictures, at 22050 Hz, and is heard
         AudioData sound;

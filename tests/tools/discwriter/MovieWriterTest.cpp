@@ -4,6 +4,7 @@
 #include "ThreeDO/MovieDecoder.h"
 
 #include "support/DiscBytes.h"
+#include "support/MovieQuality.h"
 
 #include <gtest/gtest.h>
 
@@ -88,13 +89,14 @@ TEST(MovieWriter, PicturesAndSoundComeBackThroughTheGamesDecoder) {
     std::vector<MovieEncoder::FrameStats> stats;
     const Bytes file = MovieWriter::build(frames, sound, {}, &stats);
 
-    const MovieWriter::Quality quality = MovieWriter::measureQuality(file, frames);
-    std::printf("PSNR mean %.2f dB, worst %.2f dB; %zu bytes\n", quality.meanPsnr, quality.worstPsnr, file.size());
-    EXPECT_GE(quality.worstPsnr, 27.5);
+    const MovieQuality::Psnr quality = MovieQuality::measure(file, frames);
+    std::printf("PSNR mean %.2f dB, worst %.2f dB; %zu bytes\n", quality.mean, quality.worst, file.size());
+    EXPECT_EQ(quality.numFramesDecoded, NUM_FRAMES);
+    EXPECT_GE(quality.worst, 27.5);
 
     // A picture of one colour comes back exact but for the rounding of its vector
     const RgbaImage flat = flatPicture(rgb(90, 140, 60));
-    EXPECT_GE(MovieWriter::measureQuality(MovieWriter::build({ flat }, sound), { flat }).worstPsnr, 45.0);
+    EXPECT_GE(MovieQuality::measure(MovieWriter::build({ flat }, sound), { flat }).worst, 45.0);
 
     // Key frames every 12 frames; the others delta frames
     for (uint32_t f = 0; f < NUM_FRAMES; ++f) {
