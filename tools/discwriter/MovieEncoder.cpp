@@ -220,35 +220,42 @@ namespace MovieEncoder {
         public:
             static constexpr uint32_t NO_HINT = 0xFFFFFFFF;
 
+            // Equal vectors are kept once, under the lowest of their indexes
             void build(const Vec* const pVecs, const uint32_t count) {
-                mOrder.resize(count);
-                for (uint32_t i = 0; i < count; ++i) {
-                    mOrder[i] = i;
-                }
-
                 std::vector<float> keys(count);
+                std::vector<uint32_t> order(count);
                 for (uint32_t i = 0; i < count; ++i) {
                     keys[i] = lumaKey(pVecs[i]);
+                    order[i] = i;
                 }
 
-                std::stable_sort(mOrder.begin(), mOrder.end(), [&](uint32_t a, uint32_t b) {
-                    return keys[a] < keys[b];
+                std::sort(order.begin(), order.end(), [&](const uint32_t a, const uint32_t b) {
+                    if (keys[a] != keys[b])
+                        return keys[a] < keys[b];
+                    const int cmp = std::memcmp(pVecs[a].c, pVecs[b].c, sizeof(Vec::c));
+                    return (cmp != 0) ? (cmp < 0) : (a < b);
                 });
-                mKeys.resize(count);
-                mSorted.resize(count);
+
+                mKeys.clear();
+                mSorted.clear();
+                mOrder.clear();
                 mPosOf.resize(count);
-                for (uint32_t i = 0; i < count; ++i) {
-                    mKeys[i] = keys[mOrder[i]];
-                    mSorted[i] = pVecs[mOrder[i]];
-                    mPosOf[mOrder[i]] = i;
+                for (const uint32_t idx : order) {
+                    if (mSorted.empty() || (std::memcmp(mSorted.back().c, pVecs[idx].c, sizeof(Vec::c)) != 0)) {
+                        mKeys.push_back(keys[idx]);
+                        mSorted.push_back(pVecs[idx]);
+                        mOrder.push_back(idx);
+                    }
+                    mPosOf[idx] = (uint32_t) mSorted.size() - 1;
                 }
 
                 // A point within half the distance from a vector to its nearest neighbour is nearer to that vector
                 // than to any other (by the triangle inequality)
-                mQuarterGaps.assign(count, 0.0f);
-                for (uint32_t p = 0; p < count; ++p) {
+                const uint32_t numUnique = (uint32_t) mSorted.size();
+                std::vector<float> quarterGaps(numUnique);
+                for (uint32_t p = 0; p < numUnique; ++p) {
                     float gap = std::numeric_limits<float>::max();
-                    for (uint32_t q = p + 1; (q < count) && ((mKeys[q] - mKeys[p]) * (mKeys[q] - mKeys[p]) < gap);
+                    for (uint32_t q = p + 1; (q < numUnique) && ((mKeys[q] - mKeys[p]) * (mKeys[q] - mKeys[p]) < gap);
                          ++q) {
                         gap = std::min(gap, distance(mSorted[p], mSorted[q]));
                     }
@@ -256,7 +263,12 @@ namespace MovieEncoder {
                          --q) {
                         gap = std::min(gap, distance(mSorted[p], mSorted[q - 1]));
                     }
-                    mQuarterGaps[mOrder[p]] = gap * 0.25f;
+                    quarterGaps[p] = gap * 0.25f;
+                }
+
+                mQuarterGaps.resize(count);
+                for (uint32_t i = 0; i < count; ++i) {
+                    mQuarterGaps[i] = quarterGaps[mPosOf[i]];
                 }
             }
 
@@ -314,7 +326,7 @@ namespace MovieEncoder {
         private:
             std::vector<float> mKeys;
             std::vector<uint32_t> mOrder;       // Index of the vector at each sorted place
-            std::vector<uint32_t> mPosOf;       // Sorted place of each index
+            std::vector<uint32_t> mPosOf;       // Sorted place of each index (of the vector equal to it)
             std::vector<float> mQuarterGaps;    // Of each index: a quarter of the squared distance to its nearest other
             std::vector<Vec> mSorted;
         };
