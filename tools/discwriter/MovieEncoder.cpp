@@ -524,10 +524,12 @@ namespace MovieEncoder {
         std::vector<uint32_t> v4Hints = std::vector<uint32_t>(NUM_SQUARES, NearestSearch::NO_HINT);
 
         void readPicture(const RgbaImage& picture);
-        Codebook
-            trainV1(const Codebook& start, const std::vector<bool>& blocks, bool bFromScratch, uint32_t iterations);
-        Codebook
-            trainV4(const Codebook& start, const std::vector<bool>& blocks, bool bFromScratch, uint32_t iterations);
+        Codebook train(
+            uint32_t book,
+            const Codebook& start,
+            const std::vector<bool>& blocks,
+            bool bFromScratch,
+            uint32_t iterations);
         void chooseModes(bool bKeyFrame, const Codebook (&books)[2], const std::vector<bool>& candidates);
         Bytes codebookChunk(bool bKeyFrame, uint32_t book, Codebook& trained, uint32_t& numSent);
     };
@@ -561,53 +563,33 @@ namespace MovieEncoder {
         }
     }
 
-    // The V1 codebook trained on the means of the blocks chosen
-    Codebook VideoEncoder::State::trainV1(
+    // A codebook trained on the blocks chosen: V1 on their means, V4 on their squares
+    Codebook VideoEncoder::State::train(
+        const uint32_t book,
         const Codebook& start,
         const std::vector<bool>& blocks,
         const bool bFromScratch,
         const uint32_t iterations) {
+        const uint32_t perBlock = (book == V1) ? 1 : 4;
+        const std::vector<Vec>& blockVecs = (book == V1) ? means : source;
+        std::vector<uint32_t>& blockHints = (book == V1) ? v1Hints : v4Hints;
         std::vector<Vec> data;
         std::vector<uint32_t> hints;
         for (uint32_t b = 0; b < NUM_BLOCKS; ++b) {
             if (blocks[b]) {
-                data.push_back(means[b]);
-                hints.push_back(v1Hints[b]);
+                data.insert(data.end(), blockVecs.begin() + b * perBlock, blockVecs.begin() + (b + 1) * perBlock);
+                hints.insert(hints.end(), blockHints.begin() + b * perBlock, blockHints.begin() + (b + 1) * perBlock);
             }
         }
 
-        const Codebook book = trainCodebook(start, data, hints, bFromScratch, iterations);
+        const Codebook trained = trainCodebook(start, data, hints, bFromScratch, iterations);
         for (uint32_t b = 0, i = 0; b < NUM_BLOCKS; ++b) {
             if (blocks[b]) {
-                v1Hints[b] = hints[i++];
+                std::copy(hints.begin() + i, hints.begin() + i + perBlock, blockHints.begin() + b * perBlock);
+                i += perBlock;
             }
         }
-        return book;
-    }
-
-    // The V4 codebook trained on the squares of the blocks chosen
-    Codebook VideoEncoder::State::trainV4(
-        const Codebook& start,
-        const std::vector<bool>& blocks,
-        const bool bFromScratch,
-        const uint32_t iterations) {
-        std::vector<Vec> data;
-        std::vector<uint32_t> hints;
-        for (uint32_t b = 0; b < NUM_BLOCKS; ++b) {
-            if (blocks[b]) {
-                data.insert(data.end(), source.begin() + b * 4, source.begin() + b * 4 + 4);
-                hints.insert(hints.end(), v4Hints.begin() + b * 4, v4Hints.begin() + b * 4 + 4);
-            }
-        }
-
-        const Codebook book = trainCodebook(start, data, hints, bFromScratch, iterations);
-        for (uint32_t b = 0, i = 0; b < NUM_BLOCKS; ++b) {
-            if (blocks[b]) {
-                std::copy(hints.begin() + i, hints.begin() + i + 4, v4Hints.begin() + b * 4);
-                i += 4;
-            }
-        }
-        return book;
+        return trained;
     }
 
     // The cheapest way to draw each candidate block, error plus lambda times bits; the others are skipped
@@ -786,16 +768,16 @@ namespace MovieEncoder {
         }
 
         const uint32_t iterations = bFromScratch ? options.keyFrameIterations : options.deltaFrameIterations;
-        Codebook trained[2] = { st.trainV1(st.codebooks[V1], trainsV1, bFromScratch, iterations),
-                                st.trainV4(st.codebooks[V4], trainsV4, bFromScratch, iterations) };
+        Codebook trained[2] = { st.train(V1, st.codebooks[V1], trainsV1, bFromScratch, iterations),
+                                st.train(V4, st.codebooks[V4], trainsV4, bFromScratch, iterations) };
         st.chooseModes(bKeyFrame, trained, candidates);
 
         for (uint32_t b = 0; b < NUM_BLOCKS; ++b) {
             trainsV1[b] = (st.choices[b].mode == BlockMode::V1);
             trainsV4[b] = (st.choices[b].mode == BlockMode::V4);
         }
-        trained[V1] = st.trainV1(trained[V1], trainsV1, false, 1);
-        trained[V4] = st.trainV4(trained[V4], trainsV4, false, 1);
+        trained[V1] = st.train(V1, trained[V1], trainsV1, false, 1);
+        trained[V4] = st.train(V4, trained[V4], trainsV4, false, 1);
         st.chooseModes(bKeyFrame, trained, candidates);
 
         FrameStats stats;

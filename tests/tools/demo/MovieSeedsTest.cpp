@@ -3,11 +3,10 @@
 #include "discwriter/MovieWriter.h"
 
 #include "support/DiscBytes.h"
-#include "support/TestSupport.h"
+#include "support/SeedCorpus.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 
 using DiscWriter::Bytes;
@@ -65,29 +64,5 @@ namespace {
 }
 
 TEST(MovieSeeds, CorpusIsTheWritersOutput) {
-    const std::filesystem::path dir = std::filesystem::path(ZORV_SOURCE_DIR) / "fuzz" / "corpus" / "movie_stream";
-    const bool bUpdate = (std::getenv("ZORV_UPDATE_FUZZ_SEEDS") != nullptr);
-
-    if (bUpdate) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-
-    size_t numFiles = 0;
-    for (const auto& [name, bytes] : seeds()) {
-        const std::string path = (dir / name).string();
-        if (bUpdate) {
-            DiscWriter::writeHostFile(path, bytes);
-        }
-
-        ASSERT_TRUE(std::filesystem::exists(path))
-            << "missing seed " << path << " (make it with ZORV_UPDATE_FUZZ_SEEDS=1)";
-        EXPECT_EQ(DiscWriter::readHostFile(path), bytes) << name;
-        ++numFiles;
-    }
-
-    EXPECT_EQ(
-        (size_t) std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
-        numFiles)
-        << "the corpus holds files the writer does not make";
+    TestSupport::expectSeedCorpus("movie_stream", seeds());
 }
