@@ -4,23 +4,29 @@
 #include "discwriter/CdSectorWriter.h"
 
 #include <algorithm>
+#include <future>
 
 namespace DemoDisc {
     namespace {
         using ContentBuilder = void (*)(Content& content);
 
         constexpr ContentBuilder CONTENT_BUILDERS[] = {
-            addTextures,      addTitleAndCredits, addMenuArt, addLetterFont, addPlaques,
-            addBigNumberFont, addStatusBar,       addLogos,   addWeapons,    addViewBorders,
-            addMaps,          addSprites,         addSounds,  addMusic,      addMovies,
+            addTextures, addTitleAndCredits, addMenuArt,     addLetterFont, addPlaques, addBigNumberFont, addStatusBar,
+            addLogos,    addWeapons,         addViewBorders, addMaps,       addSprites, addSounds,        addMusic,
         };
     }
 
     Content buildContent() {
+        // The movies take longest and add nothing but their own files: they are made meanwhile
+        std::future<std::vector<OperaFsWriter::Node>> movies = std::async(std::launch::async, makeMovies);
         Content content;
 
         for (const ContentBuilder builder : CONTENT_BUILDERS) {
             builder(content);
+        }
+
+        for (OperaFsWriter::Node& movie : movies.get()) {
+            content.rootFiles.push_back(std::move(movie));
         }
 
         return content;

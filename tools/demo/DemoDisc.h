@@ -39,7 +39,9 @@ namespace DemoDisc {
     void addViewBorders(Content& content);    // Resources 119 to 124, the view border of each screen size
     void addMaps(Content& content);           // The level resources of maps/map01.map, map02.map... (DemoMaps.cpp)
     void addSprites(Content& content);        // Resources 393 to 473, the things' sprites (DemoSprites.cpp)
-    void addMovies(Content& content);         // "quarn.cine", "TessanLogo.cine" (DemoMovies.cpp)
+
+    // "quarn.cine" and "TessanLogo.cine" (DemoMovies.cpp), made on threads of their own while the rest is built
+    std::vector<OperaFsWriter::Node> makeMovies();
 
     Content buildContent();
     Bytes buildVolume();    // The Opera volume (2048-byte blocks)

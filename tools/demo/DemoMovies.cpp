@@ -436,12 +436,14 @@ namespace DemoDisc {
     }
 
     // The two movies are made at the same time, each on a thread of its own
-    void addMovies(Content& content) {
+    std::vector<OperaFsWriter::Node> makeMovies() {
         std::future<Bytes> logo = std::async(std::launch::async, [] {
             return MovieWriter::build(demoMovieFrames(1), logoSound((double) LOGO_FRAMES / FPS));
         });
         Bytes flight = MovieWriter::build(demoMovieFrames(0), flightSound((double) FLIGHT_FRAMES / FPS));
-        content.rootFiles.push_back(OperaFsWriter::Node::file("quarn.cine", std::move(flight)));
-        content.rootFiles.push_back(OperaFsWriter::Node::file("TessanLogo.cine", logo.get()));
+        std::vector<OperaFsWriter::Node> files;
+        files.push_back(OperaFsWriter::Node::file("quarn.cine", std::move(flight)));
+        files.push_back(OperaFsWriter::Node::file("TessanLogo.cine", logo.get()));
+        return files;
     }
 }
