@@ -279,6 +279,11 @@ TEST_F(IntroMoviesTest, QuitDuringTheFirstMovieSkipsTheSecond) {
     EXPECT_EQ(gFakeSound.ratesPlayed, (std::vector<uint32_t>{ 22050 }));
     EXPECT_EQ(gFakeSound.numCalls, 4u);
     EXPECT_TRUE(Input::isQuitRequested());
+
+    // Once a quit is asked for, the movies do not start at all
+    const uint64_t ticksBefore = gRunTicksElapsed;
+    IntroMovies::run();
+    EXPECT_EQ(gRunTicksElapsed, ticksBefore);
 }
 
 TEST_F(IntroMoviesTest, MissingOrBadMoviesAreSkippedSilently) {
