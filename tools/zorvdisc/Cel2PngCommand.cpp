@@ -230,9 +230,8 @@ namespace ZorvDisc {
             std::printf("%u images\n", images.numImages);
 
             for (uint32_t i = 0; i < images.numImages; ++i) {
-                uint32_t start;
-                std::memcpy(&start, pResource->pData + (size_t) i * 4, 4);
-                const CelControlBlock ccb = getRezImageCCB(pResource->pData + Endian::bigToHost(start), opts.bOffsets);
+                const uint32_t start = Endian::loadBig32(pResource->pData + (size_t) i * 4);
+                const CelControlBlock ccb = getRezImageCCB(pResource->pData + start, opts.bOffsets);
                 printImageInfo("image " + std::to_string(i) + ": ", images.getImage(i), ccb, opts.bOffsets);
             }
 
