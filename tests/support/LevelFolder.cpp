@@ -193,4 +193,24 @@ namespace TestSupport {
             " 0\n  0 0\n"
             "end\n";
     }
+
+    std::string pillarRoomSource() {
+        return "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+               "sector room floor=0 ceiling=128 light=160\n"
+               "  0 0\n  0 1024\n  1024 1024\n  1024 0\n  0 0\n"
+               "loop\n  448 448\n  576 448\n  576 576\n  448 576\n  448 448\n"
+               "end\n";
+    }
+
+    std::string roomsInARowSource() {
+        return "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+               "sector a floor=0 ceiling=128 light=160\n  0 0\n  0 128\n  128 128\n  128 0\n  0 0\nend\n"
+               "sector b floor=0 ceiling=128 light=160\n  128 0\n  128 128\n  256 128\n  256 0 flags=soundblock\n"
+               "  128 0\nend\n"
+               "sector c floor=0 ceiling=128 light=160\n  256 0 flags=soundblock\n  256 128\n  384 128\n"
+               "  384 0 flags=soundblock\n  256 0\nend\n"
+               "sector d floor=0 ceiling=128 light=160\n  384 0 flags=soundblock\n  384 128\n  512 128\n  512 0\n"
+               "  384 0\nend\n"
+               "thing 64 64 0 1\n";
+    }
 }

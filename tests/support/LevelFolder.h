@@ -40,4 +40,11 @@ namespace TestSupport {
 
     // A square room of 'size' units from (0, 0) with floor 0 and ceiling 128, ready for things
     std::string squareRoomSource(int32_t size);
+
+    // The square room of 1024 with a square pillar from 448 to 576 on both axes, ready for things
+    std::string pillarRoomSource();
+
+    // Four rooms in a row along x, each 128 square, joined by open lines; the lines at x 256 and x 384 block
+    // sound. The player starts at (64, 64).
+    std::string roomsInARowSource();
 }
