@@ -28,8 +28,8 @@ namespace TestSupport {
     // at 'skill' with the world set up as the play screen sets it up; nothing is drawn.
     void startWorldLevel(skill_e skill, uint32_t map);
 
-    // Runs the world's part of the play ticker 'numTicks' times: the controls of the tick, the slow-rate
-    // flags, the player, the thinkers, the map objects and the specials; returns the last action posted
+    // Runs the world's part of the play ticker (P_RunWorldTick) 'numTicks' times on the controls set for each
+    // tick; returns the last action posted
     gameaction_e runWorldTicks(uint32_t numTicks);
 
     // Tears the level's world down
