@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Audio/AudioLoader.h"
+#include "Base/Endian.h"
 #include "discwriter/AiffWriter.h"
 
 #include "support/SeedCorpus.h"
@@ -40,8 +41,7 @@ namespace {
     size_t findChunk(const Bytes& file, const char* const id) {
         size_t offset = 12;
         while (offset + 8 <= file.size()) {
-            const uint32_t size = ((uint32_t) file[offset + 4] << 24) | ((uint32_t) file[offset + 5] << 16) |
-                ((uint32_t) file[offset + 6] << 8) | file[offset + 7];
+            const uint32_t size = Endian::loadBig32(file.data() + offset + 4);
             if (std::equal(id, id + 4, file.begin() + (ptrdiff_t) offset))
                 return offset;
             offset += 8 + size + (size & 1);
