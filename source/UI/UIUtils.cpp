@@ -129,25 +129,19 @@ bool UIUtils::planUISprite(
     return Blit::planSpriteBlit(
         blit,
         store,
-        image.pPixels,
-        image.width,
-        image.height,
-        0.0f,
-        0.0f,
-        w,
-        h,
-        Video::gpFrameBuffer,
-        Video::gScreenWidth,
-        Video::gScreenHeight,
-        Video::gScreenWidth,
-        (float) x * scale,
-        (float) y * scale,
-        std::ceil(dstW),
-        std::ceil(dstH),
-        1.0f,
-        1.0f,
-        1.0f,
-        1.0f);
+        Blit::SpriteBlitArgs<uint16_t>{ .pSrcPixels = image.pPixels,
+                                        .srcPixelsW = image.width,
+                                        .srcPixelsH = image.height,
+                                        .srcW = w,
+                                        .srcH = h,
+                                        .pDstPixels = Video::gpFrameBuffer,
+                                        .dstPixelsW = Video::gScreenWidth,
+                                        .dstPixelsH = Video::gScreenHeight,
+                                        .dstPixelsPitch = Video::gScreenWidth,
+                                        .dstX = (float) x * scale,
+                                        .dstY = (float) y * scale,
+                                        .dstW = std::ceil(dstW),
+                                        .dstH = std::ceil(dstH) });
 }
 
 void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImage& image) noexcept {
