@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/prctl.h>
 #include <time.h>
 
 bool gbDoWipe;
@@ -19,9 +20,16 @@ uint64_t gPerfProfileStartClockCount;
 uint64_t gRunTicksElapsed;
 uint64_t gQuitAfterRunTicks;
 
+static constexpr unsigned long TIMER_SLACK_NS = 1000;
+
 // An absolute sleep: however late the thread got here, it wakes when the deadline comes, and a signal
 // that interrupts the sleep does not move the deadline
 void sleepUntilForReal(const int64_t clockNanoseconds) noexcept {
+    // The system may end a sleep up to its timer slack late (50 microseconds by default) to wake
+    // several threads at once; the tick wants its time
+    static thread_local const bool bSlackSet = (prctl(PR_SET_TIMERSLACK, TIMER_SLACK_NS) == 0);
+    (void) bSlackSet;
+
     const timespec deadline = { (time_t) (clockNanoseconds / 1000000000), (long) (clockNanoseconds % 1000000000) };
 
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
