@@ -7,9 +7,7 @@
 
 #include <filesystem>
 #include <map>
-#include <sched.h>
 #include <string>
-#include <thread>
 
 using TestSupport::TempDir;
 
@@ -77,21 +75,6 @@ TEST(Processors, AffinityLimitsTheCount) {
     EXPECT_GE(Processors::getUsableCount(), 1u);
 
     uint32_t countOnOne = 0;
-    std::thread pinned([&countOnOne] {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
-        int first = 0;
-
-        while ((first < CPU_SETSIZE) && !CPU_ISSET(first, &set)) {
-            ++first;
-        }
-
-        CPU_ZERO(&set);
-        CPU_SET(first, &set);
-        ASSERT_EQ(sched_setaffinity(0, sizeof(set), &set), 0);
-        countOnOne = Processors::getUsableCount();
-    });
-    pinned.join();
+    TestSupport::runOnOneProcessor([&countOnOne] { countOnOne = Processors::getUsableCount(); });
     EXPECT_EQ(countOnOne, 1u);
 }

@@ -12,6 +12,7 @@
 #include "Map/MapData.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -19,7 +20,6 @@
 #include <cmath>
 #include <ctime>
 #include <random>
-#include <sched.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,22 +83,7 @@ namespace {
         }
 
         uint32_t onOneProcessor = 0;
-        std::thread pinned([&onOneProcessor] {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
-            int first = 0;
-
-            while ((first < CPU_SETSIZE) && !CPU_ISSET(first, &set)) {
-                ++first;
-            }
-
-            CPU_ZERO(&set);
-            CPU_SET(first, &set);
-            ASSERT_EQ(sched_setaffinity(0, sizeof(set), &set), 0);
-            onOneProcessor = Renderer::getDefaultNumDrawThreads();
-        });
-        pinned.join();
+        TestSupport::runOnOneProcessor([&onOneProcessor] { onOneProcessor = Renderer::getDefaultNumDrawThreads(); });
         EXPECT_EQ(onOneProcessor, 1u);
         Video::gScreenWidth = oldWidth;
     }
