@@ -19,6 +19,7 @@
 #include "Things/PlayerMove.h"
 #include "Things/Shoot.h"
 #include "Things/Slide.h"
+#include "UI/Automap.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"
 #include "Base/ZorvRez.h"
@@ -48,6 +49,7 @@ void P_Start() noexcept {
     gTimeMark1 = 0;
     gTimeMark2 = 0;
     gTimeMark4 = 0;
+    AM_Start();
     ST_Start();
     G_DoLoadLevel();
     Slide::init();
@@ -129,6 +131,7 @@ gameaction_e P_Ticker() noexcept {
         G_DoReborn();
     }
 
+    AM_Control(gPlayer);
     P_PlayerThink(gPlayer);
 
     if (!gPlayer.isOptionsMenuActive()) {
@@ -157,7 +160,13 @@ void P_Drawer(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
     }
 
     Video::debugClearScreen();
-    Renderer::drawPlayerView();
+
+    if (gPlayer.isAutomapActive()) {
+        AM_Drawer();
+    } else {
+        Renderer::drawPlayerView();
+    }
+
     ST_Drawer();
     Video::endFrame(bPresent, bSaveFrameBuffer);
     gbRefreshDrawn = true;
