@@ -3,6 +3,7 @@
 
 #include "Config/Controls.h"
 #include "World/Game.h"
+#include "Game/Cheats.h"
 #include "Game/Recording.h"
 #include "Game/StateDump.h"
 #include "World/Thinkers.h"
@@ -55,10 +56,12 @@ void P_Start() noexcept {
     Slide::init();
     Shoot::init();
     Random::init();
+    Cheats::init();
     PlayerCalcHeight(gPlayer);
 
+    // No-clip carries over from the last level: through walls, and not solid, as the cheat left the body
     if (gPlayer.AutomapFlags & AF_NOCLIP) {
-        gPlayer.mo->flags |= MF_NOCLIP | MF_SOLID;
+        gPlayer.mo->flags = (gPlayer.mo->flags | MF_NOCLIP) & ~MF_SOLID;
     }
 
     S_SetListenerFunc(getSoundListener);
@@ -67,6 +70,7 @@ void P_Start() noexcept {
 
 void P_Stop() noexcept {
     StateDump::captureIfWanted();
+    Cheats::shutdown();
     S_StopSong();
     ST_Stop();
     S_SetListenerFunc(nullptr);
@@ -121,6 +125,15 @@ gameaction_e P_Ticker() noexcept {
     advanceTimeMark(gTimeMark1, 60, gbTick1);
     advanceTimeMark(gTimeMark2, 30, gbTick2);
     advanceTimeMark(gTimeMark4, 15, gbTick4);
+
+    // A release of keys that the cheats matched is kept in a recording being made
+    if (Cheats::update()) {
+        Recording::keepKeysReleasedThisTick();
+    }
+
+    // A warp ends the level before anything in it moves
+    if (gGameAction == ga_warped)
+        return ga_warped;
 
     checkForPauseButton();
 
