@@ -21,9 +21,5 @@ if(NOT map EQUAL 5 OR NOT health EQUAL 100 OR ticks LESS 200)
     message(FATAL_ERROR "the typed warp and god mode did not take: map ${map}, health ${health}, ${ticks} ticks on it")
 endif()
 
-execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/cheats1.json" "${WORK_DIR}/cheats2.json"
-                RESULT_VARIABLE different)
-if(different)
-    message(FATAL_ERROR "two replays of cheats-on-demo.rec ended in different states (${WORK_DIR}/cheats1.json, cheats2.json)")
-endif()
+check_dump("${WORK_DIR}/cheats2.json" "${WORK_DIR}/cheats1.json" "the second replay of cheats-on-demo.rec")
 message(STATUS "map ${map}, health ${health} after ${ticks} ticks on it")

@@ -15,6 +15,7 @@
 #include "GFX/Video.h"
 #include "World/Setup.h"
 #include "World/Specials.h"
+#include "World/WorldTick.h"
 #include "Things/MapObj.h"
 #include "Things/MoveMObj.h"
 #include "Things/PlayerMove.h"
@@ -25,9 +26,6 @@
 #include "UI/UIUtils.h"
 #include "Base/ZorvRez.h"
 
-uint32_t gTimeMark1;
-uint32_t gTimeMark2;
-uint32_t gTimeMark4;
 bool gbQuitToMainRequested;
 bool gbIsPlayingMap;
 bool gbRefreshDrawn;
@@ -45,25 +43,11 @@ static bool getSoundListener(SoundListener& listener) noexcept {
 
 void P_Start() noexcept {
     gbIsPlayingMap = true;
-    gPlayer.AutomapFlags &= (AF_NOCLIP | AF_GODMODE);
     gbQuitToMainRequested = false;
-    gTimeMark1 = 0;
-    gTimeMark2 = 0;
-    gTimeMark4 = 0;
     AM_Start();
     ST_Start();
-    G_DoLoadLevel();
-    Slide::init();
-    Shoot::init();
-    Random::init();
+    P_StartWorld();
     Cheats::init();
-    PlayerCalcHeight(gPlayer);
-
-    // No-clip carries over from the last level: through walls, and not solid, as the cheat left the body
-    if (gPlayer.AutomapFlags & AF_NOCLIP) {
-        gPlayer.mo->flags = (gPlayer.mo->flags | MF_NOCLIP) & ~MF_SOLID;
-    }
-
     S_SetListenerFunc(getSoundListener);
     S_StartSong(gGameMap + 4);
 }
@@ -74,18 +58,8 @@ void P_Stop() noexcept {
     S_StopSong();
     ST_Stop();
     S_SetListenerFunc(nullptr);
-    ReleaseMapMemory();
-    PurgeLineSpecials();
+    P_StopWorld();
     gbIsPlayingMap = false;
-}
-
-static void advanceTimeMark(uint32_t& mark, const uint32_t period, bool& bFlag) noexcept {
-    mark += 1;
-
-    if (mark >= period) {
-        mark = 0;
-        bFlag = true;
-    }
 }
 
 static void checkForPauseButton() noexcept {
@@ -105,6 +79,11 @@ static void checkForPauseButton() noexcept {
     }
 }
 
+// What the screens over the world take from the player's controls before he acts
+static void takeScreenControls(player_t& player) noexcept {
+    AM_Control(player);
+}
+
 gameaction_e P_Ticker() noexcept {
     if (gbQuitToMainRequested) {
         gGameAction = ga_quit;
@@ -118,41 +97,23 @@ gameaction_e P_Ticker() noexcept {
         return ga_quit;
     }
 
+    // The cheats come first: a warp ends the level before anything in it moves, and a release of keys that they
+    // matched is kept in a recording being made
     gGameAction = ga_nothing;
-    gbTick1 = false;
-    gbTick2 = false;
-    gbTick4 = false;
-    advanceTimeMark(gTimeMark1, 60, gbTick1);
-    advanceTimeMark(gTimeMark2, 30, gbTick2);
-    advanceTimeMark(gTimeMark4, 15, gbTick4);
 
-    // A release of keys that the cheats matched is kept in a recording being made
     if (Cheats::update()) {
         Recording::keepKeysReleasedThisTick();
     }
 
-    // A warp ends the level before anything in it moves
     if (gGameAction == ga_warped)
         return ga_warped;
 
     checkForPauseButton();
+    P_RunWorldTick(takeScreenControls);
 
     if (gbGamePaused)
         return gGameAction;
 
-    if (gPlayer.playerstate == PST_REBORN) {
-        G_DoReborn();
-    }
-
-    AM_Control(gPlayer);
-    P_PlayerThink(gPlayer);
-
-    if (!gPlayer.isOptionsMenuActive()) {
-        RunThinkers();
-        P_RunMobjBase();
-    }
-
-    P_UpdateSpecials();
     ST_Ticker();
 
     // A played-back recording ends the run after its last tick
