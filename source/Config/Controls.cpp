@@ -31,7 +31,7 @@ namespace Controls {
     static uint32_t gNumKeysJustReleased;
 
     bool TickInput::isKeyHeld(const uint16_t scancode) const noexcept {
-        for (uint32_t i = 0; i < numKeys; ++i) {
+        for (uint32_t i = 0; i < std::min(numKeys, MAX_TICK_KEYS); ++i) {
             if (keys[i] == scancode)
                 return true;
         }

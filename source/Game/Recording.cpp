@@ -577,9 +577,11 @@ namespace Recording {
             recorded.keys = {};
             gRecorded.ticks.push_back(recorded);
 
-            for (uint32_t i = 0; i < input.numKeys; ++i) {
-                if (!gPreviousInput.isKeyHeld(input.keys[i])) {
-                    gKeyPressedAt[input.keys[i]] = gRecorded.ticks.size() - 1;
+            for (uint32_t i = 0; i < std::min(input.numKeys, MAX_TICK_KEYS); ++i) {
+                const uint16_t scancode = input.keys[i];
+
+                if ((scancode < Input::NUM_KEYBOARD_KEYS) && (!gPreviousInput.isKeyHeld(scancode))) {
+                    gKeyPressedAt[scancode] = gRecorded.ticks.size() - 1;
                 }
             }
         }

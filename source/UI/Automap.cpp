@@ -109,9 +109,11 @@ namespace {
         const int64_t db,
         const int64_t sa,
         const int64_t sb,
+        const int64_t areaW,
+        const int64_t areaH,
         const uint32_t color) noexcept {
-        const int64_t aLimit = X_MAJOR ? gMapPixelsW : gMapPixelsH;
-        const int64_t bLimit = X_MAJOR ? gMapPixelsH : gMapPixelsW;
+        const int64_t aLimit = X_MAJOR ? areaW : areaH;
+        const int64_t bLimit = X_MAJOR ? areaH : areaW;
 
         int64_t kLo = 0;
         int64_t kHi = da;
@@ -150,7 +152,7 @@ namespace {
             const int64_t x = X_MAJOR ? a : b;
             const int64_t y = X_MAJOR ? b : a;
 
-            if ((x >= 0) && (x < gMapPixelsW) && (y >= 0) && (y < gMapPixelsH)) {
+            if ((x >= 0) && (x < areaW) && (y >= 0) && (y < areaH)) {
                 pFrameBuffer[y * pitch + x] = color;
             }
 
@@ -166,7 +168,11 @@ namespace {
 
     // A line between two points in pixels from the centre of the map area, y up
     void drawMapLine(const int64_t x1, const int64_t y1, const int64_t x2, const int64_t y2, const uint16_t color) {
-        if ((!Video::gpFrameBuffer) || (gMapPixelsW <= 0) || (gMapPixelsH <= 0))
+        // Never past the framebuffer, should it have shrunk since the level started
+        const int64_t areaW = std::min<int64_t>(gMapPixelsW, Video::gScreenWidth);
+        const int64_t areaH = std::min<int64_t>(gMapPixelsH, Video::gScreenHeight);
+
+        if ((!Video::gpFrameBuffer) || (areaW <= 0) || (areaH <= 0))
             return;
 
         const uint32_t screenColor = Video::rgba5551ToScreenCol(color);
@@ -182,13 +188,13 @@ namespace {
         const int64_t sy = (dy < 0) ? -1 : 1;
 
         if ((ax == 0) && (ay == 0)) {
-            if ((fx1 >= 0) && (fx1 < gMapPixelsW) && (fy1 >= 0) && (fy1 < gMapPixelsH)) {
+            if ((fx1 >= 0) && (fx1 < areaW) && (fy1 >= 0) && (fy1 < areaH)) {
                 Video::gpFrameBuffer[fy1 * (int64_t) Video::gScreenWidth + fx1] = screenColor;
             }
         } else if (ax >= ay) {
-            walkLine<true>(fx1, fy1, ax, ay, sx, sy, screenColor);
+            walkLine<true>(fx1, fy1, ax, ay, sx, sy, areaW, areaH, screenColor);
         } else {
-            walkLine<false>(fy1, fx1, ay, ax, sy, sx, screenColor);
+            walkLine<false>(fy1, fx1, ay, ax, sy, sx, areaW, areaH, screenColor);
         }
     }
 

@@ -13,7 +13,6 @@
 #include "Game/Cheats.h"
 #include "Game/Recording.h"
 #include "Platform/Input.h"
-#include "Platform/PrefsFolder.h"
 #include "Things/MapObj.h"
 #include "Things/Player.h"
 #include "UI/Automap.h"
@@ -66,13 +65,48 @@ namespace {
         return 2 * (uint32_t) numKeys;
     }
 
-    // A scenario on the default cheat sequences of config.ini
+    // The default sequences of config.ini (its own tests check that they are the defaults), as scancodes: letters
+    // from 4 for A, digits from 30 for 1 with 0 after 9
+    struct DefaultCheat {
+        Config::CheatKeySequence* pSequence;
+        const char* pKeys;
+    };
+
+    const DefaultCheat DEFAULT_CHEATS[] = {
+        { &Config::gCheatKeys_GodMode, "KRWVP" },
+        { &Config::gCheatKeys_NoClip, "MOTBAZ" },
+        { &Config::gCheatKeys_MapAndThingsRevealToggle, "HUGN" },
+        { &Config::gCheatKeys_AllWeaponsAndAmmo, "YEPS" },
+        { &Config::gCheatKeys_AllWeaponsAmmoAndKeys, "ZELOT" },
+        { &Config::gCheatKeys_WarpToMap, "BRAVUN" },
+        { &Config::gCheatKeys_ChangeMusic, "TONQE" },
+        { &Config::gCheatKeys_GrantInvisibility, "SEEKWARDI" },
+        { &Config::gCheatKeys_GrantRadSuit, "SEEKWARDR" },
+        { &Config::gCheatKeys_GrantBeserk, "SEEKWARDS" },
+        { &Config::gCheatKeys_GrantInvulnerability, "SEEKWARDV" },
+    };
+
+    // Scenarios on the default cheat sequences; the rest of the configuration stays as the other tests have it
     class CheatsTest : public ::testing::Test {
     protected:
-        TempDir mConfigDir;
+        TempDir mTempDir;
+        std::vector<Config::CheatKeySequence> mSavedSequences;
 
         void SetUp() override {
-            Config::initFromFile((mConfigDir.path() / "no-config.ini").string().c_str());
+            for (const DefaultCheat& cheat : DEFAULT_CHEATS) {
+                mSavedSequences.push_back(*cheat.pSequence);
+                *cheat.pSequence = {};
+
+                for (uint32_t i = 0; cheat.pKeys[i] != 0; ++i) {
+                    cheat.pSequence->keys[i] = (uint8_t) (4 + cheat.pKeys[i] - 'A');
+                }
+            }
+        }
+
+        void TearDown() override {
+            for (size_t i = 0; i < mSavedSequences.size(); ++i) {
+                *DEFAULT_CHEATS[i].pSequence = mSavedSequences[i];
+            }
         }
     };
 }
@@ -159,22 +193,26 @@ TEST_F(CheatsTest, TheWarpTakesTwoDigitsOfAMapNumber) {
     }
 
     // Two keys let go in one tick end the wait for digits
-    Scenario game(TWO_ROOMS);
-    game.play(typeKeys(letters("BRAVUN"), 0) + "12 key=0 key=5\n" + typeKeys(letters("05"), 14));
-    EXPECT_EQ(game.run(18), ga_nothing);
-    EXPECT_FALSE(Cheats::gbReadyForWarpToMapCheat);
-    EXPECT_EQ(gGameMap, 1u);
+    {
+        Scenario game(TWO_ROOMS);
+        game.play(typeKeys(letters("BRAVUN"), 0) + "12 key=0 key=5\n" + typeKeys(letters("05"), 14));
+        EXPECT_EQ(game.run(18), ga_nothing);
+        EXPECT_FALSE(Cheats::gbReadyForWarpToMapCheat);
+        EXPECT_EQ(gGameMap, 1u);
+    }
 
     // A warp typed while paused unpauses the game, and the level ends before anything in it moves
-    Scenario paused(TWO_ROOMS);
-    paused.placePlayer(128, 128, 0);
-    paused.play("0 pause\n" + typeKeys(letters("BRAVUN07"), 2, "forward") + "17 forward\n");
-    paused.run(2);
-    ASSERT_TRUE(gbGamePaused);
-    const Fixed x = paused.body().x;
-    EXPECT_EQ(paused.run(ticksToType(8)), ga_warped);
-    EXPECT_FALSE(gbGamePaused);
-    EXPECT_EQ(paused.body().x, x);
+    {
+        Scenario paused(TWO_ROOMS);
+        paused.placePlayer(128, 128, 0);
+        paused.play("0 pause\n" + typeKeys(letters("BRAVUN07"), 2, "forward") + "17 forward\n");
+        paused.run(2);
+        ASSERT_TRUE(gbGamePaused);
+        const Fixed x = paused.body().x;
+        EXPECT_EQ(paused.run(ticksToType(8)), ga_warped);
+        EXPECT_FALSE(gbGamePaused);
+        EXPECT_EQ(paused.body().x, x);
+    }
 }
 
 TEST_F(CheatsTest, TheMusicCheatPlaysAMapsSongOrTheBunnySong) {
@@ -291,11 +329,9 @@ TEST_F(CheatsTest, WeaponsAmmunitionKeysAndPowers) {
 // Typed on the keyboard while recording, a cheat's keys are kept in the recording and type it again when it is
 // played back; a key that matched nothing is left out
 TEST_F(CheatsTest, ARecordingKeepsTheKeysThatTypedACheat) {
-    PrefsFolder::setOverride(mConfigDir.path().string());
-    Config::init();
-    Input::init({ Config::gInputAnalogToDigitalThreshold, Config::gGamepadDeadZone });
+    Input::init({ 0.5f, 0.15f });
     Controls::init();
-    const std::filesystem::path recordingPath = mConfigDir.path() / "typed.rec";
+    const std::filesystem::path recordingPath = mTempDir.path() / "typed.rec";
     std::string text;
 
     {
@@ -340,6 +376,4 @@ TEST_F(CheatsTest, ARecordingKeepsTheKeysThatTypedACheat) {
 
     Controls::shutdown();
     Input::shutdown();
-    Config::shutdown();
-    PrefsFolder::setOverride("");
 }
