@@ -227,7 +227,7 @@ namespace Controls {
 
     TickInput getTickInput() noexcept {
         TickInput input;
-        input.gameActions = gGameActionsActive | gGameActionsJustStarted;
+        input.gameActions = (gGameActionsActive | gGameActionsJustStarted) & ~GameActions::PROGRAM_ACTIONS;
         input.menuActions = gMenuActionsActive | gMenuActionsJustStarted;
         input.turnLeftRight = gAxis_TurnLeftRight;
         input.moveForwardBack = gAxis_MoveForwardBack;

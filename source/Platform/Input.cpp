@@ -17,6 +17,7 @@ static_assert((int) SDL_CONTROLLER_BUTTON_DPAD_RIGHT == (int) ControllerInput::B
 static_assert(
     (int) ControllerInput::AXIS_LEFT_X + (int) SDL_CONTROLLER_AXIS_TRIGGERRIGHT ==
     (int) ControllerInput::AXIS_TRIG_RIGHT);
+static_assert((int) SDL_CONTROLLER_BUTTON_MISC1 == 15 && (int) SDL_CONTROLLER_BUTTON_TOUCHPAD == 20);
 
 namespace Input {
     static std::vector<uint16_t> gKeyboardKeysPressed;
