@@ -104,6 +104,12 @@ gameaction_e RunGameLoop(
         uint32_t numTicks = TickCounter::update();
 
         if (numTicks == 0) {
+            // A quit asked for in the last frame (the menu's, --quit-after-ticks) ends the screen at once
+            if (Input::isQuitRequested()) {
+                result = ga_quit;
+                break;
+            }
+
             waitForNextTick();
             continue;
         }
