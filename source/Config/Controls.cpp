@@ -225,6 +225,10 @@ namespace Controls {
         return gMouseXMovement;
     }
 
+    void holdGameActionsUntilUpdate(const GameActionBits gameActions) noexcept {
+        gGameActionsActive |= gameActions;
+    }
+
     TickInput getTickInput() noexcept {
         TickInput input;
         input.gameActions = (gGameActionsActive | gGameActionsJustStarted) & ~GameActions::PROGRAM_ACTIONS;

@@ -105,6 +105,9 @@ namespace Controls {
     // motion, and the edges between 'previous' and 'input'. The menu axes are cleared.
     void setTickInput(const TickInput& input, const TickInput& previous) noexcept;
 
+    // Adds game actions to those held until the next update, as if a bound input held them
+    void holdGameActionsUntilUpdate(GameActionBits gameActions) noexcept;
+
     // Horizontal mouse motion (turning) since the last poll
     float getMouseXMovement() noexcept;
 

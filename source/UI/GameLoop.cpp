@@ -3,6 +3,8 @@
 
 #include "Config/Config.h"
 #include "Config/Controls.h"
+#include "GFX/Video.h"
+#include "UI/Screenshots.h"
 #include "UI/TickCounter.h"
 #include "Platform/Input.h"
 
@@ -71,6 +73,18 @@ static void waitForNextTick() noexcept {
     }
 }
 
+// The actions of the program around the game, on every screen and also while a recording plays
+static void handleProgramActions() noexcept {
+    if (Input::takeFullscreenToggleRequest() ||
+        Controls::GameActions::areJustEnded(Controls::GameActions::TOGGLE_FULLSCREEN)) {
+        Video::toggleFullscreen();
+    }
+
+    if (Controls::GameActions::areJustEnded(Controls::GameActions::SCREENSHOT)) {
+        Screenshots::request();
+    }
+}
+
 static void countRunTicks(const uint32_t numTicks) noexcept {
     gRunTicksElapsed += numTicks;
 
@@ -87,6 +101,7 @@ gameaction_e RunGameLoop(
     gbDoWipe = true;
     gTotalGameTicks = 0;
     TickCounter::init();
+    Input::setGameActivity(Input::GameActivity::IN_MENU);    // Until the screen says otherwise
 
     if (start) {
         start();
@@ -122,6 +137,8 @@ gameaction_e RunGameLoop(
             stepPerfCounterMode();
         }
 
+        handleProgramActions();
+
         if (Input::isQuitRequested()) {
             result = ga_quit;
             break;
@@ -153,6 +170,7 @@ gameaction_e RunGameLoop(
 
         if (drawer) {
             drawer(true, (result != ga_nothing));
+            Screenshots::reportOutcome();
         }
 
         updatePerfCounter();
