@@ -2,8 +2,10 @@
 #include "Game/CommandLine.h"
 
 #include "Config/Config.h"
+#include "Data/GameDataFS.h"
 #include "Platform/PrefsFolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -310,12 +312,32 @@ namespace CommandLine {
             ? std::filesystem::
                   is_directory(Config::gGameDataDirectoryPath.empty() ? "." : Config::gGameDataDirectoryPath, error)
             : std::filesystem::is_regular_file(Config::gGameDataCDImagePath, error);
+
+        if (bConfiguredExists)
+            return DataSource::CONFIG;
+
+        // The demo disc beside config.ini (the user's own), then the one installed with the game
+        std::vector<std::string> demoPaths;
         std::string demoPath;
 
-        if (bConfiguredExists || (!PrefsFolder::getFilePath(DEMO_DISC_FILE_NAME, demoPath)) ||
-            (!std::filesystem::is_regular_file(demoPath, error))) {
+        if (PrefsFolder::getFilePath(DEMO_DISC_FILE_NAME, demoPath)) {
+            demoPaths.push_back(demoPath);
+        }
+
+        if (PrefsFolder::getInstalledDataFilePath(DEMO_DISC_FILE_NAME, demoPath)) {
+            demoPaths.push_back(demoPath);
+        }
+
+        const auto found = std::find_if(demoPaths.begin(), demoPaths.end(), [&](const std::string& path) {
+            return std::filesystem::is_regular_file(path, error);
+        });
+
+        if (found == demoPaths.end()) {
+            GameDataFS::setDemoDiscPathsTried(demoPaths);
             return DataSource::CONFIG;
         }
+
+        demoPath = *found;
 
         std::printf(
             "No game data at '%s' (as config.ini says): playing the free demo disc '%s'\n",
