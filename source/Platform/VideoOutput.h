@@ -32,7 +32,7 @@ namespace VideoOutput {
     };
 
     // The name the window's class is given (X11 WM_CLASS, Wayland app id), as the desktop entry names it
-    constexpr const char* WINDOW_CLASS = "org.ostrelzorv.OstrelZorv";
+    constexpr const char* WINDOW_CLASS = "org.ostrelzorv.ostrelzorv";
 
     // Size of the open window's output (0 before open); mouse look measures from its centre
     extern uint32_t gOutputWidth;
