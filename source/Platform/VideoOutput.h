@@ -29,6 +29,7 @@ namespace VideoOutput {
         const uint32_t* pIconPixels;    // The window's icon, 0xAARRGGBB rows, or null
         uint32_t iconWidth;
         uint32_t iconHeight;
+        const char* pChosenBy;    // The settings that chose this size, for a failure's message (may be null)
     };
 
     // The name the window's class is given (X11 WM_CLASS, Wayland app id), as the desktop entry names it
