@@ -188,7 +188,6 @@ namespace IntroMovies {
                                             .dstPixelsH = Video::gScreenHeight,
                                             .dstPixelsPitch = Video::gScreenWidth,
                                             .dstX = PICTURE_X * scale,
-                                            .dstY = 0.0f,
                                             .dstW = std::ceil((float) MovieDecoder::VIDEO_WIDTH * scale),
                                             .dstH = std::ceil((float) MovieDecoder::VIDEO_HEIGHT * scale) });
 
