@@ -8,6 +8,7 @@
 #include "UI/TickCounter.h"
 #include "Platform/Input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sched.h>
 #include <time.h>
@@ -85,12 +86,20 @@ static void handleProgramActions() noexcept {
     }
 }
 
-static void countRunTicks(const uint32_t numTicks) noexcept {
+// The ticks of this frame, counted into the run's; a run that quits after a number of ticks runs exactly
+// that many, also when a slow frame has several ticks due (at least one: the quit ends the next frame)
+static uint32_t countRunTicks(uint32_t numTicks) noexcept {
+    if ((gQuitAfterRunTicks != 0) && (gRunTicksElapsed < gQuitAfterRunTicks)) {
+        numTicks = (uint32_t) std::min<uint64_t>(numTicks, gQuitAfterRunTicks - gRunTicksElapsed);
+    }
+
     gRunTicksElapsed += numTicks;
 
     if ((gQuitAfterRunTicks != 0) && (gRunTicksElapsed >= gQuitAfterRunTicks)) {
         Input::requestQuit();
     }
+
+    return numTicks;
 }
 
 gameaction_e RunGameLoop(
@@ -144,7 +153,7 @@ gameaction_e RunGameLoop(
             break;
         }
 
-        countRunTicks(numTicks);
+        numTicks = countRunTicks(numTicks);
         result = ga_nothing;
 
         if (ticker) {

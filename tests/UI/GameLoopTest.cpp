@@ -161,3 +161,15 @@ TEST_F(GameLoopTest, QuitEndsTheScreenBeforeAnyTickAndRunsStop) {
     Input::shutdown();
     EXPECT_FALSE(Input::isQuitRequested());
 }
+
+// A run that quits after a number of ticks runs exactly that many, though its frames have 3 or 4 ticks due
+TEST_F(GameLoopTest, QuitAfterTicksRunsExactlyThatMany) {
+    const uint64_t elapsedBefore = gRunTicksElapsed;
+    gQuitAfterRunTicks = elapsedBefore + 6;    // 1, then 3, then 2 of the 4 due
+    EXPECT_EQ(RunGameLoop(nullptr, nullptr, countingTicker, recordingDrawer), ga_quit);
+    EXPECT_EQ(gTicksRun, 6u);
+    EXPECT_EQ(gRunTicksElapsed, elapsedBefore + 6);
+    EXPECT_EQ(gDrawCalls.size(), 3u);
+    gQuitAfterRunTicks = 0;
+    Input::shutdown();
+}
