@@ -86,11 +86,11 @@ static void handleProgramActions() noexcept {
     }
 }
 
-// The ticks of this frame, counted into the run's; a run that quits after a number of ticks runs exactly
-// that many, also when a slow frame has several ticks due (at least one: the quit ends the next frame)
+// A run limited to a number of ticks runs exactly that many, even when a slow frame has several due:
+// the ticks beyond the limit are not run, and the quit ends the screen at the next frame
 static uint32_t countRunTicks(uint32_t numTicks) noexcept {
-    if ((gQuitAfterRunTicks != 0) && (gRunTicksElapsed < gQuitAfterRunTicks)) {
-        numTicks = (uint32_t) std::min<uint64_t>(numTicks, gQuitAfterRunTicks - gRunTicksElapsed);
+    if ((gQuitAfterRunTicks != 0) && (gRunTicksElapsed + numTicks > gQuitAfterRunTicks)) {
+        numTicks = (uint32_t) (gQuitAfterRunTicks - std::min(gRunTicksElapsed, gQuitAfterRunTicks));
     }
 
     gRunTicksElapsed += numTicks;
@@ -156,7 +156,7 @@ gameaction_e RunGameLoop(
         numTicks = countRunTicks(numTicks);
         result = ga_nothing;
 
-        if (ticker) {
+        if (ticker && (numTicks > 0)) {
             while (true) {
                 gTotalGameTicks += 1;
                 numTicks -= 1;

@@ -162,14 +162,15 @@ TEST_F(GameLoopTest, QuitEndsTheScreenBeforeAnyTickAndRunsStop) {
     EXPECT_FALSE(Input::isQuitRequested());
 }
 
-// A run that quits after a number of ticks runs exactly that many, though its frames have 3 or 4 ticks due
-TEST_F(GameLoopTest, QuitAfterTicksRunsExactlyThatMany) {
-    const uint64_t elapsedBefore = gRunTicksElapsed;
-    gQuitAfterRunTicks = elapsedBefore + 6;    // 1, then 3, then 2 of the 4 due
+TEST_F(GameLoopTest, ARunLimitedToTicksRunsExactlyThatMany) {
+    // Frames of 1, 3 and 3 or 4 ticks: a limit of 6 falls inside the third frame, whose last ticks do not run
+    gRunTicksElapsed = 0;
+    gQuitAfterRunTicks = 6;
     EXPECT_EQ(RunGameLoop(nullptr, nullptr, countingTicker, recordingDrawer), ga_quit);
-    EXPECT_EQ(gTicksRun, 6u);
-    EXPECT_EQ(gRunTicksElapsed, elapsedBefore + 6);
-    EXPECT_EQ(gDrawCalls.size(), 3u);
     gQuitAfterRunTicks = 0;
     Input::shutdown();
+
+    EXPECT_EQ(gTicksRun, 6u);
+    ASSERT_EQ(gDrawCalls.size(), 3u);
+    EXPECT_EQ(gDrawCalls.back().ticksSoFar, 6u);
 }
