@@ -8,6 +8,7 @@
 #include "Base/Fixed.h"
 #include "GFX/Video.h"
 #include "Map/MapData.h"
+#include "Platform/Input.h"
 #include "Things/MapObj.h"
 #include "Things/Player.h"
 #include "UI/Automap.h"
@@ -390,6 +391,7 @@ TEST(AutomapTest, TheFreeCameraStepAndItsEnd) {
               "10 automap-free-cam\n");
     game.run(4);
     ASSERT_TRUE(player.AutomapFlags & AF_FREE_CAM);
+    EXPECT_EQ(Input::getGameActivity(), Input::GameActivity::AUTOMAP_FREE_CAMERA) << "the mouse is let go";
     const double x = units(player.automapx);
     const double y = units(player.automapy);
 
@@ -417,6 +419,7 @@ TEST(AutomapTest, TheFreeCameraStepAndItsEnd) {
     game.run(1);
     EXPECT_EQ(player.automapx, game.body().x);
     EXPECT_EQ(player.automapy, game.body().y);
+    EXPECT_EQ(Input::getGameActivity(), Input::GameActivity::PLAYING);
 }
 
 // Drawn each tick, the free camera stops where it would show fewer than five lines; never drawn, it stops at the
