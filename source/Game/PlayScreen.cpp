@@ -3,6 +3,7 @@
 
 #include "Config/Controls.h"
 #include "World/Game.h"
+#include "Game/Cheats.h"
 #include "Game/Recording.h"
 #include "Game/StateDump.h"
 #include "World/Thinkers.h"
@@ -20,13 +21,18 @@
 #include "Things/PlayerMove.h"
 #include "Things/Shoot.h"
 #include "Things/Slide.h"
+#include "UI/Automap.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"
 #include "Base/ZorvRez.h"
 
+#include <cstdio>
+
 bool gbQuitToMainRequested;
 bool gbIsPlayingMap;
 bool gbRefreshDrawn;
+
+static bool gbFocusLossPausePending;    // The pause action was held because the window lost its focus
 
 // Sounds are placed relative to the player's body while a level is played
 static bool getSoundListener(SoundListener& listener) noexcept {
@@ -42,20 +48,50 @@ static bool getSoundListener(SoundListener& listener) noexcept {
 void P_Start() noexcept {
     gbIsPlayingMap = true;
     gbQuitToMainRequested = false;
+    AM_Start();
     ST_Start();
     P_StartWorld();
     Renderer::prepareFrames();
+    Cheats::init();
     S_SetListenerFunc(getSoundListener);
     S_StartSong(gGameMap + 4);
+    gbFocusLossPausePending = false;
+    Input::setGameActivity(Input::GameActivity::PLAYING);
 }
 
 void P_Stop() noexcept {
     StateDump::captureIfWanted();
+    Cheats::shutdown();
     S_StopSong();
     ST_Stop();
     S_SetListenerFunc(nullptr);
     P_StopWorld();
     gbIsPlayingMap = false;
+}
+
+// What play is doing, for the mouse: grabbed only while play runs
+static Input::GameActivity getPlayActivity() noexcept {
+    constexpr uint32_t FREE_CAMERA_SHOWN = AF_ACTIVE | AF_FREE_CAM;
+
+    if (gPlayer.isOptionsMenuActive())
+        return Input::GameActivity::IN_MENU;
+
+    if (gbGamePaused)
+        return Input::GameActivity::PAUSED;
+
+    if ((gPlayer.AutomapFlags & FREE_CAMERA_SHOWN) == FREE_CAMERA_SHOWN)
+        return Input::GameActivity::AUTOMAP_FREE_CAMERA;
+
+    return Input::GameActivity::PLAYING;
+}
+
+// The window lost its focus: the pause action is held for this tick (so it ends, and pauses, at the next),
+// through the tick's input so that a recording holds the pause too. A recording played back has its own.
+static void pauseWhenFocusIsLost() noexcept {
+    if (Input::wasFocusJustLost() && (!gbGamePaused) && (!Recording::isPlayingBack())) {
+        Controls::holdGameActionsUntilUpdate(Controls::GameActions::PAUSE);
+        gbFocusLossPausePending = true;
+    }
 }
 
 static void checkForPauseButton() noexcept {
@@ -64,6 +100,13 @@ static void checkForPauseButton() noexcept {
 
     if (Controls::GameActions::areJustEnded(Controls::GameActions::PAUSE)) {
         gbGamePaused = !gbGamePaused;
+
+        if (gbGamePaused && gbFocusLossPausePending) {
+            std::printf("The window lost its focus: the game is paused.\n");
+            std::fflush(stdout);
+        }
+
+        gbFocusLossPausePending = false;
 
         if (gbGamePaused) {
             Audio::pauseAllSounds();
@@ -75,11 +118,18 @@ static void checkForPauseButton() noexcept {
     }
 }
 
+// What the screens over the world take from the player's controls before he acts
+static void takeScreenControls(player_t& player) noexcept {
+    AM_Control(player);
+}
+
 gameaction_e P_Ticker() noexcept {
     if (gbQuitToMainRequested) {
         gGameAction = ga_quit;
         return ga_quit;
     }
+
+    pauseWhenFocusIsLost();
 
     // The tick's controls: from the devices, or from the recording being played back
     if (!Recording::beginTick()) {
@@ -88,8 +138,20 @@ gameaction_e P_Ticker() noexcept {
         return ga_quit;
     }
 
+    // The cheats come first: a warp ends the level before anything in it moves, and a release of keys that they
+    // matched is kept in a recording being made
+    gGameAction = ga_nothing;
+
+    if (Cheats::update()) {
+        Recording::keepKeysReleasedThisTick();
+    }
+
+    if (gGameAction == ga_warped)
+        return ga_warped;
+
     checkForPauseButton();
-    P_RunWorldTick(nullptr);
+    P_RunWorldTick(takeScreenControls);
+    Input::setGameActivity(getPlayActivity());
 
     if (gbGamePaused)
         return gGameAction;
@@ -114,7 +176,13 @@ void P_Drawer(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
     }
 
     Video::debugClearScreen();
-    Renderer::drawPlayerView();
+
+    if (gPlayer.isAutomapActive()) {
+        AM_Drawer();
+    } else {
+        Renderer::drawPlayerView();
+    }
+
     ST_Drawer();
     Video::endFrame(bPresent, bSaveFrameBuffer);
     gbRefreshDrawn = true;
