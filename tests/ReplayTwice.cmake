@@ -17,8 +17,11 @@ function(run_game)
 endfunction()
 
 # replay_twice(NAME MODE [OUTPUT_REGEX]): plays ${DATA_DIR}/NAME.rec twice with MODE (--playdemo or
-# --timedemo), checks what the game printed against OUTPUT_REGEX when given, and compares both dumps
-# (${WORK_DIR}/NAME1.json, NAME2.json) with ${DATA_DIR}/NAME.expected.json
+# --timedemo), checks what the game printed against OUTPUT_REGEX when given, checks that both runs ended on
+# the screen REPLAY_SCREEN (play unless the caller sets it), and compares both dumps without that field
+# (${WORK_DIR}/NAME1.level.json, NAME2.level.json) with ${DATA_DIR}/NAME.expected.json
+set(REPLAY_SCREEN play)
+
 function(replay_twice name mode)
     foreach(run 1 2)
         run_game(${mode} "${DATA_DIR}/${name}.rec" --dump-state "${WORK_DIR}/${name}${run}.json")
@@ -27,12 +30,24 @@ function(replay_twice name mode)
         endif()
     endforeach()
 
+    # The screen the program ended on is the dump's last field, kept out of the comparison: the kept dumps
+    # are of the level as the run left it
+    foreach(run 1 2)
+        file(READ "${WORK_DIR}/${name}${run}.json" dump)
+        string(JSON screen GET "${dump}" screen)
+        if(NOT screen STREQUAL "${REPLAY_SCREEN}")
+            message(FATAL_ERROR "replay ${run} of ${name}.rec ended on the screen '${screen}', not '${REPLAY_SCREEN}'")
+        endif()
+        string(REGEX REPLACE ",\n  \"screen\": \"[a-z]+\"\n}\n$" "\n}\n" level "${dump}")
+        file(WRITE "${WORK_DIR}/${name}${run}.level.json" "${level}")
+    endforeach()
+
     if(REGENERATE)
-        file(COPY_FILE "${WORK_DIR}/${name}1.json" "${DATA_DIR}/${name}.expected.json")
+        file(COPY_FILE "${WORK_DIR}/${name}1.level.json" "${DATA_DIR}/${name}.expected.json")
     endif()
 
     foreach(run 1 2)
-        execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/${name}${run}.json" "${DATA_DIR}/${name}.expected.json"
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/${name}${run}.level.json" "${DATA_DIR}/${name}.expected.json"
                         RESULT_VARIABLE different)
         if(different)
             message(FATAL_ERROR "replay ${run} of ${name}.rec ended in another state than ${DATA_DIR}/${name}.expected.json (see ${WORK_DIR}/${name}${run}.json)")

@@ -22,6 +22,7 @@ namespace Controls {
     static float gAxis_MenuLeftRight;
     static float gAxis_WeaponNextPrev;
     static float gMouseXMovement;
+    static bool gbAnyInputHeld;
 
     bool GameActions::areActive(const GameActionBits gameActions) noexcept {
         return ((gGameActionsActive & gameActions) == gameActions);
@@ -86,6 +87,7 @@ namespace Controls {
         gAxis_MenuLeftRight = 0.0f;
         gAxis_WeaponNextPrev = 0.0f;
         gMouseXMovement = 0.0f;
+        gbAnyInputHeld = false;
     }
 
     static void clearAllInputs() noexcept {
@@ -219,10 +221,15 @@ namespace Controls {
         updateAxesFromMouseInput();
         updateAxesFromControllerInput();
         gMouseXMovement = Input::getMouseXMovement();
+        gbAnyInputHeld = Input::areAnyKeysOrButtonsPressed();
     }
 
     float getMouseXMovement() noexcept {
         return gMouseXMovement;
+    }
+
+    bool isAnyInputHeld() noexcept {
+        return gbAnyInputHeld;
     }
 
     TickInput getTickInput() noexcept {
@@ -234,7 +241,11 @@ namespace Controls {
         input.strafeLeftRight = gAxis_StrafeLeftRight;
         input.automapZoomInOut = gAxis_AutomapZoomInOut;
         input.weaponNextPrev = gAxis_WeaponNextPrev;
+        input.menuLeftRight = gAxis_MenuLeftRight;
+        input.menuUpDown = gAxis_MenuUpDown;
         input.mouseXMovement = gMouseXMovement;
+        input.bOtherInputHeld = gbAnyInputHeld && (input.gameActions == GameActions::NONE) &&
+            (input.menuActions == MenuActions::NONE);
         return input;
     }
 
@@ -251,7 +262,11 @@ namespace Controls {
         gAxis_StrafeLeftRight = input.strafeLeftRight;
         gAxis_AutomapZoomInOut = input.automapZoomInOut;
         gAxis_WeaponNextPrev = input.weaponNextPrev;
+        gAxis_MenuLeftRight = input.menuLeftRight;
+        gAxis_MenuUpDown = input.menuUpDown;
         gMouseXMovement = input.mouseXMovement;
+        gbAnyInputHeld = (input.gameActions != GameActions::NONE) || (input.menuActions != MenuActions::NONE) ||
+            input.bOtherInputHeld;
     }
 
     static int32_t analogToDigital(const float value, const float threshold) noexcept {

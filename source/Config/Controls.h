@@ -76,8 +76,8 @@ namespace Controls {
         float getValue(AxisBits axis) noexcept;
     }
 
-    // What the play ticker reads in one tick: the actions held (after the bindings) and the analog
-    // axes of play. A recording stores these; the edges (just started, just ended) follow from two
+    // What a screen reads in one tick: the actions held (after the bindings), the analog axes and whether
+    // anything is held. A recording stores these; the edges (just started, just ended) follow from two
     // ticks in a row.
     struct TickInput {
         GameActionBits gameActions = GameActions::NONE;
@@ -87,7 +87,10 @@ namespace Controls {
         float strafeLeftRight = 0.0f;
         float automapZoomInOut = 0.0f;
         float weaponNextPrev = 0.0f;
-        float mouseXMovement = 0.0f;    // Mouse motion since the last poll
+        float menuLeftRight = 0.0f;
+        float menuUpDown = 0.0f;
+        float mouseXMovement = 0.0f;     // Mouse motion since the last poll
+        bool bOtherInputHeld = false;    // A key or button is held, yet no action is
 
         bool operator==(const TickInput& other) const noexcept = default;
     };
@@ -96,12 +99,15 @@ namespace Controls {
     // for this tick, so that it still ends on the next
     TickInput getTickInput() noexcept;
 
-    // Makes the tick's input what the game reads: the held actions, the axes of play, the mouse
-    // motion, and the edges between 'previous' and 'input'. The menu axes are cleared.
+    // Makes the tick's input what the game reads: the held actions, the axes, the mouse motion, whether
+    // anything is held, and the edges between 'previous' and 'input'
     void setTickInput(const TickInput& input, const TickInput& previous) noexcept;
 
     // Horizontal mouse motion (turning) since the last poll
     float getMouseXMovement() noexcept;
+
+    // Whether any key, mouse button or controller input is held, bound or not (what keeps a menu awake)
+    bool isAnyInputHeld() noexcept;
 
     void init() noexcept;
     void shutdown() noexcept;

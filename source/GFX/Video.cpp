@@ -19,6 +19,7 @@ namespace Video {
     bool gbIsFullscreen;
     uint32_t* gpFrameBuffer;
     uint32_t* gpSavedFrameBuffer;
+    static bool gbHasSavedFrame;
 
     OutputLayoutError computeOutputLayout(
         const OutputSettings& settings,
@@ -135,11 +136,13 @@ namespace Video {
                                             layout.rectH,
                                             gbIsFullscreen });
         gpSavedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight];
+        gbHasSavedFrame = false;
     }
 
     void shutdown() noexcept {
         delete[] gpSavedFrameBuffer;
         gpSavedFrameBuffer = nullptr;
+        gbHasSavedFrame = false;
         gpFrameBuffer = nullptr;
         VideoOutput::shutdown();
         gbIsFullscreen = false;
@@ -204,6 +207,11 @@ namespace Video {
 
     void saveFrameBuffer() noexcept {
         transposeToColumnMajor(gpFrameBuffer, gpSavedFrameBuffer, gScreenWidth, gScreenHeight);
+        gbHasSavedFrame = true;
+    }
+
+    bool hasSavedFrame() noexcept {
+        return gbHasSavedFrame && gpSavedFrameBuffer;
     }
 
     void do16BitFramebufferSimulation(uint32_t* const pPixels, const uint32_t numPixels) noexcept {

@@ -19,6 +19,7 @@
 #include "Things/PlayerMove.h"
 #include "Things/Shoot.h"
 #include "Things/Slide.h"
+#include "UI/Menus.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"
 #include "Base/ZorvRez.h"
@@ -26,8 +27,6 @@
 uint32_t gTimeMark1;
 uint32_t gTimeMark2;
 uint32_t gTimeMark4;
-bool gbQuitToMainRequested;
-bool gbIsPlayingMap;
 bool gbRefreshDrawn;
 
 // Sounds are placed relative to the player's body while a level is played
@@ -41,6 +40,16 @@ static bool getSoundListener(SoundListener& listener) noexcept {
     return true;
 }
 
+// The loading plaque over the last picture shown, presented before the level loads. Headless callers of the
+// play screen (tests, tools) have no window to show it in.
+static void showLoadingPlaque() noexcept {
+    if (!Video::getWindow())
+        return;
+
+    UIUtils::drawPlaque(rLOADING);
+    Video::present();
+}
+
 void P_Start() noexcept {
     gbIsPlayingMap = true;
     gPlayer.AutomapFlags &= (AF_NOCLIP | AF_GODMODE);
@@ -49,6 +58,7 @@ void P_Start() noexcept {
     gTimeMark2 = 0;
     gTimeMark4 = 0;
     ST_Start();
+    showLoadingPlaque();
     G_DoLoadLevel();
     Slide::init();
     Shoot::init();
@@ -129,6 +139,7 @@ gameaction_e P_Ticker() noexcept {
         G_DoReborn();
     }
 
+    O_Control(&gPlayer);
     P_PlayerThink(gPlayer);
 
     if (!gPlayer.isOptionsMenuActive()) {
@@ -159,6 +170,14 @@ void P_Drawer(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
     Video::debugClearScreen();
     Renderer::drawPlayerView();
     ST_Drawer();
+
+    // The options lie over the game view and the status bar
+    if (gPlayer.isOptionsMenuActive()) {
+        O_Drawer(bPresent, bSaveFrameBuffer);
+        gbRefreshDrawn = false;
+        return;
+    }
+
     Video::endFrame(bPresent, bSaveFrameBuffer);
     gbRefreshDrawn = true;
 }

@@ -12,9 +12,7 @@
 extern uint32_t gTimeMark1;    // Tick counters of the slow-rate flags
 extern uint32_t gTimeMark2;
 extern uint32_t gTimeMark4;
-extern bool gbQuitToMainRequested;    // Leave the game for the main menu
-extern bool gbIsPlayingMap;           // Between P_Start and P_Stop
-extern bool gbRefreshDrawn;           // The last frame drawn was a complete game frame
+extern bool gbRefreshDrawn;    // The last frame drawn was a complete game frame
 
 // Sets up the level of gGameMap and starts its music
 void P_Start() noexcept;

@@ -4,13 +4,17 @@
 #include "Config/Config.h"
 #include "Config/Controls.h"
 #include "UI/TickCounter.h"
+#include "GFX/Video.h"
 #include "Platform/Input.h"
+#include "UI/WipeFx.h"
 
 #include <cerrno>
 #include <sched.h>
 #include <time.h>
 
+Screen gCurrentScreen = Screen::LOGO;
 bool gbDoWipe;
+BeginTickFunc gpBeginTickFunc;
 PerfCounterMode gPerfCounterMode = PerfCounterMode::NONE;
 uint64_t gPerfCounterAverageUSec;
 uint64_t gPerfCounterRunningTotal;
@@ -71,7 +75,43 @@ static void waitForNextTick() noexcept {
     }
 }
 
-static void countRunTicks(const uint32_t numTicks) noexcept {
+const char* getScreenName(const Screen screen) noexcept {
+    switch (screen) {
+        case Screen::LOGO:
+            return "logo";
+        case Screen::MOVIE:
+            return "movie";
+        case Screen::TITLE:
+            return "title";
+        case Screen::CREDITS:
+            return "credits";
+        case Screen::MENU:
+            return "menu";
+        case Screen::PLAY:
+            return "play";
+        case Screen::INTERMISSION:
+            return "intermission";
+        case Screen::FINALE:
+            return "finale";
+        case Screen::VIEWER:
+            return "viewer";
+    }
+
+    return "unknown";
+}
+
+uint32_t waitForDueTicks() noexcept {
+    while (true) {
+        const uint32_t numTicks = TickCounter::update();
+
+        if (numTicks != 0)
+            return numTicks;
+
+        waitForNextTick();
+    }
+}
+
+void countRunTicks(const uint32_t numTicks) noexcept {
     gRunTicksElapsed += numTicks;
 
     if ((gQuitAfterRunTicks != 0) && (gRunTicksElapsed >= gQuitAfterRunTicks)) {
@@ -95,8 +135,9 @@ gameaction_e RunGameLoop(
     const bool bDoWipe = gbDoWipe;
     gGameAction = ga_nothing;
 
-    // The wipe from the previous screen's saved frame joins here once screens exist
-    (void) bDoWipe;
+    if (bDoWipe && drawer && Video::hasSavedFrame()) {
+        WipeFx::doWipe(drawer);
+    }
 
     gameaction_e result = ga_nothing;
 
@@ -126,6 +167,12 @@ gameaction_e RunGameLoop(
 
         if (ticker) {
             while (true) {
+                if (gpBeginTickFunc && (!gpBeginTickFunc())) {
+                    Input::requestQuit();
+                    result = ga_quit;
+                    break;
+                }
+
                 gTotalGameTicks += 1;
                 numTicks -= 1;
                 result = ticker();

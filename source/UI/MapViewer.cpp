@@ -72,6 +72,7 @@ namespace MapViewer {
         loadLevel(mapNum);
         getPlayerStart(gCamX, gCamY, gCamAngle);
         S_StartSong(Song_e1m1 + mapNum - 1);    // The map's own music
+        gCurrentScreen = Screen::VIEWER;
         RunGameLoop(nullptr, nullptr, tick, draw);
         S_StopSong();
         unloadLevel();
