@@ -19,11 +19,15 @@ endfunction()
 # replay_twice(NAME MODE [OUTPUT_REGEX]): plays ${DATA_DIR}/NAME.rec twice with MODE (--playdemo or
 # --timedemo), checks what the game printed against OUTPUT_REGEX when given, checks that both runs ended on
 # the screen REPLAY_SCREEN (play unless the caller sets it), and compares both dumps without that field
-# (${WORK_DIR}/NAME1.level.json, NAME2.level.json) with ${DATA_DIR}/NAME.expected.json
+# (${WORK_DIR}/NAME1.level.json, NAME2.level.json) with ${DATA_DIR}/NAME.expected.json. With
+# REPLAY_FRESH_CONFIG each run starts from a fresh config.ini and save.ini.
 set(REPLAY_SCREEN play)
 
 function(replay_twice name mode)
     foreach(run 1 2)
+        if(REPLAY_FRESH_CONFIG)
+            file(REMOVE_RECURSE "${WORK_DIR}/config")
+        endif()
         run_game(${mode} "${DATA_DIR}/${name}.rec" --dump-state "${WORK_DIR}/${name}${run}.json")
         if(ARGC GREATER 2 AND NOT gOutput MATCHES "${ARGV2}")
             message(FATAL_ERROR "replay ${run} of ${name}.rec printed something else: ${gOutput}")
