@@ -5,7 +5,8 @@
 #   then holds the choices and the new volume;
 # - BACK in the main menu returns to the title, not the credits;
 # - "Exit Game" in the options of the main menu ends the program;
-# - --record without an option that starts play records from the logos on, and that recording plays back.
+# - --record without an option that starts play records from the logos on, and that recording plays back;
+# - without input the first logo shows at tick 60 and the title at tick 600.
 # When the demo disc or the screens change on purpose, regenerate the kept dump with
 #   cmake -DPROGRAM=... -DIMAGE=... -DWORK_DIR=... -DDATA_DIR=... -DREGENERATE=ON -P program_replay_menus.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -59,3 +60,16 @@ string(JSON screen GET "${replayed}" screen)
 if(NOT screen STREQUAL "logo")
     message(FATAL_ERROR "the recording made from the logos played back to the screen '${screen}'")
 endif()
+
+# Without input the program shows the first logo at tick 60 and the title at tick 600
+foreach(case "60;logo" "600;title")
+    list(GET case 0 ticks)
+    list(GET case 1 expected)
+    file(REMOVE_RECURSE "${WORK_DIR}/config")
+    run_game(--quit-after-ticks ${ticks} --dump-state "${WORK_DIR}/idle${ticks}.json" --screenshot "${WORK_DIR}/idle${ticks}.png")
+    file(READ "${WORK_DIR}/idle${ticks}.json" dump)
+    string(JSON screen GET "${dump}" screen)
+    if(NOT screen STREQUAL "${expected}" OR NOT EXISTS "${WORK_DIR}/idle${ticks}.png")
+        message(FATAL_ERROR "after ${ticks} ticks without input the program showed '${screen}', not '${expected}'")
+    endif()
+endforeach()

@@ -125,3 +125,25 @@ TEST_F(PlayScreenTest, PauseDrawsThePlaqueOverTheLastFrame) {
         P_Stop();
     }
 }
+
+// With a window, the play screen's start shows the loading plaque over the last picture before the level loads
+TEST_F(PlayScreenTest, StartShowsTheLoadingPlaque) {
+    Config::gbFullscreen = false;
+    Config::gRenderScale = 2;
+    Video::init();
+    Renderer::initMathTables();
+    Video::clearScreen(0x10, 0x20, 0x30);
+    const std::vector<uint32_t>
+        lastPicture(Video::gpFrameBuffer, Video::gpFrameBuffer + (size_t) Video::gScreenWidth * Video::gScreenHeight);
+
+    P_Start();
+    const std::vector<uint32_t>
+        shown(Video::gpFrameBuffer, Video::gpFrameBuffer + (size_t) Video::gScreenWidth * Video::gScreenHeight);
+    P_Stop();
+    Video::shutdown();
+
+    FrameBufferScope fb(2, 0, 0x00102030);
+    UIUtils::drawPlaque(rLOADING);
+    EXPECT_EQ(shown, fb.pixels);
+    EXPECT_FALSE(findChangedPixels(fb.pixels, lastPicture, Video::gScreenWidth).isEmpty());
+}
