@@ -22,7 +22,7 @@
 #include "Things/Player.h"
 #include "Things/PlayerMove.h"
 #include "support/GameDataFolder.h"
-#include "support/LevelFolder.h"
+#include "support/PlayLevel.h"
 #include "support/Scenario.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "DemoInterfaceData.h"
+#include "support/DemoInterfaceData.h"
 #include "Config/Config.h"
-#include "GoldenPicture.h"
 
 #include "Base/PngWriter.h"
 #include "Base/Random.h"
@@ -26,10 +25,14 @@
 using TestSupport::FrameBufferScope;
 
 // The play screen of demo map 1 at its start, with the status bar filled in, compared pixel for pixel with the
-// pictures in tests/UI/golden. After an intended change, regenerate them with ZORV_UPDATE_GOLDEN=1 in the
+// pictures in tests/Game/golden. After an intended change, regenerate them with ZORV_UPDATE_GOLDEN=1 in the
 // environment and look at the new pictures before committing.
 namespace {
     constexpr uint32_t BACKGROUND = 0x00102030;
+
+    std::filesystem::path goldenDir() {
+        return std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / "Game" / "golden";
+    }
 
     // The demo disc as the game data, the renderer and the play setup up as at start-up, and a new game on map 1
     class PlayScreenTest : public ::testing::Test {
@@ -70,6 +73,31 @@ namespace {
             gNewFace = 1;
         }
     };
+
+    void compareWithGolden(const std::string& name, const std::vector<uint32_t>& pixels) {
+        const std::filesystem::path path = goldenDir() / (name + ".png");
+
+        if (std::getenv("ZORV_UPDATE_GOLDEN")) {
+            std::filesystem::create_directories(goldenDir());
+            ASSERT_TRUE(PngWriter::writeRgb(
+                path.string().c_str(), Video::gScreenWidth, Video::gScreenHeight, pixels.data(), Video::gScreenWidth));
+            return;
+        }
+
+        ASSERT_TRUE(std::filesystem::exists(path))
+            << "missing golden picture " << path << " (make it with ZORV_UPDATE_GOLDEN=1)";
+        const CelEncoder::RgbaImage golden = PngReader::readRgba(path.string());
+        ASSERT_EQ(golden.width, Video::gScreenWidth);
+        ASSERT_EQ(golden.height, Video::gScreenHeight);
+
+        uint32_t numDiffering = 0;
+
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            numDiffering += ((golden.pixels[i] & 0x00FFFFFFu) != pixels[i]);
+        }
+
+        EXPECT_EQ(numDiffering, 0u) << "pixels differ from " << path;
+    }
 }
 
 TEST_F(PlayScreenTest, StatusBarGoldenPictures) {
