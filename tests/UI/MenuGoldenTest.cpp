@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "support/DemoInterfaceData.h"
 #include "Config/Config.h"
-#include "GoldenPicture.h"
+#include "support/GoldenPicture.h"
 
 #include "Audio/Audio.h"
 #include "Base/Random.h"
@@ -21,6 +21,7 @@
 
 #include <string>
 
+using TestSupport::compareWithGolden;
 using TestSupport::FrameBufferScope;
 
 // The screens around play drawn from the demo disc at render scales 1 and 3, compared pixel for pixel with the
@@ -85,11 +86,11 @@ TEST_F(MenuGoldenTest, TitleAndMainMenu) {
         SCOPED_TRACE("scale " + std::to_string(scale));
         FrameBufferScope fb(scale, 0, BACKGROUND);
         TitleScreens::DRAW_Title(false, false);
-        compareWithGolden(nameAt("title", scale), fb.pixels);
+        compareWithGolden("UI", nameAt("title", scale), fb.pixels);
 
         M_Start();
         M_Drawer(false, false);
-        compareWithGolden(nameAt("main_menu", scale), fb.pixels);
+        compareWithGolden("UI", nameAt("main_menu", scale), fb.pixels);
     }
 }
 
@@ -116,7 +117,7 @@ TEST_F(MenuGoldenTest, OptionsOverThePlayView) {
             Renderer::drawPlayerView();
             ST_Drawer();
             O_Drawer(false, false);
-            compareWithGolden(nameAt(pPage, scale), fb.pixels);
+            compareWithGolden("UI", nameAt(pPage, scale), fb.pixels);
 
             // Down twice, to the screen size
             for (int i = 0; i < 2; ++i) {
@@ -157,6 +158,6 @@ TEST_F(MenuGoldenTest, WipeHalfWay) {
 
         WipeFx::composeFrame(
             offsets, oldPicture.data(), newPicture.data(), fb.pixels.data(), Video::gScreenWidth, Video::gScreenHeight);
-        compareWithGolden(nameAt("wipe_half_way", scale), fb.pixels);
+        compareWithGolden("UI", nameAt("wipe_half_way", scale), fb.pixels);
     }
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "GoldenPicture.h"
+#include "support/GoldenPicture.h"
 
 #include "Base/PngWriter.h"
 #include "GFX/Video.h"
@@ -10,15 +10,15 @@
 #include <cstdlib>
 #include <filesystem>
 
-static std::filesystem::path goldenDir() {
-    return std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / "UI" / "golden";
-}
-
-void compareWithGolden(const std::string& name, const std::vector<uint32_t>& pixels) {
-    const std::filesystem::path path = goldenDir() / (name + ".png");
+void TestSupport::compareWithGolden(
+    const std::string& folder,
+    const std::string& name,
+    const std::vector<uint32_t>& pixels) {
+    const std::filesystem::path goldenDir = std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / folder / "golden";
+    const std::filesystem::path path = goldenDir / (name + ".png");
 
     if (std::getenv("ZORV_UPDATE_GOLDEN")) {
-        std::filesystem::create_directories(goldenDir());
+        std::filesystem::create_directories(goldenDir);
         ASSERT_TRUE(PngWriter::writeRgb(
             path.string().c_str(), Video::gScreenWidth, Video::gScreenHeight, pixels.data(), Video::gScreenWidth));
         return;
