@@ -5,6 +5,7 @@
 #include "Config/Controls.h"
 #include "GFX/CelImages.h"
 #include "GFX/Video.h"
+#include "UI/MenuCursor.h"
 #include "UI/Prefs.h"
 #include "UI/UIUtils.h"
 #include "World/Game.h"
@@ -33,13 +34,8 @@ namespace {
     constexpr uint32_t START_GAME_MIN_TICKS = 30;
     constexpr uint32_t REPEAT_TICKS = 14;
     constexpr uint32_t LEVEL_REPEAT_TICKS = 11;
-    constexpr uint32_t PRESS_ACTS_AT_ONCE = 60;
-    constexpr uint32_t CURSOR_BLINK_TICKS = 14;
 
-    uint32_t gCursorPos;
-    uint32_t gCursorFrame;
-    uint32_t gCursorCount;
-    uint32_t gMoveCount;
+    MenuCursor gCursor;
     uint32_t gPlayerMap;
     skill_e gPlayerSkill;
     uint32_t gSleepMark;
@@ -50,20 +46,16 @@ namespace {
         int32_t y = 0;
         Controls::gatherAnalogAndDigitalMenuMovements(x, y);
 
-        if (y > 0) {
-            gCursorPos = (gCursorPos + 1) % NUM_ITEMS;
-        } else if (y < 0) {
-            gCursorPos = (gCursorPos + NUM_ITEMS - 1) % NUM_ITEMS;
+        if (!gCursor.move(y, NUM_ITEMS))
             return;
-        }
 
-        if (gCursorPos == LEVEL) {
+        if (gCursor.pos == LEVEL) {
             if ((x > 0) && (gPlayerMap < gMaxLevel)) {
                 gPlayerMap += 1;
             } else if ((x < 0) && (gPlayerMap > 1)) {
                 gPlayerMap -= 1;
             }
-        } else if (gCursorPos == DIFFICULTY) {
+        } else if (gCursor.pos == DIFFICULTY) {
             if ((x > 0) && (gPlayerSkill < sk_nightmare)) {
                 gPlayerSkill = (skill_e) (gPlayerSkill + 1);
             } else if ((x < 0) && (gPlayerSkill > sk_baby)) {
@@ -74,9 +66,9 @@ namespace {
 }
 
 void M_Start() noexcept {
-    gCursorPos = 0;
-    gCursorFrame = 0;
-    gCursorCount = 0;
+    gCursor.pos = 0;
+    gCursor.frame = 0;
+    gCursor.count = 0;
     gPlayerSkill = gStartSkill;
     gPlayerMap = gStartMap;
     gOptionActive = false;
@@ -91,7 +83,7 @@ gameaction_e M_Ticker() noexcept {
     using namespace Controls;
 
     if ((gTotalGameTicks > START_GAME_MIN_TICKS) && MenuActions::areJustEnded(MenuActions::OK) &&
-        (gCursorPos != OPTIONS)) {
+        (gCursor.pos != OPTIONS)) {
         gStartMap = gPlayerMap;
         gStartSkill = gPlayerSkill;
         return ga_completed;
@@ -117,30 +109,17 @@ gameaction_e M_Ticker() noexcept {
     if (gTotalGameTicks - gSleepMark >= MENU_SLEEP_TICKS)
         return ga_died;
 
-    gCursorCount += 1;
+    gCursor.blink();
 
-    if (gCursorCount > CURSOR_BLINK_TICKS) {
-        gCursorFrame ^= 1;
-        gCursorCount = 0;
-    }
-
-    if ((gCursorPos == OPTIONS) && MenuActions::areJustEnded(MenuActions::OK)) {
+    if ((gCursor.pos == OPTIONS) && MenuActions::areJustEnded(MenuActions::OK)) {
         O_Init();
         gOptionActive = true;
     }
 
-    if (!Controls::isAnyInputHeld()) {
-        gMoveCount = PRESS_ACTS_AT_ONCE;
-        return ga_nothing;
+    if (gCursor.isRepeatDue((gCursor.pos == LEVEL) ? LEVEL_REPEAT_TICKS : REPEAT_TICKS)) {
+        moveCursorAndChange();
     }
 
-    gMoveCount += 1;
-
-    if (gMoveCount <= ((gCursorPos == LEVEL) ? LEVEL_REPEAT_TICKS : REPEAT_TICKS))
-        return ga_nothing;
-
-    gMoveCount = 0;
-    moveCursorAndChange();
     return ga_nothing;
 }
 
@@ -155,7 +134,7 @@ void M_Drawer(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
 
     const CelImageArray& skulls = CelImages::loadImages(rSKULLS, CelLoadFlagBits::MASKED);
     const CelImageArray& shapes = CelImages::loadImages(rMAINMENU, CelLoadFlagBits::MASKED);
-    UIUtils::drawUISprite(CURSOR_X, gCursorYs[gCursorPos], skulls, gCursorFrame);
+    UIUtils::drawUISprite(CURSOR_X, gCursorYs[gCursor.pos], skulls, gCursor.frame);
     UIUtils::printBigFont(ITEMS_X, AREAY, "Level");
     UIUtils::printNumber(CHOICE_X, AREAY + CHOICE_DY, gPlayerMap, 0);
     UIUtils::drawUISprite(ITEMS_X, DIFFICULTYY, shapes, DIFFICULTY_HEADING_SHAPE);

@@ -10,6 +10,7 @@
 #include "Platform/Input.h"
 #include "Renderer/Renderer.h"
 #include "Things/Player.h"
+#include "UI/MenuCursor.h"
 #include "UI/Prefs.h"
 #include "UI/UIUtils.h"
 #include "World/Game.h"
@@ -39,20 +40,14 @@ namespace {
     constexpr int32_t SCREEN_SIZE_HANDLE_STEP = 18;
     constexpr uint32_t MAX_SCREEN_SIZE = 5;
 
-    // Input repeat: ticks held before the next step (volumes faster), and the count that makes the next press
-    // act at once
+    // Input repeat: ticks held before the next step (volumes faster)
     constexpr uint32_t REPEAT_TICKS = 19;
     constexpr uint32_t VOLUME_REPEAT_TICKS = 11;
-    constexpr uint32_t PRESS_ACTS_AT_ONCE = 60;
-    constexpr uint32_t CURSOR_BLINK_TICKS = 14;
 
-    uint32_t gCursorPos;
-    uint32_t gCursorFrame;
-    uint32_t gCursorCount;
-    uint32_t gMoveCount;
+    MenuCursor gCursor;
 
     bool isOnVolumeItem() noexcept {
-        return (gCursorPos == SOUND_VOLUME) || (gCursorPos == MUSIC_VOLUME);
+        return (gCursor.pos == SOUND_VOLUME) || (gCursor.pos == MUSIC_VOLUME);
     }
 
     // 'step' +1 or -1 within 0 to 'max'; true when it changed
@@ -71,7 +66,7 @@ namespace {
     }
 
     void changeSetting(const int32_t x) noexcept {
-        switch (gCursorPos) {
+        switch (gCursor.pos) {
             case SOUND_VOLUME: {
                 uint32_t volume = Audio::getSoundVolume();
 
@@ -102,38 +97,23 @@ namespace {
     }
 
     void moveCursorAndChange() noexcept {
-        using namespace Controls;
-
-        if (!Controls::isAnyInputHeld()) {
-            gMoveCount = PRESS_ACTS_AT_ONCE;
-            return;
-        }
-
-        gMoveCount += 1;
-
-        if (gMoveCount <= (isOnVolumeItem() ? VOLUME_REPEAT_TICKS : REPEAT_TICKS))
+        if (!gCursor.isRepeatDue(isOnVolumeItem() ? VOLUME_REPEAT_TICKS : REPEAT_TICKS))
             return;
 
-        gMoveCount = 0;
         int32_t x = 0;
         int32_t y = 0;
-        gatherAnalogAndDigitalMenuMovements(x, y);
+        Controls::gatherAnalogAndDigitalMenuMovements(x, y);
 
-        if (y > 0) {
-            gCursorPos = (gCursorPos + 1) % NUM_ITEMS;
-        } else if (y < 0) {
-            gCursorPos = (gCursorPos + NUM_ITEMS - 1) % NUM_ITEMS;
-            return;
+        if (gCursor.move(y, NUM_ITEMS)) {
+            changeSetting(x);
         }
-
-        changeSetting(x);
     }
 }
 
 void O_Init() noexcept {
-    gCursorPos = 0;
-    gCursorFrame = 0;
-    gCursorCount = 0;
+    gCursor.pos = 0;
+    gCursor.frame = 0;
+    gCursor.count = 0;
 }
 
 void O_Control(player_t* const pPlayer) noexcept {
@@ -153,9 +133,9 @@ void O_Control(player_t* const pPlayer) noexcept {
                     return;
                 }
 
-                gCursorPos = 0;
-                gCursorFrame = 0;
-                gCursorCount = 1;
+                gCursor.pos = 0;
+                gCursor.frame = 0;
+                gCursor.count = 1;
                 moveCursorAndChange();
                 return;
             }
@@ -167,14 +147,9 @@ void O_Control(player_t* const pPlayer) noexcept {
     if (pPlayer && (!pPlayer->isOptionsMenuActive()))
         return;
 
-    gCursorCount += 1;
+    gCursor.blink();
 
-    if (gCursorCount > CURSOR_BLINK_TICKS) {
-        gCursorFrame ^= 1;
-        gCursorCount = 0;
-    }
-
-    if ((gCursorPos == QUIT) && MenuActions::areJustEnded(MenuActions::OK)) {
+    if ((gCursor.pos == QUIT) && MenuActions::areJustEnded(MenuActions::OK)) {
         if (gbIsPlayingMap) {
             gbQuitToMainRequested = true;
         } else {
@@ -191,7 +166,7 @@ void O_Drawer(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
     constexpr uint32_t BAR = 0;
     constexpr uint32_t HANDLE = 1;
 
-    UIUtils::drawUISprite(CURSOR_X, CURSOR_Y_POS[gCursorPos], skulls, gCursorFrame);
+    UIUtils::drawUISprite(CURSOR_X, CURSOR_Y_POS[gCursor.pos], skulls, gCursor.frame);
     UIUtils::printBigFontCenter(160, 10, "Options");
 
     if (isOnVolumeItem()) {
