@@ -2,6 +2,7 @@
 #include "UI/WipeFx.h"
 
 #include "Base/Random.h"
+#include "GFX/DrawThreads.h"
 #include "GFX/Video.h"
 #include "Platform/Input.h"
 #include "Renderer/Renderer.h"
@@ -17,8 +18,9 @@ namespace WipeFx {
     static constexpr float ACCELERATE_UNTIL = 16.0f;
     static constexpr float FALL_STEP = 6.0f;
 
-    // Framebuffer columns composed together, so that each frame row is written eight pixels at a time
-    static constexpr uint32_t COLUMNS_PER_STEP = 8;
+    // Framebuffer columns composed together (a cache line of each row written) and rows to a block
+    static constexpr uint32_t COLUMNS_PER_STEP = 16;
+    static constexpr uint32_t ROWS_PER_BLOCK = 64;
 
     static uint32_t getGroupWidth(const float scale) noexcept {
         const uint32_t width = (uint32_t) scale;
@@ -65,27 +67,39 @@ namespace WipeFx {
         uint32_t* const pFrame,
         const uint32_t screenWidth,
         const uint32_t screenHeight) noexcept {
-        for (uint32_t x0 = 0; x0 < screenWidth; x0 += COLUMNS_PER_STEP) {
-            const uint32_t numColumns = std::min(COLUMNS_PER_STEP, screenWidth - x0);
-            uint32_t splits[COLUMNS_PER_STEP];
-            const uint32_t* pOldColumns[COLUMNS_PER_STEP];
-            const uint32_t* pNewColumns[COLUMNS_PER_STEP];
+        // Where each column's new picture ends and its shifted old one begins
+        std::vector<uint32_t> splits(screenWidth);
 
-            for (uint32_t i = 0; i < numColumns; ++i) {
-                const float offset = offsets[x0 + i];
-                splits[i] = (offset < 0.0f) ? 0 : std::min(screenHeight, (uint32_t) offset);
-                pNewColumns[i] = pNewPicture + (size_t) (x0 + i) * screenHeight;
-                pOldColumns[i] = pOldPicture + (size_t) (x0 + i) * screenHeight;
-            }
+        for (uint32_t x = 0; x < screenWidth; ++x) {
+            const float offset = offsets[x];
+            splits[x] = (offset < 0.0f) ? 0 : std::min(screenHeight, (uint32_t) offset);
+        }
 
-            for (uint32_t y = 0; y < screenHeight; ++y) {
-                uint32_t* const pRow = pFrame + (size_t) y * screenWidth + x0;
+        // Blocks of rows by groups of columns, so that the rows written and the column runs read stay few
+        // enough for the cache and the address translation at every render scale; the blocks of rows are
+        // shared out to the drawing threads
+        const uint32_t* const pSplits = splits.data();
+        auto composeRows = [=](const uint32_t block) noexcept {
+            const uint32_t y0 = block * ROWS_PER_BLOCK;
+            const uint32_t y1 = std::min(y0 + ROWS_PER_BLOCK, screenHeight);
 
-                for (uint32_t i = 0; i < numColumns; ++i) {
-                    pRow[i] = (y < splits[i]) ? pNewColumns[i][y] : pOldColumns[i][y - splits[i]];
+            for (uint32_t x0 = 0; x0 < screenWidth; x0 += COLUMNS_PER_STEP) {
+                const uint32_t numColumns = std::min(COLUMNS_PER_STEP, screenWidth - x0);
+
+                for (uint32_t y = y0; y < y1; ++y) {
+                    uint32_t* const pRow = pFrame + (size_t) y * screenWidth + x0;
+
+                    for (uint32_t i = 0; i < numColumns; ++i) {
+                        const uint32_t x = x0 + i;
+                        const uint32_t split = pSplits[x];
+                        const size_t column = (size_t) x * screenHeight;
+                        pRow[i] = (y < split) ? pNewPicture[column + y] : pOldPicture[column + y - split];
+                    }
                 }
             }
-        }
+        };
+
+        DrawThreads::forEachPart((screenHeight + ROWS_PER_BLOCK - 1) / ROWS_PER_BLOCK, composeRows);
     }
 
     void doWipe(const GameLoopDrawFunc drawFunc) noexcept {
