@@ -309,14 +309,14 @@ namespace AudioLoader {
 
         std::byte* pFileData = nullptr;
         size_t fileSize = 0;
+        std::string reason;
+        auto freeFileData = finally([&]() noexcept { delete[] pFileData; });
 
-        if (!GameDataFS::getContentsOfFile(filePath, pFileData, fileSize))
+        // A missing file is no error (it is silent); one that is there but cannot be read is
+        if ((!GameDataFS::getContentsOfFile(filePath, pFileData, fileSize, 0, std::byte(0), &reason)) && reason.empty())
             return false;
 
-        auto freeFileData = finally([&]() noexcept { delete[] pFileData; });
-        std::string reason;
-
-        if (loadFromBuffer(pFileData, (uint32_t) fileSize, audioData, &reason))
+        if (pFileData && loadFromBuffer(pFileData, (uint32_t) fileSize, audioData, &reason))
             return true;
 
         if (pErrorOut) {

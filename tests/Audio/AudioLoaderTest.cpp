@@ -9,6 +9,8 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -313,6 +315,14 @@ TEST(AudioLoader, FileErrorsNameTheFile) {
 
     EXPECT_TRUE(AudioLoader::loadFromFile("Sounds/Sound04.AIFF", data, &error));
     EXPECT_EQ(samples16(data), (std::vector<int16_t>{ 5, 6 }));
+
+    // A file that is there but cannot be read is named with the reason
+    ASSERT_EQ(mkfifo((dir / "Sounds" / "Sound06.AIFF").c_str(), 0600), 0);
+    DiscBytes::writeFile(dir / "Sounds" / "Sound07.AIFF", {});
+    EXPECT_FALSE(AudioLoader::loadFromFile("Sounds/Sound06.AIFF", data, &error));
+    EXPECT_EQ(error, "Sounds/Sound06.AIFF: it is a FIFO (a named pipe), not a regular file");
+    EXPECT_FALSE(AudioLoader::loadFromFile("Sounds/Sound07.AIFF", data, &error));
+    EXPECT_EQ(error, "Sounds/Sound07.AIFF: the file is empty");
 
     GameDataFS::shutdown();
     Config::gbUseGameDataDirectory = false;

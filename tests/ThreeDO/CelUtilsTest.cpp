@@ -306,6 +306,7 @@ TEST(CelUtils, ResourceContainers) {
         std::vector<uint8_t> data;
         CelLoadFlags flags;
         bool bArray;
+        const char* pProblem;    // What the failure says
     };
     std::vector<uint8_t> pixelsPastEnd = image;
     DiscBytes::putBE32(pixelsPastEnd, 8, 60);
@@ -318,27 +319,45 @@ TEST(CelUtils, ResourceContainers) {
     DiscBytes::putBE32(noPlutRoom, 8, 40);    // Pixels at 52: nothing between byte 60 and them
 
     const std::vector<Case> cases = {
-        { "control block only", std::vector<uint8_t>(image.begin(), image.begin() + 68), 0, false },
-        { "offset header only", { 0, 1, 0, 2 }, CelLoadFlagBits::HAS_OFFSETS, false },
-        { "pixels past the end", pixelsPastEnd, 0, false },
-        { "PLUT with no room", noPlutRoom, 0, false },
-        { "array of 4 bytes", { 0, 0, 0, 4 }, 0, true },
-        { "array offsets out of order", badSecondOffset, CelLoadFlagBits::HAS_OFFSETS, true },
-        { "offset table past the end", tableTooBig, 0, true },
+        { "control block only",
+          std::vector<uint8_t>(image.begin(), image.begin() + 68),
+          0,
+          false,
+          "it is too short to hold a CEL control block and pixels" },
+        { "offset header only",
+          { 0, 1, 0, 2 },
+          CelLoadFlagBits::HAS_OFFSETS,
+          false,
+          "it is too short to hold its drawing offsets" },
+        { "pixels past the end", pixelsPastEnd, 0, false, "its control block places the pixels past its end" },
+        { "PLUT with no room", noPlutRoom, 0, false, "its pixel data is damaged" },
+        { "array of 4 bytes", { 0, 0, 0, 4 }, 0, true, "it is too short to hold an image array" },
+        { "array offsets out of order",
+          badSecondOffset,
+          CelLoadFlagBits::HAS_OFFSETS,
+          true,
+          "image 1 of 2: its table places it outside the array" },
+        { "offset table past the end", tableTooBig, 0, true, "its table of images runs past its end" },
     };
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::string problem;
+
         if (c.bArray) {
             CelImageArray out;
-            EXPECT_FALSE(CelUtils::loadRezFileCelImages(asBytes(c.data), (uint32_t) c.data.size(), c.flags, out));
+            EXPECT_FALSE(
+                CelUtils::loadRezFileCelImages(asBytes(c.data), (uint32_t) c.data.size(), c.flags, out, &problem));
             EXPECT_EQ(out.pImages, nullptr);
             EXPECT_EQ(out.numImages, 0u);
         } else {
             CelImage out;
-            EXPECT_FALSE(CelUtils::loadRezFileCelImage(asBytes(c.data), (uint32_t) c.data.size(), c.flags, out));
+            EXPECT_FALSE(
+                CelUtils::loadRezFileCelImage(asBytes(c.data), (uint32_t) c.data.size(), c.flags, out, &problem));
             EXPECT_EQ(out.pPixels, nullptr);
         }
+
+        EXPECT_EQ(problem.rfind(c.pProblem, 0), 0u) << problem;
     }
 
     // An offset table with no entries is an empty array

@@ -32,6 +32,20 @@ namespace TestSupport {
 
     std::string readFileText(const std::filesystem::path& path);
     void writeFileText(const std::filesystem::path& path, const std::string& text);
+
+    // While it lives, no file of the process grows past 'maxBytes': a write beyond fails (EFBIG), as on a
+    // disk that fills up
+    class FileSizeLimit {
+    public:
+        explicit FileSizeLimit(unsigned long maxBytes);
+        ~FileSizeLimit();
+        FileSizeLimit(const FileSizeLimit&) = delete;
+        FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    private:
+        unsigned long mSavedLimit;
+        void (*mpSavedHandler)(int);
+    };
 }
 
 // Skips the current test with a clear message when a fixture folder is missing (fails it when they are required)
