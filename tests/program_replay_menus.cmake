@@ -6,7 +6,7 @@
 # - BACK in the main menu returns to the title, not the credits;
 # - "Exit Game" in the options of the main menu ends the program;
 # - --record without an option that starts play records from the logos on, and that recording plays back;
-# - without input the first logo shows at tick 60 and the title at tick 600.
+# - without input the first logo shows at tick 60 and the title at tick 1200.
 # When the demo disc or the screens change on purpose, regenerate the kept dump with
 #   cmake -DPROGRAM=... -DIMAGE=... -DWORK_DIR=... -DDATA_DIR=... -DREGENERATE=ON -P program_replay_menus.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -37,13 +37,13 @@ function(expect_screen name text screen)
     endif()
 endfunction()
 
-# The logos and the title skipped as in menus-to-map2.rec, then BACK in the menu on tick 21
-set(toMenu "start title\n0-2 menu-ok\n4-5 menu-ok\n9-10 menu-ok\n")
-expect_screen(back-to-title "${toMenu}ticks 100\n20 menu-back\n" title)
+# The logos, the movies and the title skipped as in menus-to-map2.rec, then BACK in the menu on tick 25
+set(toMenu "start title\n0-2 menu-ok\n4-5 menu-ok\n7-8 menu-ok\n10-11 menu-ok\n13-14 menu-ok\n")
+expect_screen(back-to-title "${toMenu}ticks 104\n24 menu-back\n" title)
 
 # Up to the options item, OK, down three times to "Exit Game", OK: the program ends long before the
 # recording would, still in the menu
-expect_screen(exit-game "${toMenu}ticks 3000\n45 menu-up\n50 menu-ok\n55 menu-down\n60 menu-down\n65 menu-down\n70 menu-ok\n" menu)
+expect_screen(exit-game "${toMenu}ticks 3000\n49 menu-up\n54 menu-ok\n59 menu-down\n64 menu-down\n69 menu-down\n74 menu-ok\n" menu)
 
 file(REMOVE_RECURSE "${WORK_DIR}/config")
 run_game(--record "${WORK_DIR}/recorded.rec" --seed 3 --quit-after-ticks 150 --dump-state "${WORK_DIR}/recorded.json")
@@ -61,8 +61,9 @@ if(NOT screen STREQUAL "logo")
     message(FATAL_ERROR "the recording made from the logos played back to the screen '${screen}'")
 endif()
 
-# Without input the program shows the first logo at tick 60 and the title at tick 600
-foreach(case "60;logo" "600;title")
+# Without input the program shows the first logo at tick 60 and, after the logos (485 ticks) and the demo
+# disc's movies (540), the title at tick 1200
+foreach(case "60;logo" "1200;title")
     list(GET case 0 ticks)
     list(GET case 1 expected)
     file(REMOVE_RECURSE "${WORK_DIR}/config")

@@ -100,6 +100,13 @@ static void forceRecordingSeed(const uint32_t seed) noexcept {
     Random::init();
 }
 
+// A recording from the first screen on holds the ticks of the movies too: their clock must be the ticks, not the
+// sound that the audio output plays at its own pace
+static void startScreensRecordingRun(const uint32_t seed) noexcept {
+    forceRecordingSeed(seed);
+    IntroMovies::gbClockedByTicks = true;
+}
+
 static uint32_t chooseRecordingSeed(const CommandLine::Options& options) noexcept {
     return options.bSeedForced ? options.seed : std::random_device{}();
 }
@@ -131,7 +138,7 @@ static void playBackRecording(const CommandLine::Options& options) noexcept {
 
     if (header.bStartTitle) {
         applyMenuStart(header, options);
-        forceRecordingSeed(seed);
+        startScreensRecordingRun(seed);
         Recording::startPlayback(recording, true);
         runFromTheLogos();
         return;
@@ -179,7 +186,7 @@ static void playGameAtOnce(const CommandLine::Options& options) noexcept {
 // seed come along
 static void startTitleRecording(const CommandLine::Options& options) noexcept {
     const uint32_t seed = chooseRecordingSeed(options);
-    forceRecordingSeed(seed);
+    startScreensRecordingRun(seed);
     Recording::Header header = Recording::currentSettings();
     header.bStartTitle = true;
     header.map = gStartMap;

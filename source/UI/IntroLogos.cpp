@@ -131,25 +131,22 @@ namespace IntroLogos {
         const float h = (float) gLogoImg.height;
 
         Blit::blitSprite<Blit::BCF_COLOR_MULT_RGB | Blit::BCF_H_CLIP | Blit::BCF_V_CLIP>(
-            gLogoImg.pPixels,
-            gLogoImg.width,
-            gLogoImg.height,
-            0.0f,
-            0.0f,
-            w,
-            h,
-            Video::gpFrameBuffer,
-            Video::gScreenWidth,
-            Video::gScreenHeight,
-            Video::gScreenWidth,
-            (float) x * scale,
-            (float) y * scale,
-            std::ceil(w * scale),
-            std::ceil(h * scale),
-            brightness,
-            brightness,
-            brightness,
-            1.0f);
+            Blit::SpriteBlitArgs<uint16_t>{ .pSrcPixels = gLogoImg.pPixels,
+                                            .srcPixelsW = gLogoImg.width,
+                                            .srcPixelsH = gLogoImg.height,
+                                            .srcW = w,
+                                            .srcH = h,
+                                            .pDstPixels = Video::gpFrameBuffer,
+                                            .dstPixelsW = Video::gScreenWidth,
+                                            .dstPixelsH = Video::gScreenHeight,
+                                            .dstPixelsPitch = Video::gScreenWidth,
+                                            .dstX = (float) x * scale,
+                                            .dstY = (float) y * scale,
+                                            .dstW = std::ceil(w * scale),
+                                            .dstH = std::ceil(h * scale),
+                                            .rMul = brightness,
+                                            .gMul = brightness,
+                                            .bMul = brightness });
 
         UIUtils::drawPerformanceCounter(0, 0);
         Video::endFrame(bPresent, bSaveFrameBuffer);

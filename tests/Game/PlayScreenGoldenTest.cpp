@@ -17,15 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 using TestSupport::FrameBufferScope;
 
 // The play screen of demo map 1 at its start, with the status bar filled in, compared pixel for pixel with the
-// pictures in tests/Game/golden. After an intended change, regenerate them with ZORV_UPDATE_GOLDEN=1 in the
-// environment and look at the new pictures before committing.
+// pictures in tests/Game/golden (see support/GoldenPicture.h for regenerating them)
 namespace {
     constexpr uint32_t BACKGROUND = 0x00102030;
 
@@ -68,6 +65,11 @@ namespace {
             gNewFace = 1;
         }
     };
+
+    void compareWithGolden(const std::string& name, const std::vector<uint32_t>& pixels) {
+        TestSupport::
+            checkGolden(TestSupport::goldenDir("Game"), name, pixels, Video::gScreenWidth, Video::gScreenHeight);
+    }
 }
 
 TEST_F(PlayScreenTest, StatusBarGoldenPictures) {
@@ -79,7 +81,7 @@ TEST_F(PlayScreenTest, StatusBarGoldenPictures) {
             P_Start();
             fillInThePlayer();
             P_Drawer(false, false);
-            TestSupport::compareWithGolden("Game", name, fb.pixels);
+            compareWithGolden(name, fb.pixels);
             P_Stop();
         }
     }

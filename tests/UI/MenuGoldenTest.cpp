@@ -21,7 +21,6 @@
 
 #include <string>
 
-using TestSupport::compareWithGolden;
 using TestSupport::FrameBufferScope;
 
 // The screens around play drawn from the demo disc at render scales 1 and 3, compared pixel for pixel with the
@@ -62,6 +61,10 @@ namespace {
         }
     };
 
+    void compareWithGolden(const std::string& name, const std::vector<uint32_t>& pixels) {
+        TestSupport::checkGolden(TestSupport::goldenDir("UI"), name, pixels, Video::gScreenWidth, Video::gScreenHeight);
+    }
+
     // The framebuffer as the saved frame holds it: column-major
     std::vector<uint32_t> columnMajor(const std::vector<uint32_t>& pixels) {
         std::vector<uint32_t> columns(pixels.size());
@@ -86,11 +89,11 @@ TEST_F(MenuGoldenTest, TitleAndMainMenu) {
         SCOPED_TRACE("scale " + std::to_string(scale));
         FrameBufferScope fb(scale, 0, BACKGROUND);
         TitleScreens::DRAW_Title(false, false);
-        compareWithGolden("UI", nameAt("title", scale), fb.pixels);
+        compareWithGolden(nameAt("title", scale), fb.pixels);
 
         M_Start();
         M_Drawer(false, false);
-        compareWithGolden("UI", nameAt("main_menu", scale), fb.pixels);
+        compareWithGolden(nameAt("main_menu", scale), fb.pixels);
     }
 }
 
@@ -117,7 +120,7 @@ TEST_F(MenuGoldenTest, OptionsOverThePlayView) {
             Renderer::drawPlayerView();
             ST_Drawer();
             O_Drawer(false, false);
-            compareWithGolden("UI", nameAt(pPage, scale), fb.pixels);
+            compareWithGolden(nameAt(pPage, scale), fb.pixels);
 
             // Down twice, to the screen size
             for (int i = 0; i < 2; ++i) {
@@ -158,6 +161,6 @@ TEST_F(MenuGoldenTest, WipeHalfWay) {
 
         WipeFx::composeFrame(
             offsets, oldPicture.data(), newPicture.data(), fb.pixels.data(), Video::gScreenWidth, Video::gScreenHeight);
-        compareWithGolden("UI", nameAt("wipe_half_way", scale), fb.pixels);
+        compareWithGolden(nameAt("wipe_half_way", scale), fb.pixels);
     }
 }
