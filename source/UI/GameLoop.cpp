@@ -8,6 +8,7 @@
 #include "Platform/Input.h"
 #include "UI/WipeFx.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sched.h>
 #include <time.h>
@@ -111,12 +112,20 @@ uint32_t waitForDueTicks() noexcept {
     }
 }
 
-void countRunTicks(const uint32_t numTicks) noexcept {
+uint32_t countRunTicks(uint32_t numTicks) noexcept {
+    if (gQuitAfterRunTicks != 0) {
+        const uint64_t numTicksLeft = (gRunTicksElapsed < gQuitAfterRunTicks) ? gQuitAfterRunTicks - gRunTicksElapsed
+                                                                              : 0;
+        numTicks = (uint32_t) std::min<uint64_t>(numTicks, numTicksLeft);
+    }
+
     gRunTicksElapsed += numTicks;
 
     if ((gQuitAfterRunTicks != 0) && (gRunTicksElapsed >= gQuitAfterRunTicks)) {
         Input::requestQuit();
     }
+
+    return numTicks;
 }
 
 gameaction_e RunGameLoop(
@@ -162,8 +171,13 @@ gameaction_e RunGameLoop(
             break;
         }
 
-        countRunTicks(numTicks);
+        numTicks = countRunTicks(numTicks);
         result = ga_nothing;
+
+        if (numTicks == 0) {
+            result = ga_quit;
+            break;
+        }
 
         if (ticker) {
             while (true) {

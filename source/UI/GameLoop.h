@@ -67,8 +67,9 @@ extern BeginTickFunc gpBeginTickFunc;
 // TickCounter::MAX_TICKS_TO_SIMULATE)
 uint32_t waitForDueTicks() noexcept;
 
-// Adds ticks to gRunTicksElapsed, asking for the program's end once gQuitAfterRunTicks have passed
-void countRunTicks(uint32_t numTicks) noexcept;
+// Adds ticks due to gRunTicksElapsed, no more than are left before gQuitAfterRunTicks, and returns how many
+// that is (the ticks to run); asks for the program's end once gQuitAfterRunTicks have passed
+uint32_t countRunTicks(uint32_t numTicks) noexcept;
 
 // Runs one screen until its ticker ends it, game code posts a warp or a quit is requested. The screen begins
 // with the melt wipe from the last frame saved, unless its start callback switched it off, it has no drawer, or

@@ -122,9 +122,9 @@ namespace WipeFx {
             if (Input::isQuitRequested())
                 break;
 
-            countRunTicks(numTicks);
+            const uint32_t numTicksRun = countRunTicks(numTicks);
 
-            for (uint32_t tick = 0; (tick < numTicks) && (!bDone); ++tick) {
+            for (uint32_t tick = 0; (tick < numTicksRun) && (!bDone); ++tick) {
                 bool bAdvanced = false;
 
                 for (float& offset : offsets) {

@@ -125,8 +125,7 @@ TEST_F(IntroLogosTest, AQuitDuringTheFirstLogoSkipsTheSecond) {
     gQuitAfterRunTicks = gRunTicksElapsed + 100;
     IntroLogos::run();
     EXPECT_TRUE(Input::isQuitRequested());
-    EXPECT_GE(gTicksRun, 100u);
-    EXPECT_LT(gTicksRun, 110u);
+    EXPECT_EQ(gTicksRun, 100u);
     EXPECT_EQ(gTotalGameTicks, gTicksRun) << "the second logo's screen never started";
 }
 
