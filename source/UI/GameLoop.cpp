@@ -3,8 +3,9 @@
 
 #include "Config/Config.h"
 #include "Config/Controls.h"
-#include "UI/TickCounter.h"
 #include "GFX/Video.h"
+#include "UI/Screenshots.h"
+#include "UI/TickCounter.h"
 #include "Platform/Input.h"
 #include "UI/WipeFx.h"
 
@@ -112,11 +113,23 @@ uint32_t waitForDueTicks() noexcept {
     }
 }
 
+// The actions of the program around the game, on every screen and also while a recording plays
+static void handleProgramActions() noexcept {
+    if (Input::takeFullscreenToggleRequest() ||
+        Controls::GameActions::areJustEnded(Controls::GameActions::TOGGLE_FULLSCREEN)) {
+        Video::toggleFullscreen();
+    }
+
+    if (Controls::GameActions::areJustEnded(Controls::GameActions::SCREENSHOT)) {
+        Screenshots::request();
+    }
+}
+
+// A run limited to a number of ticks runs exactly that many, even when a slow frame has several due:
+// the ticks beyond the limit are not run, and the quit ends the screen at the next frame
 uint32_t countRunTicks(uint32_t numTicks) noexcept {
-    if (gQuitAfterRunTicks != 0) {
-        const uint64_t numTicksLeft = (gRunTicksElapsed < gQuitAfterRunTicks) ? gQuitAfterRunTicks - gRunTicksElapsed
-                                                                              : 0;
-        numTicks = (uint32_t) std::min<uint64_t>(numTicks, numTicksLeft);
+    if ((gQuitAfterRunTicks != 0) && (gRunTicksElapsed + numTicks > gQuitAfterRunTicks)) {
+        numTicks = (uint32_t) (gQuitAfterRunTicks - std::min(gRunTicksElapsed, gQuitAfterRunTicks));
     }
 
     gRunTicksElapsed += numTicks;
@@ -136,6 +149,7 @@ gameaction_e RunGameLoop(
     gbDoWipe = true;
     gTotalGameTicks = 0;
     TickCounter::init();
+    Input::setGameActivity(Input::GameActivity::IN_MENU);    // Until the screen says otherwise
 
     if (start) {
         start();
@@ -154,6 +168,12 @@ gameaction_e RunGameLoop(
         uint32_t numTicks = TickCounter::update();
 
         if (numTicks == 0) {
+            // A quit asked for in the last frame (the menu's, --quit-after-ticks) ends the screen at once
+            if (Input::isQuitRequested()) {
+                result = ga_quit;
+                break;
+            }
+
             waitForNextTick();
             continue;
         }
@@ -166,6 +186,8 @@ gameaction_e RunGameLoop(
             stepPerfCounterMode();
         }
 
+        handleProgramActions();
+
         if (Input::isQuitRequested()) {
             result = ga_quit;
             break;
@@ -174,12 +196,7 @@ gameaction_e RunGameLoop(
         numTicks = countRunTicks(numTicks);
         result = ga_nothing;
 
-        if (numTicks == 0) {
-            result = ga_quit;
-            break;
-        }
-
-        if (ticker) {
+        if (ticker && (numTicks > 0)) {
             while (true) {
                 if (gpBeginTickFunc && (!gpBeginTickFunc())) {
                     Input::requestQuit();
@@ -208,6 +225,7 @@ gameaction_e RunGameLoop(
 
         if (drawer) {
             drawer(true, (result != ga_nothing));
+            Screenshots::reportOutcome();
         }
 
         updatePerfCounter();
