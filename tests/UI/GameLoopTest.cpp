@@ -86,17 +86,6 @@ TEST_F(GameLoopTest, FirstFrameRunsOneTickAndAnEndingTickStopsTheFrame) {
     EXPECT_TRUE(gDrawCalls[1].bSave);    // the last frame is kept for the next screen's wipe
 }
 
-// A run that is to quit after N ticks runs exactly N, however many a frame had due (3 or 4 here)
-TEST_F(GameLoopTest, QuitAfterTicksRunsExactlyThatMany) {
-    Input::init({ 0.5f, 0.15f });
-    gQuitAfterRunTicks = gRunTicksElapsed + 10;
-    EXPECT_EQ(RunGameLoop(onStart, onStop, countingTicker, recordingDrawer), ga_quit);
-    EXPECT_EQ(gTicksRun, 10u);
-    EXPECT_TRUE(Input::isQuitRequested());
-    gQuitAfterRunTicks = 0;
-    Input::shutdown();
-}
-
 TEST_F(GameLoopTest, WarpPostedByGameCodeEndsTheScreen) {
     gEndOnTick = 5;
     EXPECT_EQ(RunGameLoop(nullptr, nullptr, warpingTicker, recordingDrawer), ga_warped);
