@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 // Game and menu actions and analog axes, recomputed each frame from the raw
 // input state and the bindings of config.ini. Game code asks about actions
@@ -81,9 +83,12 @@ namespace Controls {
         float getValue(AxisBits axis) noexcept;
     }
 
-    // What a screen reads in one tick: the actions held (after the bindings), the analog axes and whether
-    // anything is held. A recording stores these; the edges (just started, just ended) follow from two
-    // ticks in a row.
+    // Keyboard keys held in one tick, at most this many (more are not kept)
+    constexpr uint32_t MAX_TICK_KEYS = 16;
+
+    // What a screen reads in one tick: the actions held (after the bindings), the analog axes, whether anything
+    // is held and the keyboard keys held (for the cheats, which read keys, not actions). A recording stores
+    // these; the edges (just started, just ended) follow from two ticks in a row.
     struct TickInput {
         GameActionBits gameActions = GameActions::NONE;
         MenuActionBits menuActions = MenuActions::NONE;
@@ -96,12 +101,20 @@ namespace Controls {
         float menuUpDown = 0.0f;
         float mouseXMovement = 0.0f;     // Mouse motion since the last poll
         bool bOtherInputHeld = false;    // A key or button is held, yet no action is
+        uint32_t numKeys = 0;
+        std::array<uint16_t, MAX_TICK_KEYS> keys = {};    // SDL scancodes in the order pressed; unused ones 0
 
         bool operator==(const TickInput& other) const noexcept = default;
+
+        bool isKeyHeld(uint16_t scancode) const noexcept;
+
+        // Adds a key to those held, unless it is held already or MAX_TICK_KEYS are
+        void addKey(uint16_t scancode) noexcept;
     };
 
     // The devices' state as a tick input: an action pressed and let go within one poll counts as held
-    // for this tick, so that it still ends on the next
+    // for this tick, so that it still ends on the next. So does a key let go in this poll: a key tapped
+    // within one poll is still seen let go, on the next tick.
     TickInput getTickInput() noexcept;
 
     // Makes the tick's input what the game reads: the held actions, the axes, the mouse motion, whether
@@ -116,6 +129,10 @@ namespace Controls {
 
     // Whether any key, mouse button or controller input is held, bound or not (what keeps a menu awake)
     bool isAnyInputHeld() noexcept;
+
+    // The keyboard keys let go in this tick, in the order they were pressed: those held in the tick
+    // before and not in this one
+    std::span<const uint16_t> getKeysJustReleased() noexcept;
 
     void init() noexcept;
     void shutdown() noexcept;

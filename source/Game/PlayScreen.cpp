@@ -3,6 +3,7 @@
 
 #include "Config/Controls.h"
 #include "World/Game.h"
+#include "Game/Cheats.h"
 #include "Game/Recording.h"
 #include "Game/StateDump.h"
 #include "World/Thinkers.h"
@@ -20,6 +21,7 @@
 #include "Things/PlayerMove.h"
 #include "Things/Shoot.h"
 #include "Things/Slide.h"
+#include "UI/Automap.h"
 #include "UI/Menus.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"
@@ -55,9 +57,11 @@ static void showLoadingPlaque() noexcept {
 void P_Start() noexcept {
     gbIsPlayingMap = true;
     gbQuitToMainRequested = false;
+    AM_Start();
     ST_Start();
     showLoadingPlaque();
     P_StartWorld();
+    Cheats::init();
     S_SetListenerFunc(getSoundListener);
     S_StartSong(gGameMap + 4);
     gbFocusLossPausePending = false;
@@ -66,6 +70,7 @@ void P_Start() noexcept {
 
 void P_Stop() noexcept {
     StateDump::captureIfWanted();
+    Cheats::shutdown();
     S_StopSong();
     ST_Stop();
     S_SetListenerFunc(nullptr);
@@ -122,8 +127,10 @@ static void checkForPauseButton() noexcept {
     }
 }
 
-// The options menu takes the player's controls before he acts
-static void runOptionsMenu(player_t& player) noexcept {
+// What the screens over the world take from the player's controls before he acts: the automap's, then the
+// options menu's
+static void takeScreenControls(player_t& player) noexcept {
+    AM_Control(player);
     O_Control(&player);
 }
 
@@ -142,8 +149,19 @@ gameaction_e P_Ticker() noexcept {
         return ga_quit;
     }
 
+    // The cheats come first: a warp ends the level before anything in it moves, and a release of keys that they
+    // matched is kept in a recording being made
+    gGameAction = ga_nothing;
+
+    if (Cheats::update()) {
+        Recording::keepKeysReleasedThisTick();
+    }
+
+    if (gGameAction == ga_warped)
+        return ga_warped;
+
     checkForPauseButton();
-    P_RunWorldTick(&runOptionsMenu);
+    P_RunWorldTick(takeScreenControls);
     Input::setGameActivity(getPlayActivity());
 
     if (gbGamePaused)
@@ -169,7 +187,13 @@ void P_Drawer(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
     }
 
     Video::debugClearScreen();
-    Renderer::drawPlayerView();
+
+    if (gPlayer.isAutomapActive()) {
+        AM_Drawer();
+    } else {
+        Renderer::drawPlayerView();
+    }
+
     ST_Drawer();
 
     // The options lie over the game view and the status bar
