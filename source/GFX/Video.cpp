@@ -25,6 +25,7 @@ namespace Video {
     bool gbIsFullscreen;
     uint32_t* gpFrameBuffer;
     uint32_t* gpSavedFrameBuffer;
+    static bool gbHasSavedFrame;
 
     // Where the framebuffer lies in the output: each axis scaled by output over framebuffer size, both
     // by the smaller with aspect correction, whole factors only with integer scaling (never below 1: a
@@ -218,6 +219,7 @@ namespace Video {
         gpFrameBuffer = VideoOutput::open(setup);
         // Cleared, which touches its memory now rather than when a screen's last frame is saved
         gpSavedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight]();
+        gbHasSavedFrame = false;
     }
 
     void toggleFullscreen() noexcept {
@@ -251,6 +253,7 @@ namespace Video {
     void shutdown() noexcept {
         delete[] gpSavedFrameBuffer;
         gpSavedFrameBuffer = nullptr;
+        gbHasSavedFrame = false;
         gpFrameBuffer = nullptr;
         VideoOutput::shutdown();
         gbIsFullscreen = false;
@@ -315,6 +318,11 @@ namespace Video {
 
     void saveFrameBuffer() noexcept {
         transposeToColumnMajor(gpFrameBuffer, gpSavedFrameBuffer, gScreenWidth, gScreenHeight);
+        gbHasSavedFrame = true;
+    }
+
+    bool hasSavedFrame() noexcept {
+        return gbHasSavedFrame && gpSavedFrameBuffer;
     }
 
     void do16BitFramebufferSimulation(uint32_t* const pPixels, const uint32_t numPixels) noexcept {

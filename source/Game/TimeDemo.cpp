@@ -46,6 +46,7 @@ void G_RunTimeDemo() noexcept {
     uint64_t numTicks = 0;
 
     gTotalGameTicks = 0;
+    gCurrentScreen = Screen::PLAY;
     P_Start();
     const double cpuStartMs = processCpuMs();
 
