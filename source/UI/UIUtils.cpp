@@ -5,6 +5,7 @@
 #include "Base/ZorvRez.h"
 #include "GFX/Blit.h"
 #include "GFX/CelImages.h"
+#include "GFX/KeptPixels.h"
 #include "Renderer/Renderer.h"
 #include "GFX/Video.h"
 
@@ -167,6 +168,52 @@ void UIUtils::drawUISprite(
     const uint32_t index) noexcept {
     if ((images.pImages) && (index < images.numImages)) {
         drawUISprite(x, y, images.getImage(index));
+    }
+}
+
+namespace {
+    // Everything the last kept backdrop's pixels depend on
+    struct BackdropLook {
+        const CelImage* pImage;
+        const uint16_t* pPixels;
+        uint32_t imageGeneration;
+        float scaleFactor;
+        uint32_t screenWidth;
+        uint32_t screenHeight;
+
+        bool operator==(const BackdropLook&) const noexcept = default;
+    };
+
+    BackdropLook gBackdropLook;
+    KeptPixels gKeptBackdrop;
+}
+
+void UIUtils::drawBackdrop(const uint32_t resourceNum) noexcept {
+    const CelImage& image = CelImages::loadImage(resourceNum, CelLoadFlagBits::NONE);
+    const BackdropLook look = {
+        &image,
+        image.pPixels,
+        CelImages::getGeneration(),
+        Renderer::gScaleFactor,
+        Video::gScreenWidth,
+        Video::gScreenHeight,
+    };
+
+    if ((look == gBackdropLook) && gKeptBackdrop.restore())
+        return;
+
+    gKeptBackdrop.forget();
+    UISpriteBlit blit;
+
+    if (!planUISprite(0, 0, image, blit, Blit::Detail::threadRunStore()))
+        return;
+
+    blit.draw();
+
+    if (blit.coversWhole(0, Video::gScreenWidth, 0, Video::gScreenHeight)) {
+        const KeptPixels::Rect screen = { 0, 0, Video::gScreenWidth, Video::gScreenHeight };
+        gKeptBackdrop.keep(&screen, 1);
+        gBackdropLook = look;
     }
 }
 

@@ -48,6 +48,11 @@ namespace UIUtils {
 
     void drawPlaque(uint32_t resourceNum) noexcept;
 
+    // The first image of a resource at (0, 0), filling the screen (a title page, a menu's background).
+    // An image that covers the whole screen with opaque pixels is kept as drawn, and while the image and
+    // the screen's size stay the same it is copied back instead of being drawn again.
+    void drawBackdrop(uint32_t resourceNum) noexcept;
+
     void printBigFont(int32_t x, int32_t y, const char* pStr) noexcept;
     void printBigFontCenter(int32_t x, int32_t y, const char* pStr) noexcept;
     uint32_t getBigStringWidth(const char* pStr) noexcept;
