@@ -948,6 +948,13 @@ namespace Blit {
         }
     }
 
+    // The pixel blitRect fills with for channels 0 ... 255
+    inline uint32_t rectColor(const float r, const float g, const float b) noexcept {
+        return (
+            ((uint32_t) Detail::clampChannel(r) << 16) | ((uint32_t) Detail::clampChannel(g) << 8) |
+            (uint32_t) Detail::clampChannel(b));
+    }
+
     // Fills a rectangle with one colour; columns trunc(dstX) ... ceil(dstX + dstW) inclusive (and
     // likewise rows), limited to the destination.
     inline void blitRect(
@@ -971,9 +978,7 @@ namespace Blit {
         const int64_t x2 = std::min<int64_t>(Detail::truncToInt(std::ceil(dstX + dstW)), (int64_t) dstPixelsW - 1);
         const int64_t y2 = std::min<int64_t>(Detail::truncToInt(std::ceil(dstY + dstH)), (int64_t) dstPixelsH - 1);
 
-        const uint32_t color =
-            (((uint32_t) Detail::clampChannel(r) << 16) | ((uint32_t) Detail::clampChannel(g) << 8) |
-             (uint32_t) Detail::clampChannel(b));
+        const uint32_t color = rectColor(r, g, b);
 
         for (int64_t y = y1; y <= y2; ++y) {
             uint32_t* const pRow = pDstPixels + y * (int64_t) dstPixelsPitch;

@@ -25,6 +25,7 @@ namespace Video {
     bool gbIsFullscreen;
     uint32_t* gpFrameBuffer;
     uint32_t* gpSavedFrameBuffer;
+    uint64_t gNumFramesEnded;
     static bool gbHasSavedFrame;
 
     // Where the framebuffer lies in the output: each axis scaled by output over framebuffer size, both
@@ -437,6 +438,7 @@ namespace Video {
 
         // Nothing more is drawn until the next frame
         DrawThreads::endFrame();
+        ++gNumFramesEnded;
     }
 
     void touchFrameBuffer() noexcept {

@@ -20,6 +20,7 @@ namespace Video {
     extern bool gbIsFullscreen;
     extern uint32_t* gpFrameBuffer;
     extern uint32_t* gpSavedFrameBuffer;    // The last saved frame, column-major
+    extern uint64_t gNumFramesEnded;        // Counts endFrame: a drawing kept in the framebuffer knows its frame
 
     // What decides the size of the output and where the image lies in it
     struct OutputSettings {

@@ -9,10 +9,12 @@
 #include "Renderer/Renderer.h"
 #include "GFX/Video.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 const CelImageArray* gpBigNumFont;
 
@@ -145,12 +147,36 @@ bool UIUtils::planUISprite(
                                         .dstH = std::ceil(dstH) });
 }
 
+namespace {
+    std::vector<uint8_t> gbWatchedRowsDrawn;
+}
+
 void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImage& image) noexcept {
     UISpriteBlit blit;
 
-    if (planUISprite(x, y, image, blit, Blit::Detail::threadRunStore())) {
-        blit.draw();
+    if (!planUISprite(x, y, image, blit, Blit::Detail::threadRunStore()))
+        return;
+
+    blit.draw();
+
+    if (!gbWatchedRowsDrawn.empty()) {
+        int64_t x0, x1, y0, y1;
+        blit.getDrawnArea(x0, x1, y0, y1);
+        y0 = std::max<int64_t>(y0, 0);
+        y1 = std::min<int64_t>(y1, (int64_t) gbWatchedRowsDrawn.size());
+
+        for (int64_t row = y0; row < y1; ++row) {
+            gbWatchedRowsDrawn[(size_t) row] = true;
+        }
     }
+}
+
+void UIUtils::watchDrawnRows(const uint32_t numRows) noexcept {
+    gbWatchedRowsDrawn.assign(numRows, false);
+}
+
+bool UIUtils::isRowDrawnOver(const uint32_t row) noexcept {
+    return (row >= gbWatchedRowsDrawn.size()) || gbWatchedRowsDrawn[row];
 }
 
 void UIUtils::drawUISprite(const int32_t x, const int32_t y, const uint32_t resourceNum) noexcept {

@@ -48,6 +48,11 @@ namespace UIUtils {
 
     void drawPlaque(uint32_t resourceNum) noexcept;
 
+    // From now on, marks which of the framebuffer's rows 0 ... numRows - 1 UI sprites write (a new watch
+    // starts clear): a drawing left in the framebuffer learns which of its rows were drawn over since
+    void watchDrawnRows(uint32_t numRows) noexcept;
+    bool isRowDrawnOver(uint32_t row) noexcept;    // Always true past the rows watched
+
     // The first image of a resource at (0, 0), filling the screen (a title page, a menu's background).
     // An image that covers the whole screen with opaque pixels is kept as drawn, and while the image and
     // the screen's size stay the same it is copied back instead of being drawn again.
