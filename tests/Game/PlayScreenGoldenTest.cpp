@@ -69,6 +69,15 @@ namespace {
         }
     };
 
+    // The automap in follow mode after both reveal steps
+    void showTheWholeAutomap() {
+        Controls::setTickInput(Controls::TickInput{}, Controls::TickInput{});
+        gPlayer.AutomapFlags |= AF_ACTIVE;
+        AM_Control(gPlayer);
+        gShowAllAutomapLines = true;
+        gShowAllAutomapThings = true;
+    }
+
     void compareWithGolden(const std::string& name, const std::vector<uint32_t>& pixels) {
         TestSupport::
             checkGolden(TestSupport::goldenDir("Game"), name, pixels, Video::gScreenWidth, Video::gScreenHeight);
@@ -101,11 +110,7 @@ TEST_F(PlayScreenTest, AutomapGoldenPictures) {
         fillInThePlayer();
         P_Drawer(false, false);
 
-        Controls::setTickInput(Controls::TickInput{}, Controls::TickInput{});
-        gPlayer.AutomapFlags |= AF_ACTIVE;
-        AM_Control(gPlayer);
-        gShowAllAutomapLines = true;
-        gShowAllAutomapThings = true;
+        showTheWholeAutomap();
         P_Drawer(false, false);
         compareWithGolden(name, fb.pixels);
         P_Stop();
@@ -118,11 +123,7 @@ TEST_F(PlayScreenTest, AutomapGoldenPictures) {
 TEST_F(PlayScreenTest, AutomapFramesInARowAreDrawingsOfTheirOwn) {
     FrameBufferScope fb(2, 0, BACKGROUND);
     P_Start();
-    Controls::setTickInput(Controls::TickInput{}, Controls::TickInput{});
-    gPlayer.AutomapFlags |= AF_ACTIVE;
-    AM_Control(gPlayer);
-    gShowAllAutomapLines = true;
-    gShowAllAutomapThings = true;
+    showTheWholeAutomap();
     P_Drawer(false, false);
 
     struct Step {
