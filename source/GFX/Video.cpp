@@ -28,9 +28,9 @@ namespace Video {
     uint64_t gNumFramesEnded;
     static bool gbHasSavedFrame;
 
-    // The frame last scaled into the window's pixels, kept while the window has several times its pixels:
-    // comparing with it then costs a fraction of scaling again, and a frame that did not change (a title
-    // page, a player standing still) leaves the window's pixels as they are
+    // The frame last scaled into the window's pixels, kept while the window has eight times its pixels or
+    // more: comparing with it and keeping a changed frame then cost a few per cent of scaling again, and a
+    // frame that did not change (a title page, a player standing still) leaves the window's pixels as they are
     static std::vector<uint32_t> gLastScaledFrame;
     static VideoOutput::CopyTarget gLastScaledTarget;
     static uint32_t gLastScaledMask;
@@ -43,7 +43,7 @@ namespace Video {
 
     // Whether the window's pixels already show this frame scaled so; else keeps it for the next frame
     static bool isFrameInWindowAlready(const VideoOutput::CopyTarget& target, const uint32_t mask) noexcept {
-        constexpr size_t MIN_OUTPUT_PIXELS_PER_FRAME_PIXEL = 4;
+        constexpr size_t MIN_OUTPUT_PIXELS_PER_FRAME_PIXEL = 8;
         const size_t numPixels = (size_t) gScreenWidth * gScreenHeight;
 
         if ((!gpFrameBuffer) ||
