@@ -7,6 +7,7 @@
 #include "Base/FileUtils.h"
 #include "Base/Finally.h"
 #include "Base/IniUtils.h"
+#include "Base/ParseUtils.h"
 #include "Platform/PrefsFolder.h"
 #include "Renderer/Renderer.h"
 
@@ -41,27 +42,9 @@ namespace Prefs {
         Audio::setMusicVolume(Audio::MAX_VOLUME);
     }
 
-    // An unsigned decimal number; false for text without digits, a negative number (which the standard
-    // parse would wrap round to a huge one) or a number out of range
+    // Any number up to 2^64 - 1 is read (and then clamped), text after the digits ignored
     static bool parseUnsigned(const std::string& str, uint64_t& valueOut) noexcept {
-        const char* pStr = str.c_str();
-
-        while ((*pStr == ' ') || ((*pStr >= '\t') && (*pStr <= '\r'))) {
-            ++pStr;
-        }
-
-        if (*pStr == '-')
-            return false;
-
-        char* pEnd = nullptr;
-        errno = 0;
-        const unsigned long long value = std::strtoull(pStr, &pEnd, 10);
-
-        if ((pEnd == pStr) || (errno == ERANGE))
-            return false;
-
-        valueOut = value;
-        return true;
+        return ParseUtils::parseUnsigned(str.c_str(), UINT64_MAX, ParseUtils::AfterDigits::IGNORED, valueOut);
     }
 
     static uint32_t clampMap(const uint64_t map) noexcept {

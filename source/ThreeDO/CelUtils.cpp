@@ -18,12 +18,6 @@ namespace {
     // A resource image's PLUT starts inside the control block, at its 'width' word
     constexpr uint32_t REZ_IMAGE_PLUT_OFFSET = 60;
 
-    uint32_t readBE32(const std::byte* const pData) noexcept {
-        uint32_t value;
-        std::memcpy(&value, pData, sizeof(value));
-        return Endian::bigToHost(value);
-    }
-
     // What is wrong with an image that does not decode, when the caller wants to know
     void setProblem(std::string* const pProblemOut, const char* const pProblem) noexcept {
         if (!pProblemOut)
@@ -34,12 +28,6 @@ namespace {
         } catch (...) {
             pProblemOut->clear();
         }
-    }
-
-    int16_t readBE16s(const std::byte* const pData) noexcept {
-        int16_t value;
-        std::memcpy(&value, pData, sizeof(value));
-        return Endian::bigToHost(value);
     }
 
     // How the pixels of one image are read as colours
@@ -57,9 +45,7 @@ namespace {
                 if (index >= numPLUTEntries)
                     throw CelUtils::CelDecodeException();
 
-                uint16_t color;
-                std::memcpy(&color, pPLUT + index * 2, sizeof(color));
-                return Endian::bigToHost(color) | CelUtils::OPAQUE_PIXEL_BITS;
+                return Endian::loadBig16(pPLUT + index * 2) | CelUtils::OPAQUE_PIXEL_BITS;
             }
 
             const uint16_t color = in.readBitsAsUInt<uint16_t>(16);
@@ -173,8 +159,8 @@ namespace {
                 return false;
             }
 
-            imageOut.offsetX = readBE16s(pData);
-            imageOut.offsetY = readBE16s(pData + 2);
+            imageOut.offsetX = (int16_t) Endian::loadBig16(pData);
+            imageOut.offsetY = (int16_t) Endian::loadBig16(pData + 2);
             pData += 4;
             dataSize -= 4;
         } else {
@@ -343,7 +329,7 @@ bool CelUtils::loadRezFileCelImages(
         return false;
     }
 
-    const uint32_t firstOffset = readBE32(pData);
+    const uint32_t firstOffset = Endian::loadBig32(pData);
 
     if ((firstOffset & ~3u) >= dataSize) {
         setProblem(pProblemOut, "its table of images runs past its end");
@@ -362,8 +348,8 @@ bool CelUtils::loadRezFileCelImages(
     imagesOut.pImages = pImages;
 
     for (uint32_t i = 0; i < numImages; ++i) {
-        const uint32_t start = readBE32(pData + (size_t) i * 4);
-        const uint32_t end = (i + 1 < numImages) ? readBE32(pData + (size_t) (i + 1) * 4) : dataSize;
+        const uint32_t start = Endian::loadBig32(pData + (size_t) i * 4);
+        const uint32_t end = (i + 1 < numImages) ? Endian::loadBig32(pData + (size_t) (i + 1) * 4) : dataSize;
         std::string problem;
         const bool bInside = (start < dataSize) && (end <= dataSize) && (end >= start);
 
@@ -411,7 +397,7 @@ bool CelUtils::getCelFileParts(const std::byte* const pData, const uint32_t data
         const std::byte* const pChunk = pData + offset;
         FourCID chunkId;
         std::memcpy(&chunkId, pChunk, sizeof(chunkId));
-        const uint32_t chunkSize = readBE32(pChunk + 4);
+        const uint32_t chunkSize = Endian::loadBig32(pChunk + 4);
 
         if ((chunkSize == 0) || (chunkSize > bytesLeft))
             return false;

@@ -19,11 +19,6 @@
 using namespace AiffBytes;
 
 namespace {
-    std::vector<uint8_t> readFile(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
     bool load(const Bytes& file, AudioData& data, std::string* pError = nullptr) {
         return AudioLoader::
             loadFromBuffer(reinterpret_cast<const std::byte*>(file.data()), (uint32_t) file.size(), data, pError);
@@ -62,7 +57,7 @@ TEST(AudioLoader, ConformanceFiles) {
     for (const nlohmann::json& entry : manifest) {
         const std::string name = entry["file"].get<std::string>();
         SCOPED_TRACE(name);
-        const Bytes file = readFile(dir / name);
+        const Bytes file = TestSupport::readFileBytes(dir / name);
         ASSERT_FALSE(file.empty());
 
         AudioData data;
@@ -83,7 +78,7 @@ TEST(AudioLoader, ConformanceFiles) {
         EXPECT_EQ(data.bitDepth, entry["bits"].get<uint32_t>());
         EXPECT_EQ(data.bufferSize, entry["bufferSize"].get<uint32_t>());
 
-        const Bytes expected = readFile(dir / entry["expected"].get<std::string>());
+        const Bytes expected = TestSupport::readFileBytes(dir / entry["expected"].get<std::string>());
         ASSERT_EQ(expected.size(), data.bufferSize);
         EXPECT_EQ(std::memcmp(expected.data(), data.pBuffer, expected.size()), 0);
     }

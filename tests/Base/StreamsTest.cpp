@@ -46,6 +46,20 @@ TEST(Endian, BigToHostReversesBytesOnThisHost) {
     EXPECT_EQ(Endian::bigToHost(n), -2);
 }
 
+// Loads from any kind of byte at any alignment; high bytes of a char stay unsigned; usable in constant expressions
+TEST(Endian, LoadsBigEndianNumbersFromRawBytes) {
+    const auto data = bytes({ 0x00, 0xFF, 0xFE, 0x80, 0x01 });
+    EXPECT_EQ(Endian::loadBig32(data.data() + 1), 0xFFFE8001u);
+    EXPECT_EQ(Endian::loadBig16(data.data() + 1), 0xFFFEu);
+    EXPECT_EQ((int16_t) Endian::loadBig16(data.data() + 1), -2);
+
+    const uint8_t unsignedBytes[] = { 0x80, 0x00, 0x00, 0x7F };
+    EXPECT_EQ(Endian::loadBig32(unsignedBytes), 0x8000007Fu);
+
+    static_assert(Endian::loadBig32("\x89PNG") == 0x89504E47u);
+    static_assert(Endian::loadBig16("\xFF\x01") == 0xFF01u);
+}
+
 TEST(ByteInputStream, ChecksEveryAccessAndKeepsPositionOnFailure) {
     const auto data = bytes({ 1, 2, 3, 4, 5, 6, 7 });
     ByteInputStream in(data.data(), (uint32_t) data.size());

@@ -18,6 +18,7 @@
 #include "support/PlayLevel.h"
 #include "support/Scenario.h"
 #include "demo/DemoDisc.h"
+#include "Base/ParseUtils.h"
 #include "Base/Random.h"
 #include "Config/Controls.h"
 #include "World/Game.h"
@@ -66,9 +67,11 @@ namespace {
 
     using Lookup = std::function<const char*(const char* pName)>;
 
+    // A setting that is not a number keeps its default
     uint64_t readNumber(const Lookup& lookup, const char* const pName, const uint64_t defaultValue) {
-        const char* const pValue = lookup(pName);
-        return (pValue && *pValue) ? std::strtoull(pValue, nullptr, 10) : defaultValue;
+        uint64_t value = defaultValue;
+        ParseUtils::parseUnsigned(lookup(pName), UINT64_MAX, ParseUtils::AfterDigits::IGNORED, value);
+        return value;
     }
 
     SoakSettings readSettings(const Lookup& lookup) {

@@ -12,19 +12,8 @@
 #include <fstream>
 
 namespace {
-    std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
-    std::vector<uint16_t> readBE16File(const std::filesystem::path& path) {
-        const std::vector<uint8_t> bytes = readBytes(path);
-        std::vector<uint16_t> out(bytes.size() / 2);
-        for (size_t i = 0; i < out.size(); ++i) {
-            out[i] = (uint16_t) ((bytes[i * 2] << 8) | bytes[i * 2 + 1]);
-        }
-        return out;
-    }
+    using DiscBytes::readBE16File;
+    using TestSupport::readFileBytes;
 
     std::vector<uint16_t> pixelsOf(const CelImage& image) {
         if (!image.pPixels) {
@@ -112,7 +101,7 @@ TEST(CelUtils, ConformanceCelFiles) {
 
     for (const nlohmann::json& c : manifest["cel_files"]) {
         SCOPED_TRACE(c["file"].get<std::string>());
-        const std::vector<uint8_t> data = readBytes(dir / c["file"].get<std::string>());
+        const std::vector<uint8_t> data = readFileBytes(dir / c["file"].get<std::string>());
         CelImage image;
         const bool bOk = CelUtils::loadCelFileCelImage(asBytes(data), (uint32_t) data.size(), image);
         auto freeImage = finally([&]() { image.free(); });
@@ -140,7 +129,7 @@ TEST(CelUtils, ConformanceResourceImages) {
 
     for (const nlohmann::json& c : manifest["resource_images"]) {
         SCOPED_TRACE(c["file"].get<std::string>());
-        const std::vector<uint8_t> data = readBytes(dir / c["file"].get<std::string>());
+        const std::vector<uint8_t> data = readFileBytes(dir / c["file"].get<std::string>());
         CelImage image;
         ASSERT_TRUE(
             CelUtils::
@@ -155,7 +144,7 @@ TEST(CelUtils, ConformanceResourceImages) {
 
     for (const nlohmann::json& c : manifest["resource_image_arrays"]) {
         SCOPED_TRACE(c["file"].get<std::string>());
-        const std::vector<uint8_t> data = readBytes(dir / c["file"].get<std::string>());
+        const std::vector<uint8_t> data = readFileBytes(dir / c["file"].get<std::string>());
         CelImageArray images;
         const uint32_t loadFlags = c["load_flags"].get<uint32_t>();
         ASSERT_TRUE(CelUtils::loadRezFileCelImages(asBytes(data), (uint32_t) data.size(), loadFlags, images));

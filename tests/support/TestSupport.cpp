@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <sys/resource.h>
@@ -45,6 +46,11 @@ namespace TestSupport {
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
+    }
+
+    std::vector<uint8_t> readFileBytes(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     void writeFileText(const std::filesystem::path& path, const std::string& text) {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace TestSupport {
     // A fresh, empty folder below the system's temporary folder, removed again on destruction
@@ -31,6 +33,7 @@ namespace TestSupport {
     bool fixturesRequired();
 
     std::string readFileText(const std::filesystem::path& path);
+    std::vector<uint8_t> readFileBytes(const std::filesystem::path& path);
     void writeFileText(const std::filesystem::path& path, const std::string& text);
 
     // While it lives, no file of the process grows past 'maxBytes': a write beyond fails (EFBIG), as on a

@@ -4,6 +4,7 @@
 #include "discwriter/CdSectorWriter.h"
 
 #include <algorithm>
+#include <future>
 
 namespace DemoDisc {
     namespace {
@@ -16,10 +17,16 @@ namespace DemoDisc {
     }
 
     Content buildContent() {
+        // The movies take longest and add nothing but their own files: they are made meanwhile
+        std::future<std::vector<OperaFsWriter::Node>> movies = std::async(std::launch::async, makeMovies);
         Content content;
 
         for (const ContentBuilder builder : CONTENT_BUILDERS) {
             builder(content);
+        }
+
+        for (OperaFsWriter::Node& movie : movies.get()) {
+            content.rootFiles.push_back(std::move(movie));
         }
 
         return content;

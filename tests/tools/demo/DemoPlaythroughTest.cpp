@@ -22,6 +22,7 @@
 #include "Things/Player.h"
 #include "Things/PlayerMove.h"
 #include "support/GameDataFolder.h"
+#include "support/JsonDiff.h"
 #include "support/PlayLevel.h"
 #include "support/Scenario.h"
 
@@ -487,6 +488,8 @@ TEST_F(DemoPlaythroughTest, RecordingsPlayEveryDemoMapFromStartToExit) {
             writeFile(dumpPath, dump);
         }
 
-        EXPECT_EQ(dump, readFile(dumpPath)) << recPath << " ended in another state than " << dumpPath;
+        const std::string kept = readFile(dumpPath);
+        EXPECT_TRUE(dump == kept) << recPath << " ended in another state than " << dumpPath << ": "
+                                  << TestSupport::firstJsonDifference(dump, kept);
     }
 }
