@@ -6,6 +6,7 @@
 #include "Game/PlayScreen.h"
 #include "Game/Prefs.h"
 #include "Platform/Input.h"
+#include "UI/Finale.h"
 #include "UI/Intermission.h"
 
 LevelEnd G_LevelEnded(const gameaction_e action) noexcept {

@@ -3,11 +3,16 @@
 
 #include "Base/ZorvRez.h"
 #include "GFX/CelImages.h"
+#include "GFX/Sprites.h"
+#include "Things/Info.h"
+#include "Things/States.h"
+#include "UI/Finale.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -136,4 +141,40 @@ TEST_F(DemoInterfaceArtTest, StatusBarShapesDoNotOverlap) {
             EXPECT_FALSE(bOverlap) << a.name << " and " << b.name;
         }
     }
+}
+
+// Every frame the finale's cast call shows (the walk, the attacks and the death of each member, the hero's
+// included) is on the demo disc and stands on the screen below the member's name, its feet near y 180
+TEST_F(DemoInterfaceArtTest, TheCastCallsFramesStandBelowTheirNames) {
+    Sprites::init();
+    const mobjtype_t CAST[] = { MT_POSSESSED, MT_SHOTGUY, MT_TROOP,   MT_SERGEANT,
+                                MT_SKULL,     MT_HEAD,    MT_BRUISER, MT_PLAYER };
+
+    for (const mobjtype_t type : CAST) {
+        const mobjinfo_t& info = gMObjInfo[type];
+        std::vector<const state_t*> states;
+
+        for (const state_t* const pFirst : { info.seestate, info.missilestate, info.meleestate, info.deathstate }) {
+            for (const state_t* pState = pFirst;
+                 pState && (std::find(states.begin(), states.end(), pState) == states.end());
+                 pState = pState->nextstate) {
+                states.push_back(pState);
+            }
+        }
+
+        for (const state_t* const pState : states) {
+            SCOPED_TRACE("thing type " + std::to_string(type) + ", state " + std::to_string(pState - gStates));
+            TestSupport::FrameBufferScope fb(1, 0, 0);
+            DrawActorCentered(*pState);
+            const PixelBox box = findChangedPixels(fb.pixels, std::vector<uint32_t>(fb.pixels.size(), 0), 320);
+            ASSERT_FALSE(box.isEmpty());
+            EXPECT_GE(box.x0, 0);
+            EXPECT_LE(box.x1, 319);
+            EXPECT_GE(box.y0, 40) << "below the name";
+            EXPECT_GE(box.y1, 170) << "the lost soul hovers a little";
+            EXPECT_LE(box.y1, 190);
+        }
+    }
+
+    Sprites::shutdown();
 }
