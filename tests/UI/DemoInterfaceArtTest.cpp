@@ -96,6 +96,22 @@ TEST_F(DemoInterfaceArtTest, HoldsEveryImageTheScreensAskFor) {
     }
 }
 
+// The intermission's labels end left of x 176, where the widest percentage drawn right-aligned at x 232 starts
+TEST_F(DemoInterfaceArtTest, IntermissionLabelsLeaveRoomForThePercentages) {
+    const CelImageArray& labels = CelImages::loadImages(rINTERMIS, CelLoadFlagBits::MASKED);
+    const int32_t LABEL_X[3] = { 71, 65, 27 };
+    const int32_t LABEL_Y[3] = { 70, 100, 130 };
+    ASSERT_EQ(labels.numImages, 3u);
+
+    for (uint32_t i = 0; i < 3; ++i) {
+        const Rect label = placeOpaque("label " + std::to_string(i), LABEL_X[i], LABEL_Y[i], labels.getImage(i));
+        EXPECT_LE(label.x1, 175) << label.name;
+        EXPECT_GE(label.x0, 0) << label.name;
+    }
+
+    EXPECT_GE(232 - (int32_t) UIUtils::getBigStringWidth("100%"), 176);
+}
+
 // What the status bar draws at its fixed places stays inside the bar, and no two of them cover each other, even
 // with every key and weapon held and the widest numbers
 TEST_F(DemoInterfaceArtTest, StatusBarShapesDoNotOverlap) {
