@@ -18,6 +18,7 @@ uint64_t gPerfCounterTicksDone;
 uint64_t gPerfProfileStartClockCount;
 uint64_t gRunTicksElapsed;
 uint64_t gQuitAfterRunTicks;
+FrameTimeObserver gpFrameTimeObserver;
 
 void sleepNanosecondsForReal(const int64_t numNanoseconds) noexcept {
     timespec duration = { (time_t) (numNanoseconds / 1000000000), (long) (numNanoseconds % 1000000000) };
@@ -44,6 +45,11 @@ static void stepPerfCounterMode() noexcept {
 static void updatePerfCounter() noexcept {
     const uint64_t now = (uint64_t) TickCounter::monotonicClockNanoseconds();
     gPerfCounterRunningTotal += now - gPerfProfileStartClockCount;
+
+    if (gpFrameTimeObserver) {
+        gpFrameTimeObserver((int64_t) (now - gPerfProfileStartClockCount));
+    }
+
     gPerfCounterTicksDone += 1;
 
     const uint64_t numFramesToAverage = (Config::gPerfCounterNumFramesToAverage >= 1)

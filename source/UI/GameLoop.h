@@ -38,6 +38,10 @@ constexpr int64_t SLEEP_MARGIN_NS = 2000000;
 extern void (*gpSleepFunc)(int64_t numNanoseconds) noexcept;
 void sleepNanosecondsForReal(int64_t numNanoseconds) noexcept;
 
+// When set, told how long each frame of a screen took, from its input poll to the end of its drawing
+typedef void (*FrameTimeObserver)(int64_t numNanoseconds) noexcept;
+extern FrameTimeObserver gpFrameTimeObserver;
+
 gameaction_e RunGameLoop(
     const GameLoopStartFunc start,
     const GameLoopStopFunc stop,
