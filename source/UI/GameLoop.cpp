@@ -6,6 +6,7 @@
 #include "UI/TickCounter.h"
 #include "Platform/Input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sched.h>
 #include <time.h>
@@ -77,12 +78,20 @@ static void waitForNextTick() noexcept {
     }
 }
 
-static void countRunTicks(const uint32_t numTicks) noexcept {
+// A run limited to a number of ticks runs exactly that many, even when a slow frame has several due:
+// the ticks beyond the limit are not run, and the quit ends the screen at the next frame
+static uint32_t countRunTicks(uint32_t numTicks) noexcept {
+    if ((gQuitAfterRunTicks != 0) && (gRunTicksElapsed + numTicks > gQuitAfterRunTicks)) {
+        numTicks = (uint32_t) (gQuitAfterRunTicks - std::min(gRunTicksElapsed, gQuitAfterRunTicks));
+    }
+
     gRunTicksElapsed += numTicks;
 
     if ((gQuitAfterRunTicks != 0) && (gRunTicksElapsed >= gQuitAfterRunTicks)) {
         Input::requestQuit();
     }
+
+    return numTicks;
 }
 
 gameaction_e RunGameLoop(
@@ -127,10 +136,10 @@ gameaction_e RunGameLoop(
             break;
         }
 
-        countRunTicks(numTicks);
+        numTicks = countRunTicks(numTicks);
         result = ga_nothing;
 
-        if (ticker) {
+        if (ticker && (numTicks > 0)) {
             while (true) {
                 gTotalGameTicks += 1;
                 numTicks -= 1;
