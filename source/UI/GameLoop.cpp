@@ -3,6 +3,8 @@
 
 #include "Config/Config.h"
 #include "Config/Controls.h"
+#include "GFX/Video.h"
+#include "UI/Screenshots.h"
 #include "UI/TickCounter.h"
 #include "Platform/Input.h"
 
@@ -78,6 +80,18 @@ static void waitForNextTick() noexcept {
     }
 }
 
+// The actions of the program around the game, on every screen and also while a recording plays
+static void handleProgramActions() noexcept {
+    if (Input::takeFullscreenToggleRequest() ||
+        Controls::GameActions::areJustEnded(Controls::GameActions::TOGGLE_FULLSCREEN)) {
+        Video::toggleFullscreen();
+    }
+
+    if (Controls::GameActions::areJustEnded(Controls::GameActions::SCREENSHOT)) {
+        Screenshots::request();
+    }
+}
+
 // A run limited to a number of ticks runs exactly that many, even when a slow frame has several due:
 // the ticks beyond the limit are not run, and the quit ends the screen at the next frame
 static uint32_t countRunTicks(uint32_t numTicks) noexcept {
@@ -102,6 +116,7 @@ gameaction_e RunGameLoop(
     gbDoWipe = true;
     gTotalGameTicks = 0;
     TickCounter::init();
+    Input::setGameActivity(Input::GameActivity::IN_MENU);    // Until the screen says otherwise
 
     if (start) {
         start();
@@ -119,6 +134,12 @@ gameaction_e RunGameLoop(
         uint32_t numTicks = TickCounter::update();
 
         if (numTicks == 0) {
+            // A quit asked for in the last frame (the menu's, --quit-after-ticks) ends the screen at once
+            if (Input::isQuitRequested()) {
+                result = ga_quit;
+                break;
+            }
+
             waitForNextTick();
             continue;
         }
@@ -130,6 +151,8 @@ gameaction_e RunGameLoop(
         if (Controls::GameActions::areJustEnded(Controls::GameActions::TOGGLE_PERFORMANCE_COUNTERS)) {
             stepPerfCounterMode();
         }
+
+        handleProgramActions();
 
         if (Input::isQuitRequested()) {
             result = ga_quit;
@@ -162,6 +185,7 @@ gameaction_e RunGameLoop(
 
         if (drawer) {
             drawer(true, (result != ga_nothing));
+            Screenshots::reportOutcome();
         }
 
         updatePerfCounter();

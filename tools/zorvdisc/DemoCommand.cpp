@@ -9,7 +9,7 @@ namespace ZorvDisc {
     namespace {
         int runDemo(const std::vector<std::string>& args) {
             if ((args.size() != 1) || args[0].empty() || (args[0][0] == '-'))
-                return fail("demo", "needs the path of the image to write (see 'zorvdisc demo --help')");
+                return usageError("demo", "needs the path of the image to write");
 
             try {
                 const DiscWriter::Bytes image = DemoDisc::buildImage();
