@@ -32,9 +32,11 @@ namespace {
     }
 
     std::vector<double>* gpFrameTimesMs;
+    uint64_t gNumTicksTimed;
 
-    void keepFrameTime(const int64_t numNanoseconds) noexcept {
+    void keepFrameTime(const int64_t numNanoseconds, const uint32_t numTicks) noexcept {
         gpFrameTimesMs->push_back((double) numNanoseconds / 1000000.0);
+        gNumTicksTimed += numTicks;
     }
 }
 
@@ -43,7 +45,7 @@ void G_RunTimeDemo() noexcept {
     frameTimesMs.reserve(1 << 16);
     gpFrameTimesMs = &frameTimesMs;
     gTimedClockNow = 0;
-    const uint64_t ticksBefore = gRunTicksElapsed;
+    gNumTicksTimed = 0;
     const TickCounter::ClockFunc pOldClock = TickCounter::gpClockFunc;
     TickCounter::gpClockFunc = &oneTickPerReading;
     gpFrameTimeObserver = &keepFrameTime;
@@ -60,7 +62,7 @@ void G_RunTimeDemo() noexcept {
     const FrameTimeFigures figures = getFrameTimeFigures(frameTimesMs);
     std::printf(
         "timedemo: %llu ticks, %zu frames, median frame %.3f ms, worst frame %.3f ms (render scale %u)\n",
-        (unsigned long long) (gRunTicksElapsed - ticksBefore),
+        (unsigned long long) gNumTicksTimed,
         frameTimesMs.size(),
         figures.median,
         figures.worst,

@@ -48,12 +48,12 @@ static void stepPerfCounterMode() noexcept {
     }
 }
 
-static void updatePerfCounter() noexcept {
+static void updatePerfCounter(const uint32_t numTicksRun) noexcept {
     const uint64_t now = (uint64_t) TickCounter::monotonicClockNanoseconds();
     gPerfCounterRunningTotal += now - gPerfProfileStartClockCount;
 
     if (gpFrameTimeObserver) {
-        gpFrameTimeObserver((int64_t) (now - gPerfProfileStartClockCount));
+        gpFrameTimeObserver((int64_t) (now - gPerfProfileStartClockCount), numTicksRun);
     }
 
     gPerfCounterTicksDone += 1;
@@ -201,6 +201,7 @@ gameaction_e RunGameLoop(
 
         numTicks = countRunTicks(numTicks);
         result = ga_nothing;
+        uint32_t numTicksRun = 0;
 
         if (ticker && (numTicks > 0)) {
             while (true) {
@@ -211,6 +212,7 @@ gameaction_e RunGameLoop(
                 }
 
                 gTotalGameTicks += 1;
+                numTicksRun += 1;
                 numTicks -= 1;
                 result = ticker();
 
@@ -234,7 +236,7 @@ gameaction_e RunGameLoop(
             Screenshots::reportOutcome();
         }
 
-        updatePerfCounter();
+        updatePerfCounter(numTicksRun);
 
         if (result != ga_nothing)
             break;
