@@ -53,7 +53,8 @@ namespace TestSupport {
         DemoDisc::addStatusBar(content);
 
         if (art == Art::SCREENS) {
-            for (const auto add : { DemoDisc::addMenuArt,
+            for (const auto add : { DemoDisc::addTitleAndCredits,
+                                    DemoDisc::addMenuArt,
                                     DemoDisc::addLetterFont,
                                     DemoDisc::addPlaques,
                                     DemoDisc::addBigNumberFont,

@@ -18,8 +18,8 @@ namespace TestSupport {
         // What the folder holds besides the maps, the textures and the status bar
         enum class Art {
             LEVELS_ONLY,
-            SCREENS,    // The demo disc's fonts, plaques, menu and intermission art, weapons, borders and sprites,
-                        // for levels played and drawn through the screens
+            SCREENS,    // The demo disc's title, fonts, plaques, menu and intermission art, weapons, borders and
+                        // sprites, for levels played and drawn through the screens
         };
 
         // Map number (1 to 24) to map source. A source that does not compile fails the test.
