@@ -3,6 +3,7 @@
 #include "support/DemoInterfaceData.h"
 #include "support/GameDataFolder.h"
 #include "support/GoldenPicture.h"
+#include "support/ScreenTicks.h"
 
 #include "Audio/Sound.h"
 #include "Base/ZorvRez.h"
@@ -68,16 +69,10 @@ namespace {
 
         void TearDown() override {
             gpSoundStartObserver = nullptr;
-            Controls::setTickInput({}, mPrevious);
         }
 
         gameaction_e tick(const Controls::MenuActionBits held = Controls::MenuActions::NONE) {
-            Controls::TickInput input;
-            input.menuActions = held;
-            Controls::setTickInput(input, mPrevious);
-            mPrevious = input;
-            gTotalGameTicks += 1;
-            return F_Ticker();
+            return mTicks.tick(held);
         }
 
         // Holds OK through the end text until the cast call starts (at tick 180)
@@ -97,7 +92,7 @@ namespace {
             ASSERT_EQ(F_GetStatus().castNum, castNum);
         }
 
-        Controls::TickInput mPrevious;
+        TestSupport::ScreenTicks mTicks{ F_Ticker };
     };
 }
 

@@ -2,6 +2,7 @@
 // The intermission: the counting, the keys that end it, the percentages and what it shows of the next level
 #include "support/DemoInterfaceData.h"
 #include "support/GoldenPicture.h"
+#include "support/ScreenTicks.h"
 
 #include "Audio/Sound.h"
 #include "Base/ZorvRez.h"
@@ -41,7 +42,6 @@ namespace {
 
         void TearDown() override {
             gpSoundStartObserver = nullptr;
-            Controls::setTickInput({}, mPrevious);
             gPlayer = player_t{};
         }
 
@@ -65,12 +65,7 @@ namespace {
         }
 
         gameaction_e tick(const Controls::MenuActionBits held = Controls::MenuActions::NONE) {
-            Controls::TickInput input;
-            input.menuActions = held;
-            Controls::setTickInput(input, mPrevious);
-            mPrevious = input;
-            gTotalGameTicks += 1;
-            return IN_Ticker();
+            return mTicks.tick(held);
         }
 
         // Presses a menu action for one tick and lets it go in the next; returns what that tick gave
@@ -79,7 +74,7 @@ namespace {
             return tick();
         }
 
-        Controls::TickInput mPrevious;
+        TestSupport::ScreenTicks mTicks{ IN_Ticker };
     };
 }
 
