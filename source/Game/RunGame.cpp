@@ -46,6 +46,10 @@ void G_RunGame() noexcept {
         gCurrentScreen = Screen::INTERMISSION;
         RunGameLoop(IN_Start, IN_Stop, IN_Ticker, IN_Drawer);
 
+        // A quit on the intermission ends the game there, before the finale would start
+        if (Input::isQuitRequested())
+            return;
+
         if (gGameMap == LAST_MAP) {
             gCurrentScreen = Screen::FINALE;
             RunGameLoop(F_Start, F_Stop, F_Ticker, F_Drawer);

@@ -472,3 +472,13 @@ TEST_F(WholeGameTest, AQuitInTheMiddleOfALevelCountsNothing) {
         std::filesystem::exists(gPrefsPath) &&
         (TestSupport::readFileText(gPrefsPath).find("MaxLevel = 7") != std::string::npos));
 }
+
+// A recording that runs out on the last map's intermission ends the program there, without the finale
+TEST_F(WholeGameTest, AQuitOnTheLastIntermissionEndsBeforeTheFinale) {
+    start({ { 23, EXIT_ROOM } });
+    gMaxLevel = 23;
+    play("0-59 forward\nticks 100\n", sk_medium, 23);
+
+    ASSERT_EQ(describe(gVisits), "play 23, intermission 23");
+    EXPECT_EQ(gCurrentScreen, Screen::INTERMISSION);
+}
