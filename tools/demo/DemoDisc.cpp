@@ -15,8 +15,9 @@ namespace DemoDisc {
         };
     }
 
-    Content buildContent() {
+    Content buildContent(const Variant variant) {
         Content content;
+        content.variant = variant;
 
         for (const ContentBuilder builder : CONTENT_BUILDERS) {
             builder(content);
@@ -25,8 +26,8 @@ namespace DemoDisc {
         return content;
     }
 
-    Bytes buildVolume() {
-        Content content = buildContent();
+    Bytes buildVolume(const Variant variant) {
+        Content content = buildContent(variant);
         std::vector<OperaFsWriter::Node> files = std::move(content.rootFiles);
         files.push_back(OperaFsWriter::Node::file("REZFILE", content.rez.build()));
         std::sort(files.begin(), files.end(), [](const OperaFsWriter::Node& a, const OperaFsWriter::Node& b) {
@@ -38,7 +39,7 @@ namespace DemoDisc {
         return OperaFsWriter::buildVolume(OperaFsWriter::Node::directory("", std::move(files)), options);
     }
 
-    Bytes buildImage() {
-        return CdSectorWriter::makeImage(buildVolume(), CdSectorWriter::SectorMode::MODE1);
+    Bytes buildImage(const Variant variant) {
+        return CdSectorWriter::makeImage(buildVolume(variant), CdSectorWriter::SectorMode::MODE1);
     }
 }

@@ -12,7 +12,17 @@
 namespace DemoDisc {
     using DiscWriter::Bytes;
 
+    // Which disc: the demo disc, or the arena disc, the same but for the test arena (maps/arena.map) in the
+    // place of map 15, which the arena's recordings and benchmarks play
+    enum class Variant {
+        DEMO,
+        ARENA
+    };
+
+    constexpr uint32_t ARENA_MAP = 15;
+
     struct Content {
+        Variant variant = Variant::DEMO;               // Set before the builders run; addMaps reads it
         RezFileWriter::Builder rez;                    // Becomes the root file "REZFILE"
         std::vector<OperaFsWriter::Node> rootFiles;    // Files and folders of the disc's root besides REZFILE
     };
@@ -40,7 +50,7 @@ namespace DemoDisc {
     void addMaps(Content& content);           // The level resources of maps/map01.map, map02.map... (DemoMaps.cpp)
     void addSprites(Content& content);        // Resources 393 to 473, the things' sprites (DemoSprites.cpp)
 
-    Content buildContent();
-    Bytes buildVolume();    // The Opera volume (2048-byte blocks)
-    Bytes buildImage();     // The raw Mode 1 image
+    Content buildContent(Variant variant = Variant::DEMO);
+    Bytes buildVolume(Variant variant = Variant::DEMO);    // The Opera volume (2048-byte blocks)
+    Bytes buildImage(Variant variant = Variant::DEMO);     // The raw Mode 1 image
 }
