@@ -4,9 +4,11 @@
 #include "Base/Random.h"
 #include "Game/PlayScreen.h"
 #include "Map/MapData.h"
+#include "Map/MapUtil.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
 #include "Things/Player.h"
+#include "Things/Pickups.h"
 #include "Things/PlayerMove.h"
 #include "World/Game.h"
 #include "World/Sight.h"
@@ -16,13 +18,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace DemoPilot {
     namespace {
         constexpr uint32_t SEED = 20261216;
         constexpr uint32_t MAX_LEG_TICKS = 2000;
-        constexpr double TELEPORTED = 64;    // Farther than any tick of walking goes
+        constexpr double TELEPORTED = 64;         // Farther than any tick of walking goes
+        constexpr double ANCHOR_RADIUS = 12;      // How near the pilot walks back to where a fight began
+        constexpr double ITEM_REACH = 192;        // How far off the way the pilot goes for an item
+        constexpr uint32_t ITEM_PATIENCE = 90;    // Ticks it tries to reach an item before giving it up
 
         double angleDegrees(const angle_t angle) {
             return (double) angle / 4294967296.0 * 360.0;
@@ -115,13 +123,124 @@ namespace DemoPilot {
             return (float) (std::round(-axis * 1024.0) / 1024.0);
         }
 
-        // Turns toward the monster and fires once it is ahead
-        Controls::TickInput aimAt(const mobj_t& monster) {
+        constexpr Controls::GameActionBits WEAPON_KEYS[7] = {
+            Controls::GameActions::WEAPON_1, Controls::GameActions::WEAPON_2, Controls::GameActions::WEAPON_3,
+            Controls::GameActions::WEAPON_4, Controls::GameActions::WEAPON_5, Controls::GameActions::WEAPON_6,
+            Controls::GameActions::WEAPON_7,
+        };
+
+        bool hasWithAmmo(const weapontype_e weapon) {
+            const ammotype_e ammo = gWeaponAmmos[weapon];
+            return gPlayer.weaponowned[weapon] && ((ammo == am_noammo) || (gPlayer.ammo[ammo] > 0));
+        }
+
+        // The weapon key (2 to 4) of the weapon to fight a monster this far away with, or 0 to keep the one in
+        // hand: never a rocket at close quarters, and the pistol only when nothing better has ammunition
+        uint32_t weaponKeyFor(const double distance) {
+            const weapontype_e ready = gPlayer.readyweapon;
+            const bool bClose = distance < 200.0;
+
+            if ((ready == wp_missile) && !bClose)
+                return 0;
+
+            if ((ready != wp_missile) && (ready != wp_pistol) && (ready != wp_fist))
+                return 0;
+
+            if (bClose && hasWithAmmo(wp_shotgun))
+                return (ready == wp_shotgun) ? 0 : 3;
+            if (hasWithAmmo(wp_chaingun))
+                return 4;
+            if (hasWithAmmo(wp_shotgun))
+                return 3;
+            if ((ready != wp_pistol) && hasWithAmmo(wp_pistol))
+                return 2;
+
+            return 0;
+        }
+
+        bool segmentsCross(
+            const double ax,
+            const double ay,
+            const double bx,
+            const double by,
+            const double cx,
+            const double cy,
+            const double dx,
+            const double dy) {
+            const auto side = [](double px, double py, double qx, double qy, double rx, double ry) {
+                return (qx - px) * (ry - py) - (qy - py) * (rx - px);
+            };
+            const double s1 = side(ax, ay, bx, by, cx, cy), s2 = side(ax, ay, bx, by, dx, dy);
+            const double s3 = side(cx, cy, dx, dy, ax, ay), s4 = side(cx, cy, dx, dy, bx, by);
+            return ((s1 < 0) != (s2 < 0)) && ((s3 < 0) != (s4 < 0));
+        }
+
+        // Whether a sidestep to (x, y) keeps to level floor without specials and crosses no line that does
+        // something: no dodging over a ledge, into a hurting floor or over a trigger
+        bool isSafeStep(const double x, const double y) {
+            const mobj_t& body = *gPlayer.mo;
+            const double bx = body.x / 65536.0, by = body.y / 65536.0;
+            const sector_t& here = *body.subsector->sector;
+
+            for (uint32_t i = 0; i < gNumLines; ++i) {
+                const line_t& line = gpLines[i];
+
+                if (!segmentsCross(bx, by, x, y, line.v1f.x, line.v1f.y, line.v2f.x, line.v2f.y))
+                    continue;
+
+                if (line.special != 0)
+                    return false;
+
+                for (const sector_t* const pSector : { line.frontsector, line.backsector }) {
+                    if (pSector && ((pSector->floorheight != here.floorheight) || (pSector->special != 0)))
+                        return false;
+                }
+            }
+
+            const sector_t& there = *PointInSubsector((Fixed) (x * 65536.0), (Fixed) (y * 65536.0)).sector;
+            return (there.floorheight == here.floorheight) && (there.special == 0);
+        }
+
+        uint32_t gFightTicks = 0;    // Ticks spent fighting in this flight: the sidesteps take turns by them
+
+        // While fighting a monster that is not at arm's length, the pilot steps from side to side (turning
+        // every half second) where that is safe, as a player dodges
+        Controls::GameActionBits sidestep(const double distance) {
+            gFightTicks += 1;
+
+            if (distance < 96.0)
+                return 0;
+
+            const mobj_t& body = *gPlayer.mo;
+            const double facing = (double) body.angle / 4294967296.0 * 2.0 * M_PI;
+            const double leftX = -std::sin(facing) * 40.0, leftY = std::cos(facing) * 40.0;
+            const double bx = body.x / 65536.0, by = body.y / 65536.0;
+            const bool bLeftFirst = ((gFightTicks / 30) % 2) == 0;
+
+            for (const bool bLeft : { bLeftFirst, !bLeftFirst }) {
+                const double sign = bLeft ? 1.0 : -1.0;
+
+                if (isSafeStep(bx + sign * leftX, by + sign * leftY))
+                    return bLeft ? Controls::GameActions::STRAFE_LEFT : Controls::GameActions::STRAFE_RIGHT;
+            }
+
+            return 0;
+        }
+
+        // Turns toward the monster and fires once it is ahead, taking a better weapon in hand first (a weapon
+        // key acts when it is let go, so it is held every other tick) and stepping aside now and then
+        Controls::TickInput aimAt(const mobj_t& monster, const Controls::TickInput& lastInput) {
             const double err = turnTo(monster.x / 65536.0, monster.y / 65536.0);
             Controls::TickInput input;
             input.turnLeftRight = turnAxisFor(err);
+            input.gameActions |= sidestep(distanceTo(monster.x / 65536.0, monster.y / 65536.0));
+            const uint32_t key = weaponKeyFor(distanceTo(monster.x / 65536.0, monster.y / 65536.0));
 
-            if (std::fabs(err) < 4.0) {
+            if ((key != 0) && (gPlayer.pendingweapon == wp_nochange)) {
+                if (!(lastInput.gameActions & WEAPON_KEYS[key - 1])) {
+                    input.gameActions |= WEAPON_KEYS[key - 1];
+                }
+            } else if (std::fabs(err) < 4.0) {
                 input.gameActions |= Controls::GameActions::ATTACK;
             }
 
@@ -135,11 +254,203 @@ namespace DemoPilot {
             return TestSupport::runTicks(1);
         }
 
-        constexpr Controls::GameActionBits WEAPON_KEYS[7] = {
-            Controls::GameActions::WEAPON_1, Controls::GameActions::WEAPON_2, Controls::GameActions::WEAPON_3,
-            Controls::GameActions::WEAPON_4, Controls::GameActions::WEAPON_5, Controls::GameActions::WEAPON_6,
-            Controls::GameActions::WEAPON_7,
+    }
+
+    namespace {
+        // Turns toward the point and walks there, running when it is ahead and far
+        Controls::TickInput steerTo(const double x, const double y) {
+            const double err = turnTo(x, y);
+            Controls::TickInput input;
+            input.turnLeftRight = turnAxisFor(err);
+
+            if (std::fabs(err) < 45.0) {
+                input.gameActions |= Controls::GameActions::MOVE_FORWARD;
+
+                if ((std::fabs(err) < 10.0) && (distanceTo(x, y) > 96.0)) {
+                    input.gameActions |= Controls::GameActions::RUN;
+                }
+            }
+
+            return input;
+        }
+
+        bool isManualDoor(const uint32_t special) {
+            switch (special) {
+                case 1:
+                case 26:
+                case 27:
+                case 28:
+                case 31:
+                case 32:
+                case 33:
+                case 34:
+                case 99:
+                case 100:
+                case 105:
+                case 106:
+                case 107:
+                case 108:
+                    return true;
+                default:
+                    return false;
+            }
+        }
+
+        // Whether a door's line is within reach ahead
+        bool isDoorAhead() {
+            const mobj_t& body = *gPlayer.mo;
+            const double bx = body.x / 65536.0, by = body.y / 65536.0;
+
+            for (uint32_t i = 0; i < gNumLines; ++i) {
+                const line_t& line = gpLines[i];
+
+                if (!isManualDoor(line.special))
+                    continue;
+
+                const double ax = line.v1f.x, ay = line.v1f.y, dx = line.v2f.x - ax, dy = line.v2f.y - ay;
+                const double t = std::clamp(((bx - ax) * dx + (by - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                const double px = ax + t * dx, py = ay + t * dy;
+
+                if ((distanceTo(px, py) < 64.0) && (std::fabs(turnTo(px, py)) < 50.0))
+                    return true;
+            }
+
+            return false;
+        }
+
+        bool isAmmoWanted(const ammotype_e ammo) {
+            return gPlayer.ammo[ammo] < gPlayer.maxammo[ammo];
+        }
+
+        // Whether the player would take this item now: health when hurt, armour better than what is worn,
+        // ammunition that is not full, a weapon not held yet, and keys, power-ups and bonuses always
+        bool isItemWanted(const mobj_t& item) {
+            switch (item.InfoPtr->zorvednum) {
+                case 2011:
+                case 2012:
+                    return gPlayer.health < 100;
+                case 2018:
+                    return gPlayer.armorpoints < 100;
+                case 2019:
+                    return gPlayer.armorpoints < 200;
+                case 2007:
+                case 2048:
+                    return isAmmoWanted(am_clip);
+                case 2008:
+                case 2049:
+                    return isAmmoWanted(am_shell);
+                case 2010:
+                case 2046:
+                    return isAmmoWanted(am_misl);
+                case 2047:
+                case 17:
+                    return isAmmoWanted(am_cell);
+                case 2001:
+                    return !gPlayer.weaponowned[wp_shotgun] || isAmmoWanted(am_shell);
+                case 2002:
+                    return !gPlayer.weaponowned[wp_chaingun] || isAmmoWanted(am_clip);
+                case 2003:
+                    return !gPlayer.weaponowned[wp_missile] || isAmmoWanted(am_misl);
+                case 2004:
+                    return !gPlayer.weaponowned[wp_plasma] || isAmmoWanted(am_cell);
+                case 2005:
+                    return !gPlayer.weaponowned[wp_chainsaw];
+                case 2006:
+                    return !gPlayer.weaponowned[wp_bfg] || isAmmoWanted(am_cell);
+                default:
+                    return true;
+            }
+        }
+
+        // Whether the straight way from the body to (x, y) is a plain walk: through open lines that do nothing,
+        // over steps a player climbs, into no hurting or special sector
+        bool isPlainWalk(const double x, const double y) {
+            const mobj_t& body = *gPlayer.mo;
+            const double bx = body.x / 65536.0, by = body.y / 65536.0;
+            constexpr Fixed MAX_STEP = 24 * FRACUNIT;
+
+            for (uint32_t i = 0; i < gNumLines; ++i) {
+                const line_t& line = gpLines[i];
+
+                if (!segmentsCross(bx, by, x, y, line.v1f.x, line.v1f.y, line.v2f.x, line.v2f.y))
+                    continue;
+
+                if ((line.special != 0) || (!line.backsector) || (line.flags & ML_BLOCKING))
+                    return false;
+
+                const sector_t& front = *line.frontsector;
+                const sector_t& back = *line.backsector;
+
+                if ((front.special != 0) || (back.special != 0) ||
+                    (std::abs(front.floorheight - back.floorheight) > MAX_STEP) ||
+                    (std::min(front.ceilingheight, back.ceilingheight) - std::max(front.floorheight, back.floorheight) <
+                     56 * FRACUNIT))
+                    return false;
+            }
+
+            return true;
+        }
+
+        // Where the player went since it left the route to fight or to fetch an item, so that it can walk
+        // back the way it came, taking a short cut where the way is a plain walk
+        class Detour {
+        public:
+            // Notes where the player is, once it has moved far enough from the last place noted
+            void note() {
+                const double x = gPlayer.mo->x / 65536.0, y = gPlayer.mo->y / 65536.0;
+
+                if (mTrail.empty() || (std::hypot(x - mTrail.back().first, y - mTrail.back().second) > 8.0)) {
+                    mTrail.emplace_back(x, y);
+                }
+            }
+
+            // The next point on the way back to the route; false when the player is back on it
+            bool wayBack(double& x, double& y) {
+                while (!mTrail.empty() && (distanceTo(mTrail.back().first, mTrail.back().second) <= ANCHOR_RADIUS)) {
+                    mTrail.pop_back();
+                }
+
+                if (mTrail.empty())
+                    return false;
+
+                for (size_t i = 0; i + 1 < mTrail.size(); ++i) {
+                    if (isPlainWalk(mTrail[i].first, mTrail[i].second)) {
+                        mTrail.resize(i + 1);
+                        break;
+                    }
+                }
+
+                x = mTrail.back().first;
+                y = mTrail.back().second;
+                return true;
+            }
+
+        private:
+            std::vector<std::pair<double, double>> mTrail;    // From where the route was left on
         };
+
+        // The nearest item in sight within a few steps that the player wants and can walk straight to, skipping
+        // the ones it gave up on
+        mobj_t* wantedItemNear(const std::vector<uint32_t>& givenUp) {
+            mobj_t* pNearest = nullptr;
+            double nearest = ITEM_REACH;
+
+            forEachMObj([&](mobj_t& mobj) noexcept {
+                if (!(mobj.flags & MF_SPECIAL))
+                    return;
+
+                const double distance = distanceTo(mobj.x / 65536.0, mobj.y / 65536.0);
+
+                if ((distance < nearest) && isItemWanted(mobj) &&
+                    (std::find(givenUp.begin(), givenUp.end(), mobj.guid) == givenUp.end()) &&
+                    CheckSight(*gPlayer.mo, mobj, false) && isPlainWalk(mobj.x / 65536.0, mobj.y / 65536.0)) {
+                    nearest = distance;
+                    pNearest = &mobj;
+                }
+            });
+
+            return pNearest;
+        }
     }
 
     Leg go(const double x, const double y, const double radius) {
@@ -192,11 +503,17 @@ namespace DemoPilot {
         startPlayback(made);
         gameaction_e action = ga_nothing;
         result = {};
+        gFightTicks = 0;
+        std::vector<uint32_t> givenUp;    // Items the pilot could not reach
+        const char* const pTrace = std::getenv("ZORV_PILOT_TRACE");
+        const bool bTrace = pTrace && (std::string(pTrace) == "1");
 
         for (size_t legNum = 0; (legNum < playthrough.legs.size()) && (action == ga_nothing); ++legNum) {
             const Leg& leg = playthrough.legs[legNum];
             uint32_t ticks = 0;
             const std::string where = std::string(playthrough.name) + " leg " + std::to_string(legNum);
+
+            const auto lastInput = [&]() { return made.ticks.empty() ? Controls::TickInput{} : made.ticks.back(); };
 
             const auto tick = [&](const Controls::TickInput& input) {
                 action = playTick(input, made);
@@ -208,7 +525,12 @@ namespace DemoPilot {
             };
 
             switch (leg.kind) {
-                case Leg::GO:
+                case Leg::GO: {
+                    Detour detour;
+                    uint32_t stillTicks = 0;
+                    uint32_t doorCooldown = 0;
+                    uint32_t itemGuid = 0, itemTicks = 0;
+
                     while ((action == ga_nothing) && (distanceTo(leg.x, leg.y) > leg.radius)) {
                         if (ticks > MAX_LEG_TICKS) {
                             result.failure = where + ": stuck " + whereThePlayerIs() + thingsNear();
@@ -219,30 +541,55 @@ namespace DemoPilot {
                         mobj_t* const pMonster = leg.bFight ? nearestMonster(playthrough.fightRange) : nullptr;
 
                         if (pMonster) {
-                            tick(aimAt(*pMonster));
+                            detour.note();
+                            tick(aimAt(*pMonster, lastInput()));
                             continue;
                         }
 
-                        const double err = turnTo(leg.x, leg.y);
-                        Controls::TickInput input;
-                        input.turnLeftRight = turnAxisFor(err);
+                        // An item in sight nearby that the player wants is picked up on the way
+                        mobj_t* const pItem = leg.bFight ? wantedItemNear(givenUp) : nullptr;
 
-                        if (std::fabs(err) < 45.0) {
-                            input.gameActions |= Controls::GameActions::MOVE_FORWARD;
+                        if (pItem) {
+                            itemTicks = (pItem->guid == itemGuid) ? itemTicks + 1 : 0;
+                            itemGuid = pItem->guid;
 
-                            if ((std::fabs(err) < 10.0) && (distanceTo(leg.x, leg.y) > 96.0)) {
-                                input.gameActions |= Controls::GameActions::RUN;
+                            if (itemTicks > ITEM_PATIENCE) {
+                                givenUp.push_back(itemGuid);
                             }
+
+                            detour.note();
+                            tick(steerTo(pItem->x / 65536.0, pItem->y / 65536.0));
+                            continue;
+                        }
+
+                        double toX = leg.x, toY = leg.y;
+                        detour.wayBack(toX, toY);
+                        Controls::TickInput input = steerTo(toX, toY);
+
+                        // Walking into a closed door, a player opens it (once: using a moving door turns it round)
+                        if ((stillTicks >= 8) && isDoorAhead()) {
+                            input.gameActions |= Controls::GameActions::USE;
+                            stillTicks = 0;
+                            doorCooldown = 60;
                         }
 
                         const double fromX = gPlayer.mo->x / 65536.0, fromY = gPlayer.mo->y / 65536.0;
                         tick(input);
+                        const double moved = distanceTo(fromX, fromY);
 
                         // A teleport ends the leg
-                        if (distanceTo(fromX, fromY) > TELEPORTED)
+                        if (moved > TELEPORTED)
                             break;
+
+                        const bool bPushing = (input.gameActions & Controls::GameActions::MOVE_FORWARD) != 0;
+
+                        if (doorCooldown > 0) {
+                            doorCooldown -= 1;
+                        } else {
+                            stillTicks = (bPushing && (moved < 0.5)) ? stillTicks + 1 : 0;
+                        }
                     }
-                    break;
+                } break;
 
                 case Leg::FACE:
                     while ((action == ga_nothing) && (std::fabs(turnTo(leg.x, leg.y)) > 1.0)) {
@@ -270,16 +617,27 @@ namespace DemoPilot {
                     }
                 } break;
 
-                case Leg::SHOOT:
+                case Leg::SHOOT: {
+                    Detour detour;
+
                     for (uint32_t i = 0; (i < leg.ticks) && (action == ga_nothing); ++i) {
                         mobj_t* const pTarget = nearestMonster(leg.radius);
 
                         if (!pTarget)
                             break;
 
-                        tick(aimAt(*pTarget));
+                        detour.note();
+                        tick(aimAt(*pTarget, lastInput()));
                     }
-                    break;
+
+                    // Back to where the shooting began
+                    double toX = 0, toY = 0;
+
+                    for (uint32_t i = 0; (i < MAX_LEG_TICKS) && (action == ga_nothing) && detour.wayBack(toX, toY);
+                         ++i) {
+                        tick(steerTo(toX, toY));
+                    }
+                } break;
 
                 case Leg::WAIT:
                     for (uint32_t i = 0; (i < leg.ticks) && (action == ga_nothing); ++i) {
@@ -290,6 +648,23 @@ namespace DemoPilot {
 
             if (action == ga_died) {
                 result.failure = where + ": the player died" + thingsNear();
+            }
+
+            if (bTrace) {
+                std::printf(
+                    "%s: tick %zu %s kills %u keys %d%d%d weapon %d ammo %u %u %u %u\n",
+                    where.c_str(),
+                    made.ticks.size(),
+                    whereThePlayerIs().c_str(),
+                    gPlayer.killcount,
+                    gPlayer.cards[it_bluecard],
+                    gPlayer.cards[it_yellowcard],
+                    gPlayer.cards[it_redcard],
+                    (int) gPlayer.readyweapon,
+                    gPlayer.ammo[0],
+                    gPlayer.ammo[1],
+                    gPlayer.ammo[2],
+                    gPlayer.ammo[3]);
             }
 
             if (!result.failure.empty())

@@ -8,6 +8,7 @@
 //   ZORV_PLAYTHROUGH_ONLY=map05    only that playthrough
 //   ZORV_PLAYTHROUGH_BALANCE=1     the pilot plays every playthrough on skills 1, 3 and 5 and prints the
 //                                  health, kills, items and secrets at the exit
+//   ZORV_PILOT_TRACE=1             the pilot prints where the player is after each leg
 #include "DemoPilot.h"
 
 #include "demo/DemoDisc.h"

@@ -98,6 +98,26 @@ namespace DemoPilot {
               ga_completed,
               { go(128, 128), go(160, 128), shoot(1500, 2048), go(500, 250), go(700, 384), go(960, 384) },
               sk_baby },
+            // The bay door, the west pad; in the lab the store room's blue key and the pad back; the blue door,
+            // the east pad; in the reactor hall the lift, the yellow key, down from the ledge and the pad back;
+            // the yellow door, the north pad, the exit switch
+            { 9,
+              "map09",
+              ga_completed,
+              { go(192, 160),    go(192, 280),    face(192, 330), use(),
+                wait(30),        go(192, 400),    go(-200, 848),  go(-384, 848),
+                go(-1350, 448),  go(-1450, 640),  go(-1672, 640), face(-1672, 720),
+                use(),           wait(30),        go(-1672, 780), go(-1768, 930),
+                go(-1672, 780),  go(-1672, 640),  go(-1468, 282), go(400, 848),
+                go(660, 848),    face(720, 848),  use(),          wait(30),
+                go(784, 848),    go(1450, 650),   go(1600, 500),  go(2000, 500),
+                go(2050, 650),   face(2110, 650), use(),          go(2132, 650, 12),
+                wait(200),       go(2250, 650),   go(2300, 650),  go(2150, 800),
+                go(2050, 800),   go(1532, 882),   go(540, 1000),  go(192, 1300),
+                face(192, 1370), use(),           wait(30),       go(192, 1440),
+                go(448, 2340),   face(448, 2410), use() },
+              sk_medium,
+              640 },
             // Into the side room to the exit switch
             { 24, "map24", ga_completed, { shoot(300), go(600, 192), go(800, 192), face(840, 192), use() } },
         };
