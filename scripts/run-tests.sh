@@ -28,6 +28,6 @@ echo "== sanitizer build"
 # The drawing threads under ThreadSanitizer: only the renderer's tests, which run the view, the
 # blitter and the thread pool on several threads
 echo "== thread sanitizer build (renderer tests)"
-"$root/scripts/build.sh" "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_SANITIZE_THREAD=ON -- test_GFX
+"$root/scripts/build.sh" "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_SANITIZE_THREAD=ON -- test_GFX test_Renderer
 (cd "$root/build/tsan" && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
     setarch "$(uname -m)" -R ctest --output-on-failure -j "$jobs" -R '^(DrawThreads|RendererThreads|RendererGolden|WeaponView|Blit)\.')

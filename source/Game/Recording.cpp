@@ -387,7 +387,8 @@ namespace Recording {
             if (input.*axis.pValue != 0.0f) {
                 text += " ";
                 text += axis.name;
-                text += "=" + formatFloat(input.*axis.pValue);
+                text += '=';
+                text += formatFloat(input.*axis.pValue);
             }
         }
 
@@ -431,7 +432,8 @@ namespace Recording {
                 text += std::to_string(first);
 
                 if (last != first) {
-                    text += "-" + std::to_string(last);
+                    text += '-';
+                    text += std::to_string(last);
                 }
 
                 text += formatTickInput(recording.ticks[first]) + "\n";

@@ -14,7 +14,7 @@ namespace AiffBytes {
         }
 
         void putId(Bytes& out, const char* const id) {
-            out.insert(out.end(), id, id + 4);
+            for (uint32_t i = 0; i < 4; ++i) out.push_back((uint8_t) id[i]);
         }
     }
 

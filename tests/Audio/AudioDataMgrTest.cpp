@@ -62,8 +62,10 @@ TEST_F(AudioDataMgrTest, HandlesAreReusedMostRecentlyFreedFirst) {
     AudioDataMgr mgr;
 
     for (int16_t i = 0; i < 6; ++i) {
-        writeSound("s" + std::to_string(i), i);
-        EXPECT_EQ(mgr.loadFile(("s" + std::to_string(i)).c_str()), (AudioDataMgr::Handle) i);
+        std::string name = "s";
+        name += std::to_string(i);
+        writeSound(name, i);
+        EXPECT_EQ(mgr.loadFile(name.c_str()), (AudioDataMgr::Handle) i);
     }
 
     mgr.unloadHandle(3);

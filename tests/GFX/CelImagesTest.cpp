@@ -13,11 +13,11 @@
 namespace {
     // A 2 x 1 unpacked 16-bit resource image with the pixels 0x0000, 'pixel'
     std::vector<uint8_t> makeImage(uint8_t pixel) {
-        std::vector<uint8_t> image(68, 0);
+        std::vector<uint8_t> image(72, 0);
         DiscBytes::putBE32(image, 52, 6);
         DiscBytes::putBE32(image, 56, 1);
         DiscBytes::putBE32(image, 8, 56);
-        image.insert(image.end(), { 0x00, 0x00, 0x00, pixel });
+        image[71] = pixel;
         return image;
     }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "GFX/Textures.h"
-#include "RenderScene.h"
+#include "support/GameDataFolder.h"
 
 #include "discwriter/RezFileWriter.h"
 

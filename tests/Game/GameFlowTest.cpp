@@ -10,7 +10,7 @@
 #include "Things/MapObj.h"
 #include "Things/States.h"
 
-#include "support/LevelFolder.h"
+#include "support/PlayLevel.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 // A simulated day over all maps: ZORV_SOAK_TICKS=216000 (24 maps x 216,000 ticks = 5,184,000 ticks).
 
 #include "support/GameDataFolder.h"
-#include "support/LevelFolder.h"
+#include "support/PlayLevel.h"
 #include "demo/DemoDisc.h"
 #include "Base/Random.h"
 #include "Config/Controls.h"

@@ -26,7 +26,7 @@ namespace {
 
 TEST(DamageTest, DamageThatReachesHealthKills) {
     LevelFolder level({ { 1, ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
 
     // The imp has 60 health: 59 leaves it alive with 1, the next 1 kills it
     mobj_t& imp = spawnAt(MT_TROOP, 300, 300);
@@ -65,12 +65,12 @@ TEST(DamageTest, DamageThatReachesHealthKills) {
         EXPECT_EQ(bGibState, c.bGibbed) << c.type << " " << c.damage;
     }
 
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(DamageTest, DropsOfTheDead) {
     LevelFolder level({ { 1, ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
 
     mobj_t& zombie = spawnAt(MT_POSSESSED, 300, 300);
     mobj_t& sergeant = spawnAt(MT_SHOTGUY, 600, 300);
@@ -86,7 +86,7 @@ TEST(DamageTest, DropsOfTheDead) {
     EXPECT_TRUE(clip.flags & MF_DROPPED);
     EXPECT_TRUE(findFirst(MT_SHOTGUN)->flags & MF_DROPPED);
     EXPECT_EQ(countOf(MT_CLIP) + countOf(MT_SHOTGUN), 2u);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(DamageTest, PlayerArmourGodModeAndInvulnerability) {
@@ -110,7 +110,7 @@ TEST(DamageTest, PlayerArmourGodModeAndInvulnerability) {
 
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
-        TestSupport::startLevel(c.skill, 1);
+        TestSupport::startWorldLevel(c.skill, 1);
         player_t& player = gPlayer;
         player.armortype = c.armortype;
         player.armorpoints = c.armorpoints;
@@ -130,12 +130,12 @@ TEST(DamageTest, PlayerArmourGodModeAndInvulnerability) {
             EXPECT_EQ(player.damagecount, 2 * (100 - c.health));
         }
 
-        TestSupport::stopLevel();
+        TestSupport::stopWorldLevel();
     }
 
     // God mode and invulnerability: pushed, not hurt
     for (int i = 0; i < 2; ++i) {
-        TestSupport::startLevel(sk_medium, 1);
+        TestSupport::startWorldLevel(sk_medium, 1);
         player_t& player = gPlayer;
 
         if (i == 0) {
@@ -149,13 +149,13 @@ TEST(DamageTest, PlayerArmourGodModeAndInvulnerability) {
         EXPECT_EQ(player.health, 100u);
         EXPECT_LT(player.mo->momx, 0);
         player.AutomapFlags &= ~AF_GODMODE;
-        TestSupport::stopLevel();
+        TestSupport::stopWorldLevel();
     }
 }
 
 TEST(DamageTest, PushAwayFromTheInflictor) {
     LevelFolder level({ { 1, ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
 
     // 20 damage on mass 100 pushes 5 units per tick, straight away from the inflictor
     mobj_t& imp = spawnAt(MT_TROOP, 500, 500);
@@ -177,12 +177,12 @@ TEST(DamageTest, PushAwayFromTheInflictor) {
     mobj_t& sawed = spawnAt(MT_SERGEANT, 200, 64);
     DamageMObj(sawed, gPlayer.mo, gPlayer.mo, 10);
     EXPECT_EQ(sawed.momx, 0);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(DamageTest, KillingBlowFromBelowThrowsTowardTheAttacker) {
     LevelFolder level({ { 1, ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
 
     // Over many tries, half the kills from more than 64 units below fall toward the attacker with four
     // times the push; a kill of 40 or more never does
@@ -209,12 +209,12 @@ TEST(DamageTest, KillingBlowFromBelowThrowsTowardTheAttacker) {
 
     EXPECT_GT(numToward, 10u);
     EXPECT_LT(numToward, 54u);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(DamageTest, PainAndRetaliation) {
     LevelFolder level({ { 1, ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
 
     // A monster idle in its spawn state wakes into its see state and sticks to its attacker, even a monster
     mobj_t& imp = spawnAt(MT_TROOP, 500, 500);
@@ -247,12 +247,12 @@ TEST(DamageTest, PainAndRetaliation) {
 
     EXPECT_GT(numPains, 55u);
     EXPECT_LT(numPains, 90u);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(DamageTest, RemovedMonsterLeavesNoReference) {
     LevelFolder level({ { 1, ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
 
     // The imp is the zombie's target and the player's attacker, and a lost soul charges at it; then the
     // imp is gone through its death and removal, and every reference to it with it
@@ -271,8 +271,8 @@ TEST(DamageTest, RemovedMonsterLeavesNoReference) {
     // A lost soul that dies runs out its death states and is removed; its victims keep nothing of it
     zombie.target = &skull;
     DamageMObj(skull, gPlayer.mo, gPlayer.mo, 1000);
-    TestSupport::runTicks(300);
+    TestSupport::runWorldTicks(300);
     EXPECT_EQ(countOf(MT_SKULL), 0u);
     EXPECT_EQ(zombie.target == nullptr || zombie.target == gPlayer.mo, true);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }

@@ -70,7 +70,7 @@ TEST(EnemyTest, MonsterInViewWakesWithinItsStaggerBound) {
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
         LevelFolder level({ { 1, ROOM + "thing 100 512 0 1\nthing 500 512 180 " + std::to_string(c.mapType) + "\n" } });
-        TestSupport::startLevel(sk_medium, 1);
+        TestSupport::startWorldLevel(sk_medium, 1);
         mobj_t* pMonster = nullptr;
         forEachMObj([&](mobj_t& mobj) noexcept {
             if (mobj.flags & MF_COUNTKILL)
@@ -83,14 +83,14 @@ TEST(EnemyTest, MonsterInViewWakesWithinItsStaggerBound) {
         uint32_t tick = 0;
 
         while ((!isAwake(*pMonster)) && (tick < 200)) {
-            TestSupport::runTicks(1);
+            TestSupport::runWorldTicks(1);
             tick += 1;
         }
 
         EXPECT_LE(tick, bound);
         EXPECT_EQ(pMonster->target, gPlayer.mo);
         EXPECT_EQ(pMonster->threshold > 0 || pMonster->MObjHealth == 0, true);
-        TestSupport::stopLevel();
+        TestSupport::stopWorldLevel();
     }
 }
 
@@ -100,20 +100,20 @@ TEST(EnemyTest, FacingAwayAndHiddenMonstersStayAsleep) {
                               "thing 100 512 0 1\n"
                               "thing 300 512 0 3001\n"            // Facing away, 200 units off
                               "thing 800 512 180 3004\n" } });    // Facing the player, behind the pillar
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
     mobj_t& imp = *findFirst(MT_TROOP);
     mobj_t& zombie = *findFirst(MT_POSSESSED);
 
-    TestSupport::runTicks(200);
+    TestSupport::runWorldTicks(200);
     EXPECT_FALSE(isAwake(imp));
     EXPECT_FALSE(isAwake(zombie));
 
     // A shot's noise wakes the one that can see, not the one behind the pillar
     NoiseAlert(gPlayer);
-    TestSupport::runTicks(100);
+    TestSupport::runWorldTicks(100);
     EXPECT_TRUE(isAwake(imp));
     EXPECT_FALSE(isAwake(zombie));
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(EnemyTest, AwakeMonstersAttackThePlayer) {
@@ -135,24 +135,24 @@ TEST(EnemyTest, AwakeMonstersAttackThePlayer) {
         LevelFolder level({ { 1,
                               ROOM + "thing 300 512 0 1\nthing " + std::to_string(300 + c.distance) + " 544 180 " +
                                   std::to_string(c.mapType) + "\n" } });
-        TestSupport::startLevel(sk_medium, 1);
+        TestSupport::startWorldLevel(sk_medium, 1);
         gPlayer.AutomapFlags |= AF_GODMODE;
         uint32_t tick = 0;
 
         while ((gPlayer.damagecount == 0) && (gPlayer.mo->momx == 0) && (gPlayer.mo->momy == 0) && (tick < 1200)) {
-            TestSupport::runTicks(1);
+            TestSupport::runWorldTicks(1);
             tick += 1;
         }
 
         EXPECT_LT(tick, 1200u);
         gPlayer.AutomapFlags &= ~AF_GODMODE;
-        TestSupport::stopLevel();
+        TestSupport::stopWorldLevel();
     }
 }
 
 TEST(EnemyTest, ChaseDirectionsAndTheLostSoulsCharge) {
     LevelFolder level({ { 1, ROOM + "thing 100 100 0 1\n" } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
 
     // 10 units east is east; exactly level is no north-south part
     mobj_t& imp = spawnAt(MT_TROOP, 500, 500);
@@ -181,7 +181,7 @@ TEST(EnemyTest, ChaseDirectionsAndTheLostSoulsCharge) {
     A_SkullAttack(skull);
     EXPECT_TRUE(skull.flags & MF_SKULLFLY);
     EXPECT_EQ(skull.momz, 0);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(EnemyTest, BarrelsChain) {
@@ -190,19 +190,19 @@ TEST(EnemyTest, BarrelsChain) {
                               "thing 100 100 0 1\n"
                               "thing 400 500 0 2035\nthing 460 500 0 2035\nthing 520 500 0 2035\nthing 580 500 0 2035\n"
                               "thing 900 900 0 2035\n" } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
     ASSERT_EQ(countOf(MT_BARREL), 5u);
     mobj_t& first = *findFirst(MT_BARREL);
     mobj_t& imp = spawnAt(MT_TROOP, 640, 500);
 
     DamageMObj(first, gPlayer.mo, gPlayer.mo, 20);
-    TestSupport::runTicks(400);
+    TestSupport::runWorldTicks(400);
 
     // The four in a row are gone, the far one stands; the imp beside the last took blast damage
     EXPECT_EQ(countOf(MT_BARREL), 1u);
     EXPECT_LT(imp.MObjHealth, 60u);
     EXPECT_EQ(gPlayer.health, 100u);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(EnemyTest, BossDeathOpensTheExitOnMap8Only) {
@@ -210,7 +210,7 @@ TEST(EnemyTest, BossDeathOpensTheExitOnMap8Only) {
 
     for (const uint32_t map : { 8u, 9u }) {
         SCOPED_TRACE(map);
-        TestSupport::startLevel(sk_medium, map);
+        TestSupport::startWorldLevel(sk_medium, map);
         const sector_t& pedestal = *sectorWithTag(666);
         mobj_t& first = spawnAt(MT_BRUISER, 300, 600);
         mobj_t& second = spawnAt(MT_BRUISER, 600, 300);
@@ -218,14 +218,14 @@ TEST(EnemyTest, BossDeathOpensTheExitOnMap8Only) {
 
         // One dead, one alive: the floor stays
         DamageMObj(first, gPlayer.mo, gPlayer.mo, 2000);
-        TestSupport::runTicks(300);
+        TestSupport::runWorldTicks(300);
         EXPECT_EQ(pedestal.floorheight, 128 * FRACUNIT);
 
         // The last one dies: on map 8 the tagged floor goes down to its neighbour's
         DamageMObj(second, gPlayer.mo, gPlayer.mo, 2000);
-        TestSupport::runTicks(600);
+        TestSupport::runWorldTicks(600);
         EXPECT_EQ(pedestal.floorheight, (map == 8) ? 0 : 128 * FRACUNIT);
         gPlayer.AutomapFlags &= ~AF_GODMODE;
-        TestSupport::stopLevel();
+        TestSupport::stopWorldLevel();
     }
 }

@@ -78,7 +78,7 @@ TEST(MapObjTest, PlacementBySkillAndFlags) {
 
     for (const Case& c : CASES) {
         SCOPED_TRACE("skill " + std::to_string((int) c.skill));
-        TestSupport::startLevel(c.skill, 1);
+        TestSupport::startWorldLevel(c.skill, 1);
         EXPECT_EQ(countOf(MT_POSSESSED), c.bEasy ? 1u : 0u);
         EXPECT_EQ(countOf(MT_SHOTGUY), c.bNormal ? 1u : 0u);
         EXPECT_EQ(countOf(MT_TROOP), c.bHard ? 1u : 0u);
@@ -111,7 +111,7 @@ TEST(MapObjTest, PlacementBySkillAndFlags) {
         EXPECT_EQ(gPlayer.playerstate, PST_LIVE);
         EXPECT_EQ(gPlayer.viewz, VIEWHEIGHT);
         EXPECT_EQ(gPlayerStarts.x, 64 * FRACUNIT);
-        TestSupport::stopLevel();
+        TestSupport::stopWorldLevel();
     }
 }
 
@@ -128,7 +128,7 @@ TEST(MapObjTest, SpawnStaggerStaysWithinTheStateTime) {
 
     for (uint32_t seed = 0; seed < 60; ++seed) {
         Random::forceRunSeed(seed);
-        TestSupport::startLevel(sk_medium, 1);
+        TestSupport::startWorldLevel(sk_medium, 1);
         forEachMObj([&](mobj_t& mobj) noexcept {
             if (mobj.InfoPtr == &gMObjInfo[MT_MISC2]) {
                 EXPECT_GE(mobj.tics, 1u);
@@ -136,7 +136,7 @@ TEST(MapObjTest, SpawnStaggerStaysWithinTheStateTime) {
                 seen[mobj.tics] += 1;
             }
         });
-        TestSupport::stopLevel();
+        TestSupport::stopWorldLevel();
     }
 
     Random::clearRunSeed();
@@ -145,25 +145,25 @@ TEST(MapObjTest, SpawnStaggerStaysWithinTheStateTime) {
 
 TEST(MapObjTest, ThingsAnimateThroughTheirStates) {
     LevelFolder level({ { 1, TestSupport::squareRoomSource(512) + "thing 64 64 0 1\nthing 200 200 0 2014\n" } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
     mobj_t& bonus = *findFirst(MT_MISC2);
     bonus.tics = 1;
 
     // The next tick enters S_BON1A for its full time, then S_BON1B
-    TestSupport::runTicks(1);
+    TestSupport::runWorldTicks(1);
     EXPECT_EQ(bonus.state, &gStates[S_BON1A]);
     EXPECT_EQ(bonus.tics, gStates[S_BON1A].Time);
-    TestSupport::runTicks(gStates[S_BON1A].Time);
+    TestSupport::runWorldTicks(gStates[S_BON1A].Time);
     EXPECT_EQ(bonus.state, &gStates[S_BON1B]);
 
     // The player's body is not advanced by the map object pass
     EXPECT_EQ(gPlayer.mo->state, &gStates[S_PLAY]);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(MapObjTest, PuffsAndBlood) {
     LevelFolder level({ { 1, TestSupport::squareRoomSource(512) + "thing 64 64 0 1\n" } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
 
     struct BloodCase {
         uint32_t damage;
@@ -194,15 +194,15 @@ TEST(MapObjTest, PuffsAndBlood) {
     gAttackRange = 0;
 
     // Puffs and blood run out and disappear
-    TestSupport::runTicks(200);
+    TestSupport::runWorldTicks(200);
     EXPECT_EQ(countOf(MT_PUFF) + countOf(MT_BLOOD), 0u);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(MapObjTest, Missiles) {
     // The player faces north, away from the imp east of him
     LevelFolder level({ { 1, TestSupport::squareRoomSource(1024) + "thing 64 64 90 1\nthing 800 64 180 3001\n" } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
     mobj_t& player = *gPlayer.mo;
     mobj_t& imp = *findFirst(MT_TROOP);
 
@@ -234,7 +234,7 @@ TEST(MapObjTest, Missiles) {
     EXPECT_EQ(flying.momx, 0);
     EXPECT_FALSE(flying.flags & MF_MISSILE);
     EXPECT_EQ(flying.state, &gStates[S_TBALLX1]);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(MapObjTest, MissileLaunchedIntoAWallExplodesWhereItStands) {
@@ -256,7 +256,7 @@ TEST(MapObjTest, MissileLaunchedIntoAWallExplodesWhereItStands) {
 
     for (const Case& c : CASES) {
         SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
-        TestSupport::startLevel(sk_medium, 1);
+        TestSupport::startWorldLevel(sk_medium, 1);
         mobj_t& player = *gPlayer.mo;
         UnsetThingPosition(player);
         player.x = (Fixed) (c.x * FRACUNIT);
@@ -272,7 +272,7 @@ TEST(MapObjTest, MissileLaunchedIntoAWallExplodesWhereItStands) {
         EXPECT_EQ(rocket.momx, 0);
         EXPECT_NEAR(std::hypot((double) (rocket.x - player.x), (double) (rocket.y - player.y)), 20.0 * FRACUNIT, 64);
         EXPECT_EQ(&PointInSubsector(rocket.x, rocket.y), rocket.subsector);
-        TestSupport::stopLevel();
+        TestSupport::stopWorldLevel();
     }
 }
 
@@ -280,7 +280,7 @@ TEST(MapObjTest, RemovedObjectsLeaveNoReferences) {
     LevelFolder level(
         { { 1,
             TestSupport::squareRoomSource(512) + "thing 64 64 0 1\nthing 300 300 0 3006\nthing 200 300 0 3001\n" } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
     mobj_t& skull = *findFirst(MT_SKULL);
     mobj_t& imp = *findFirst(MT_TROOP);
 
@@ -289,7 +289,7 @@ TEST(MapObjTest, RemovedObjectsLeaveNoReferences) {
     gPlayer.attacker = &skull;
     gpSectors[0].soundtarget = &skull;
     SetMObjState(skull, &gStates[S_SKULL_DIE6]);
-    TestSupport::runTicks(gStates[S_SKULL_DIE6].Time + 1);
+    TestSupport::runWorldTicks(gStates[S_SKULL_DIE6].Time + 1);
 
     EXPECT_EQ(countOf(MT_SKULL), 0u);
 
@@ -303,5 +303,5 @@ TEST(MapObjTest, RemovedObjectsLeaveNoReferences) {
         EXPECT_NE(pThing->InfoPtr, &gMObjInfo[MT_SKULL]);
     }
 
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }

@@ -417,7 +417,7 @@ TEST(PickupsTest, EveryPickup) {
 
     for (const PickupCase& c : CASES) {
         SCOPED_TRACE(c.name);
-        TestSupport::startLevel(sk_medium, 1);
+        TestSupport::startWorldLevel(sk_medium, 1);
         player_t& player = gPlayer;
         player.pendingweapon = wp_nochange;
         gStBar = {};
@@ -441,7 +441,7 @@ TEST(PickupsTest, EveryPickup) {
         }
 
         c.check(player);
-        TestSupport::stopLevel();
+        TestSupport::stopWorldLevel();
     }
 }
 
@@ -463,16 +463,16 @@ TEST(PickupsTest, EasiestSkillDoublesAmmunition) {
 
     for (const Case& c : CASES) {
         SCOPED_TRACE(std::to_string(c.skill) + " " + std::to_string(c.type));
-        TestSupport::startLevel(c.skill, 1);
+        TestSupport::startWorldLevel(c.skill, 1);
         EXPECT_TRUE(touch(c.type, c.bDropped));
         EXPECT_EQ(gPlayer.ammo[c.ammo], c.expected);
-        TestSupport::stopLevel();
+        TestSupport::stopWorldLevel();
     }
 }
 
 TEST(PickupsTest, ReachAndCountedItems) {
     LevelFolder level({ { 1, ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
     mobj_t& body = *gPlayer.mo;
 
     // 10 units below the feet is out of reach; 8 below and the body's full height above are in reach
@@ -497,7 +497,7 @@ TEST(PickupsTest, ReachAndCountedItems) {
     EXPECT_EQ(gPlayer.itemcount, 2u);
 
     // Messages are listed in order with the tick they were given at
-    TestSupport::runTicks(3);
+    TestSupport::runWorldTicks(3);
     EXPECT_TRUE(touch(MT_MISC22));
     const auto& messages = Messages::list();
     ASSERT_EQ(messages.size(), 3u);
@@ -508,7 +508,7 @@ TEST(PickupsTest, ReachAndCountedItems) {
     // A dead player picks up nothing
     body.MObjHealth = 0;
     EXPECT_FALSE(touch(MT_MISC22));
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(PickupsTest, AmmunitionSwitchesFromWeakerWeapons) {
@@ -535,13 +535,13 @@ TEST(PickupsTest, AmmunitionSwitchesFromWeakerWeapons) {
 
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
-        TestSupport::startLevel(sk_medium, 1);
+        TestSupport::startWorldLevel(sk_medium, 1);
         gPlayer.readyweapon = c.ready;
         gPlayer.pendingweapon = wp_nochange;
         gPlayer.weaponowned[c.owned] = true;
         gPlayer.ammo[c.empty] = 0;
         EXPECT_TRUE(touch(c.item));
         EXPECT_EQ(gPlayer.pendingweapon, c.pending);
-        TestSupport::stopLevel();
+        TestSupport::stopWorldLevel();
     }
 }

@@ -50,7 +50,7 @@ namespace {
 
 TEST(ShootTest, TheNearerOfTwoInLineIsHit) {
     LevelFolder level({ { 1, PILLAR_ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
     mobj_t& body = *gPlayer.mo;
     mobj_t& zombie = spawnAt(MT_POSSESSED, 400, 256);
     mobj_t& imp = spawnAt(MT_TROOP, 200, 256);
@@ -72,12 +72,12 @@ TEST(ShootTest, TheNearerOfTwoInLineIsHit) {
     const double heightAtImp = 28 + 8 + units(slope) * (200 - 64);
     EXPECT_GT(heightAtImp, 0.0);
     EXPECT_LT(heightAtImp, 56.0);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(ShootTest, WallsStopShotsWithAPuffInFront) {
     LevelFolder level({ { 1, PILLAR_ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
     mobj_t& body = *gPlayer.mo;
     mobj_t& hidden = spawnAt(MT_TROOP, 700, 256);
 
@@ -102,7 +102,7 @@ TEST(ShootTest, WallsStopShotsWithAPuffInFront) {
     body.angle = ANG90;
     EXPECT_EQ(AimLineAttack(body, ANG90, MISSILERANGE), 0);
     EXPECT_EQ(gpLineTarget, nullptr);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(ShootTest, NoPuffIntoTheSky) {
@@ -121,18 +121,18 @@ TEST(ShootTest, NoPuffIntoTheSky) {
 
     for (const Case& c : CASES) {
         SCOPED_TRACE(std::to_string(c.map) + " " + std::to_string(c.slope));
-        TestSupport::startLevel(sk_medium, c.map);
+        TestSupport::startWorldLevel(sk_medium, c.map);
         mobj_t& body = *gPlayer.mo;
         body.angle = ANG90;
         LineAttack(body, ANG90, MISSILERANGE, c.slope, 10);
         EXPECT_EQ(countOf(MT_PUFF), c.bPuff ? 1u : 0u);
-        TestSupport::stopLevel();
+        TestSupport::stopWorldLevel();
     }
 }
 
 TEST(ShootTest, MeleeRangeAndTheShooterItself) {
     LevelFolder level({ { 1, PILLAR_ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
     mobj_t& body = *gPlayer.mo;
 
     // A punch reaches 70 units: a monster 60 units ahead is hit, one 80 units ahead not
@@ -149,5 +149,5 @@ TEST(ShootTest, MeleeRangeAndTheShooterItself) {
     mobj_t& imp = spawnAt(MT_TROOP, 300, 100);
     LineAttack(imp, ANG90, MISSILERANGE, AUTO_AIM_SLOPE, 5);
     EXPECT_EQ(imp.MObjHealth, 60u);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }

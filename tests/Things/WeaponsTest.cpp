@@ -48,7 +48,7 @@ namespace {
             if (pState && (pState->pspAction == &A_WeaponReady) && (gPlayer.pendingweapon == wp_nochange))
                 return tick;
 
-            TestSupport::runTicks(1);
+            TestSupport::runWorldTicks(1);
         }
 
         return limit;
@@ -62,7 +62,7 @@ namespace {
 
 TEST(WeaponsTest, RaiseAtSpawnAndChange) {
     LevelFolder level({ { 1, ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
 
     // The pistol comes up from the bottom in 18-pixel steps, one every 2 ticks
     const pspdef_t& weapon = gPlayer.psprites[ps_weapon];
@@ -74,7 +74,7 @@ TEST(WeaponsTest, RaiseAtSpawnAndChange) {
 
     // A change lowers the ready weapon to the bottom, then raises the new one
     giveWeapon(wp_shotgun);
-    TestSupport::runTicks(2);
+    TestSupport::runWorldTicks(2);
     EXPECT_EQ(weapon.StatePtr, &gStates[S_PISTOLDOWN]);
     EXPECT_LE(ticksUntilReady(), 30u);
     EXPECT_EQ(gPlayer.readyweapon, wp_shotgun);
@@ -86,12 +86,12 @@ TEST(WeaponsTest, RaiseAtSpawnAndChange) {
     EXPECT_LE(ticksUntilReady(), 30u);
     EXPECT_EQ(gPlayer.readyweapon, wp_shotgun);
     EXPECT_EQ(gPlayer.pendingweapon, wp_nochange);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(WeaponsTest, FirstPistolShotHitsTheNearerOfTwo) {
     LevelFolder level({ { 1, ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
     mobj_t& zombie = spawnAt(MT_POSSESSED, 600, 256, 180);
     mobj_t& sergeant = spawnAt(MT_SERGEANT, 400, 256, 180);
     ticksUntilReady();
@@ -101,7 +101,7 @@ TEST(WeaponsTest, FirstPistolShotHitsTheNearerOfTwo) {
     uint32_t tick = 0;
 
     while ((gPlayer.ammo[am_clip] == 50) && (tick < 60)) {
-        TestSupport::runTicks(1);
+        TestSupport::runWorldTicks(1);
         tick += 1;
     }
 
@@ -114,15 +114,15 @@ TEST(WeaponsTest, FirstPistolShotHitsTheNearerOfTwo) {
     EXPECT_FALSE(gPlayer.refire);
 
     // Held on, the next shots may stray; each costs one bullet
-    TestSupport::runTicks(120);
+    TestSupport::runWorldTicks(120);
     EXPECT_TRUE(gPlayer.refire);
     EXPECT_LT(gPlayer.ammo[am_clip], 47u);
     holdAttack(false);
-    TestSupport::runTicks(60);
+    TestSupport::runWorldTicks(60);
     EXPECT_FALSE(gPlayer.refire);
     EXPECT_EQ(gPlayer.psprites[ps_weapon].StatePtr, &gStates[S_PISTOL]);
     EXPECT_EQ(gPlayer.extralight, 0u);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(WeaponsTest, EmptyWeaponsSwitchAway) {
@@ -148,7 +148,7 @@ TEST(WeaponsTest, EmptyWeaponsSwitchAway) {
 
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
-        TestSupport::startLevel(sk_medium, 1);
+        TestSupport::startWorldLevel(sk_medium, 1);
         giveWeapon(c.weapon);
         gPlayer.weaponowned[c.extraOwned] = true;
         ticksUntilReady();
@@ -159,12 +159,12 @@ TEST(WeaponsTest, EmptyWeaponsSwitchAway) {
         gPlayer.ammo[am_misl] = c.rockets;
 
         holdAttack(true);
-        TestSupport::runTicks(2);
+        TestSupport::runWorldTicks(2);
         holdAttack(false);
         EXPECT_LE(ticksUntilReady(), 40u);
         EXPECT_EQ(gPlayer.readyweapon, c.expected);
         EXPECT_EQ(gPlayer.ammo[am_cell], c.cells);
-        TestSupport::stopLevel();
+        TestSupport::stopWorldLevel();
     }
 }
 
@@ -173,7 +173,7 @@ TEST(WeaponsTest, SprayWeaponCostsExactlyItsCells) {
 
     for (const uint32_t cells : { 40u, 41u, 80u }) {
         SCOPED_TRACE(cells);
-        TestSupport::startLevel(sk_medium, 1);
+        TestSupport::startWorldLevel(sk_medium, 1);
         giveWeapon(wp_bfg);
         ticksUntilReady();
         gPlayer.ammo[am_cell] = cells;
@@ -181,19 +181,19 @@ TEST(WeaponsTest, SprayWeaponCostsExactlyItsCells) {
 
         // One shot: the charge, the flash, the ball
         holdAttack(true);
-        TestSupport::runTicks(2);
+        TestSupport::runWorldTicks(2);
         holdAttack(false);
-        TestSupport::runTicks(120);
+        TestSupport::runWorldTicks(120);
         EXPECT_EQ(gPlayer.ammo[am_cell], cells - BFGCELLS);
         EXPECT_EQ(countOf(MT_BFG) + countOf(MT_EXTRABFG) > 0 || gPlayer.ammo[am_cell] == cells - BFGCELLS, true);
         EXPECT_EQ(gPlayer.readyweapon, (cells - BFGCELLS >= BFGCELLS) ? wp_bfg : gPlayer.readyweapon);
-        TestSupport::stopLevel();
+        TestSupport::stopWorldLevel();
     }
 }
 
 TEST(WeaponsTest, BerserkPunch) {
     LevelFolder level({ { 1, ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
     mobj_t& body = *gPlayer.mo;
     mobj_t& baron = spawnAt(MT_BRUISER, 64 + 50, 256, 180);
     gPlayer.powers[pw_strength] = 1;
@@ -218,12 +218,12 @@ TEST(WeaponsTest, BerserkPunch) {
 
     EXPECT_EQ(least, 30u);
     EXPECT_EQ(most, 240u);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(WeaponsTest, NoiseFloodsThroughOneSoundBlockingLine) {
     LevelFolder level({ { 1, ROOMS_IN_A_ROW } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
     ASSERT_EQ(gNumSectors, 4u);
 
     NoiseAlert(gPlayer);
@@ -251,18 +251,18 @@ TEST(WeaponsTest, NoiseFloodsThroughOneSoundBlockingLine) {
     EXPECT_EQ(gpSectors[2].soundtarget, &body);
     EXPECT_EQ(gpSectors[1].soundtarget, nullptr);
     EXPECT_EQ(gpSectors[0].soundtarget, nullptr);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(WeaponsTest, DeathLowersTheWeaponForGood) {
     LevelFolder level({ { 1, ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
     ticksUntilReady();
     mobj_t& imp = spawnAt(MT_TROOP, 300, 256);
     DamageMObj(*gPlayer.mo, &imp, &imp, 1000);
     EXPECT_EQ(gPlayer.playerstate, PST_DEAD);
-    TestSupport::runTicks(60);
+    TestSupport::runWorldTicks(60);
     EXPECT_EQ(gPlayer.psprites[ps_weapon].WeaponY, WEAPONBOTTOM);
     EXPECT_EQ(gPlayer.psprites[ps_weapon].StatePtr, &gStates[S_PISTOLDOWN]);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "DemoInterfaceData.h"
+#include "support/DemoInterfaceData.h"
 
 #include "Base/Random.h"
 #include "discwriter/CelEncoder.h"

@@ -5,11 +5,19 @@
 #include "discwriter/ByteBuffer.h"
 #include "discwriter/MapCompiler.h"
 #include "discwriter/RezFileWriter.h"
-#include "World/Game.h"
-#include "UI/GameLoop.h"
-#include "Game/PlayScreen.h"
+#include "Base/Random.h"
+#include "Config/Controls.h"
 #include "GFX/Textures.h"
 #include "Map/MapData.h"
+#include "Things/MapObj.h"
+#include "Things/MoveMObj.h"
+#include "Things/PlayerMove.h"
+#include "Things/Shoot.h"
+#include "Things/Slide.h"
+#include "World/Game.h"
+#include "World/Setup.h"
+#include "World/Specials.h"
+#include "World/Thinkers.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +29,14 @@ namespace TestSupport {
     static constexpr uint32_t NUM_WALL_TEXTURES = 40;    // Covers the sky resources 32 to 34
     static constexpr uint32_t FIRST_FLAT_RESOURCE = FIRST_WALL_RESOURCE + NUM_WALL_TEXTURES;
     static constexpr uint32_t NUM_FLATS = 2;
+
+    static void (*gpStopRunningLevel)() = nullptr;
+
+    // The world's own clock of the slow-rate flags, as the play screen keeps it
+    static uint32_t gWorldTimeMark1, gWorldTimeMark2, gWorldTimeMark4;
+
+    // The controls of the last tick run: a tick's edges (just pressed, just let go) are taken against it
+    static Controls::TickInput gPreviousTickInput;
 
     // 16 palette colours, then 4-bit pixels
     static Bytes makeWallTexture(const uint32_t w, const uint32_t h, const uint16_t color) {
@@ -85,34 +101,87 @@ namespace TestSupport {
     }
 
     LevelFolder::~LevelFolder() {
-        if (gbIsPlayingMap) {
-            stopLevel();
+        if (gpStopRunningLevel) {
+            gpStopRunningLevel();
         }
 
         Textures::shutdown();
         mpData.reset();
     }
 
-    void startLevel(const skill_e skill, const uint32_t map) {
-        G_InitNew(skill, map);
-        gTotalGameTicks = 0;
-        P_Start();
-        gGameAction = ga_nothing;
+    void setRunningLevelStop(void (*const pStop)()) {
+        gpStopRunningLevel = pStop;
     }
 
-    gameaction_e runTicks(const uint32_t numTicks) {
+    void startWorldLevel(const skill_e skill, const uint32_t map) {
+        G_InitNew(skill, map);
+        gTotalGameTicks = 0;
+        gPlayer.AutomapFlags &= (AF_NOCLIP | AF_GODMODE);
+        gWorldTimeMark1 = 0;
+        gWorldTimeMark2 = 0;
+        gWorldTimeMark4 = 0;
+        G_DoLoadLevel();
+        Slide::init();
+        Shoot::init();
+        Random::init();
+        PlayerCalcHeight(gPlayer);
+
+        if (gPlayer.AutomapFlags & AF_NOCLIP) {
+            gPlayer.mo->flags |= MF_NOCLIP | MF_SOLID;
+        }
+
+        gGameAction = ga_nothing;
+        setRunningLevelStop(&stopWorldLevel);
+    }
+
+    static void advanceTimeMark(uint32_t& mark, const uint32_t period, bool& bFlag) {
+        mark += 1;
+
+        if (mark >= period) {
+            mark = 0;
+            bFlag = true;
+        }
+    }
+
+    gameaction_e runWorldTicks(const uint32_t numTicks) {
         gameaction_e action = ga_nothing;
 
         for (uint32_t i = 0; i < numTicks; ++i) {
             gTotalGameTicks += 1;
-            action = P_Ticker();
+            const Controls::TickInput input = Controls::getTickInput();
+            Controls::setTickInput(input, gPreviousTickInput);
+            gPreviousTickInput = input;
+
+            gGameAction = ga_nothing;
+            gbTick1 = false;
+            gbTick2 = false;
+            gbTick4 = false;
+            advanceTimeMark(gWorldTimeMark1, 60, gbTick1);
+            advanceTimeMark(gWorldTimeMark2, 30, gbTick2);
+            advanceTimeMark(gWorldTimeMark4, 15, gbTick4);
+
+            if (gPlayer.playerstate == PST_REBORN) {
+                G_DoReborn();
+            }
+
+            P_PlayerThink(gPlayer);
+
+            if (!gPlayer.isOptionsMenuActive()) {
+                RunThinkers();
+                P_RunMobjBase();
+            }
+
+            P_UpdateSpecials();
+            action = gGameAction;
         }
 
         return action;
     }
 
-    void stopLevel() {
-        P_Stop();
+    void stopWorldLevel() {
+        ReleaseMapMemory();
+        PurgeLineSpecials();
+        setRunningLevelStop(nullptr);
     }
 
     std::string squareRoomSource(const int32_t size) {

@@ -23,14 +23,20 @@ namespace TestSupport {
         std::unique_ptr<GameDataFolder> mpData;
     };
 
-    // A new game on 'map' at 'skill' with the level set up as the play screen sets it up; nothing is drawn
-    void startLevel(skill_e skill, uint32_t map);
+    // The world of a level alone, as the play screen runs it but without the status bar, the music and
+    // recorded play (those are higher floors; PlayLevel.h runs the play screen itself). A new game on 'map'
+    // at 'skill' with the world set up as the play screen sets it up; nothing is drawn.
+    void startWorldLevel(skill_e skill, uint32_t map);
 
-    // Runs the play ticker 'numTicks' times; returns the last action it posted
-    gameaction_e runTicks(uint32_t numTicks);
+    // Runs the world's part of the play ticker 'numTicks' times: the controls of the tick, the slow-rate
+    // flags, the player, the thinkers, the map objects and the specials; returns the last action posted
+    gameaction_e runWorldTicks(uint32_t numTicks);
 
-    // Tears the level down as the play screen does
-    void stopLevel();
+    // Tears the level's world down
+    void stopWorldLevel();
+
+    // Whatever started the level running registers how to stop it; a folder going away stops it first
+    void setRunningLevelStop(void (*pStop)());
 
     // A square room of 'size' units from (0, 0) with floor 0 and ceiling 128, ready for things
     std::string squareRoomSource(int32_t size);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Scenario.h"
+#include "PlayLevel.h"
 
 #include "Audio/Sound.h"
 #include "Base/Random.h"

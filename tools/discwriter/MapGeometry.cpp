@@ -63,7 +63,12 @@ namespace MapCompiler {
             }
 
             std::string pointText(const Point& p) const {
-                return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+                std::string text = "(";
+                text += std::to_string(p.x);
+                text += ", ";
+                text += std::to_string(p.y);
+                text += ')';
+                return text;
             }
 
             Level build() {

@@ -108,7 +108,8 @@ namespace MapCompiler {
                         SectorDef& sector = mSource.sectors.emplace_back();
                         sector.settings = mDefaults;
                         sector.lineNum = lineNum;
-                        sector.name = "#" + std::to_string(mSource.sectors.size() - 1);
+                        sector.name = "#";
+                        sector.name += std::to_string(mSource.sectors.size() - 1);
                         parseSectorSettings(tokens, 1, lineNum, sector.settings, sector.name);
                         sector.loops.emplace_back();
 

@@ -3,7 +3,7 @@
 // ammunition and power-up and barrels in groups; in the barons' keep (map 8) the way to the exit opens
 // when the last baron dies, and a player can walk through it.
 #include "support/GameDataFolder.h"
-#include "support/LevelFolder.h"
+#include "support/PlayLevel.h"
 #include "demo/DemoDisc.h"
 #include "Config/Controls.h"
 #include "World/Game.h"

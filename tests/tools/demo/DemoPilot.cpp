@@ -13,7 +13,7 @@
 #include "World/Game.h"
 #include "World/Sight.h"
 #include "World/Specials.h"
-#include "support/LevelFolder.h"
+#include "support/PlayLevel.h"
 #include "support/Scenario.h"
 
 #include <algorithm>

@@ -19,7 +19,7 @@
 #include "GFX/Textures.h"
 #include "World/Setup.h"
 #include "support/GameDataFolder.h"
-#include "support/LevelFolder.h"
+#include "support/PlayLevel.h"
 
 #include <gtest/gtest.h>
 

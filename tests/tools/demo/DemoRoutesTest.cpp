@@ -16,7 +16,7 @@
 #include "Things/MapObj.h"
 #include "Things/Player.h"
 #include "support/GameDataFolder.h"
-#include "support/LevelFolder.h"
+#include "support/PlayLevel.h"
 
 #include <gtest/gtest.h>
 

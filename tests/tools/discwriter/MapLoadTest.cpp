@@ -182,7 +182,7 @@ TEST(MapLoadDeathTest, DamagedLevelDataIsAFatalErrorNamingMapAndRecord) {
         if (c.offset == -1) {
             data.resize(c.value);
         } else if (c.offset == -2) {
-            data.resize(data.size() - 4);    // Cuts the last end marker
+            data.erase(data.end() - 4, data.end());    // Cuts the last end marker
         } else {
             DiscBytes::putBE32(data, (size_t) c.offset, c.value);
         }

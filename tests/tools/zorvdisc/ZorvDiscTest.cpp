@@ -31,7 +31,8 @@ namespace {
     RunResult runTool(const std::vector<std::string>& args) {
         std::string cmd = quote(std::string(ZORV_BINARY_DIR) + "/zorvdisc");
         for (const std::string& a : args) {
-            cmd += " " + quote(a);
+            cmd += ' ';
+            cmd += quote(a);
         }
         cmd += " 2>&1";
         RunResult result = { -1, "" };

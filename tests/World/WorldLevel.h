@@ -35,7 +35,7 @@ namespace WorldTest {
                 std::map<uint32_t, std::string>{ { 1, HEADER + source } });
             gpCurrent = this;
             P_Init();    // The switch and flat animation tables, as at program start
-            TestSupport::startLevel(sk_medium, 1);
+            TestSupport::startWorldLevel(sk_medium, 1);
         }
 
         ~Level() {
@@ -49,7 +49,7 @@ namespace WorldTest {
 
     private:
         void end() {
-            TestSupport::stopLevel();
+            TestSupport::stopWorldLevel();
             mFolder.reset();
             gpCurrent = nullptr;
         }
@@ -105,6 +105,6 @@ namespace WorldTest {
 
     // Runs one tick and returns the action it posted
     inline gameaction_e tick() {
-        return TestSupport::runTicks(1);
+        return TestSupport::runWorldTicks(1);
     }
 }

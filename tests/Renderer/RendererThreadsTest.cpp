@@ -11,7 +11,6 @@
 #include "Map/MapData.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
-#include "UI/MapViewer.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -92,7 +91,7 @@ namespace {
         Renderer::drawView(
             floatToFixed16(camera.x),
             floatToFixed16(camera.y),
-            MapViewer::getEyeZ(camera.x, camera.y),
+            RenderScene::getEyeZ(camera.x, camera.y),
             camera.angle,
             1);
         return Drawing{ fb.pixels, gValidCount - validCountBefore };
@@ -133,7 +132,7 @@ TEST(RendererThreads, BandsDrawWhatOneThreadDraws) {
 
     for (uint32_t mapNum = 1; mapNum <= numMaps; ++mapNum) {
         SCOPED_TRACE("map " + std::to_string(mapNum));
-        MapViewer::loadLevel(mapNum);
+        RenderScene::loadLevel(mapNum);
         ASSERT_GT(gNumLines, 0u);
 
         for (uint32_t i = 0; i < NUM_CROWD; ++i) {
@@ -196,7 +195,7 @@ TEST(RendererThreads, BandsDrawWhatOneThreadDraws) {
         }
 
         DrawThreads::shutdown();
-        MapViewer::unloadLevel();
+        RenderScene::unloadLevel();
     }
 
     Sprites::shutdown();

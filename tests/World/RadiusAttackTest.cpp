@@ -29,7 +29,7 @@ namespace {
 
 TEST(RadiusAttackTest, DamageFallsWithDistanceFromTheEdge) {
     LevelFolder level({ { 1, PILLAR_ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
 
     // A baron (radius 24) whose edge is d units from the blast takes 128 - d
     struct Case {
@@ -49,12 +49,12 @@ TEST(RadiusAttackTest, DamageFallsWithDistanceFromTheEdge) {
         P_RemoveMobj(spot);
     }
 
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }
 
 TEST(RadiusAttackTest, PillarShieldsAndTheShooterIsHurt) {
     LevelFolder level({ { 1, PILLAR_ROOM } });
-    TestSupport::startLevel(sk_medium, 1);
+    TestSupport::startWorldLevel(sk_medium, 1);
 
     // The blast west of the pillar; one baron beside it in the open, one hidden east of the pillar
     mobj_t& spot = spawnAt(MT_BARREL, 420, 512);
@@ -73,5 +73,5 @@ TEST(RadiusAttackTest, PillarShieldsAndTheShooterIsHurt) {
     EXPECT_LT(gPlayer.health, 100u);
     EXPECT_EQ(gPlayer.attacker, &body);
     EXPECT_LT(body.momx, 0);
-    TestSupport::stopLevel();
+    TestSupport::stopWorldLevel();
 }

@@ -8,6 +8,8 @@
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
 #include "Map/MapData.h"
+#include "Map/MapUtil.h"
+#include "Things/MapObj.h"
 #include "World/Setup.h"
 
 #include <gtest/gtest.h>
@@ -126,5 +128,23 @@ namespace RenderScene {
         mapDataShutdown();
         Sprites::shutdown();
         Textures::shutdown();
+    }
+
+    void loadLevel(const uint32_t mapNum) {
+        SetupLevel(mapNum);
+    }
+
+    void unloadLevel() {
+        ReleaseMapMemory();
+    }
+
+    void getPlayerStart(float& x, float& y, angle_t& angle) {
+        x = fixed16ToFloat(gPlayerStarts.x);
+        y = fixed16ToFloat(gPlayerStarts.y);
+        angle = gPlayerStarts.angle;
+    }
+
+    Fixed getEyeZ(const float x, const float y) {
+        return PointInSubsector(floatToFixed16(x), floatToFixed16(y)).sector->floorheight + VIEWER_EYE_HEIGHT;
     }
 }

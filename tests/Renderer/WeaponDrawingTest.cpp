@@ -19,7 +19,6 @@
 #include "Things/MapObj.h"
 #include "Things/Player.h"
 #include "Things/States.h"
-#include "UI/MapViewer.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,7 @@
 
 namespace {
     std::filesystem::path goldenDir() {
-        return std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / "GFX" / "golden";
+        return std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / "Renderer" / "golden";
     }
 
     // Compares the framebuffer with a golden picture, or writes it when regenerating (ZORV_UPDATE_GOLDEN=1)
@@ -79,10 +78,10 @@ namespace {
             Sprites::init();
             // The pictures are of walls without the fake contrast, whatever an earlier test configured
             Config::gbDoFakeContrast = false;
-            MapViewer::loadLevel(1);
+            RenderScene::loadLevel(1);
             float x, y;
             angle_t angle;
-            MapViewer::getPlayerStart(x, y, angle);
+            RenderScene::getPlayerStart(x, y, angle);
             mobj_t& body = SpawnMObj(floatToFixed16(x), floatToFixed16(y), ONFLOORZ, gMObjInfo[MT_PLAYER]);
             body.angle = angle;
             body.flags &= ~MF_SHADOW;
@@ -94,7 +93,7 @@ namespace {
 
         void TearDown() override {
             gPlayer.mo = nullptr;
-            MapViewer::unloadLevel();
+            RenderScene::unloadLevel();
             Sprites::shutdown();
             Textures::shutdown();
             CelImages::shutdown();

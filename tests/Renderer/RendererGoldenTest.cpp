@@ -12,7 +12,6 @@
 #include "GFX/Video.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
-#include "UI/MapViewer.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -23,7 +22,7 @@
 #include <string>
 #include <vector>
 
-// Views of the demo maps compared pixel for pixel with the pictures in tests/GFX/golden, so that
+// Views of the demo maps compared pixel for pixel with the pictures in tests/Renderer/golden, so that
 // any change to what the renderer draws is noticed. After an intended change, regenerate them
 // with ZORV_UPDATE_GOLDEN=1 (exactly) in the environment and look at the new pictures before
 // committing. A failing view leaves NAME.actual.png and NAME.diff.png in golden-failures/ of the
@@ -49,7 +48,7 @@ namespace {
     }
 
     std::filesystem::path goldenDir() {
-        return std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / "GFX" / "golden";
+        return std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / "Renderer" / "golden";
     }
 
     bool updateRequested() {
@@ -152,10 +151,10 @@ TEST(RendererGolden, DemoMapViews) {
     ASSERT_GE(numMaps, 1u);
 
     for (uint32_t mapNum = 1; mapNum <= numMaps; ++mapNum) {
-        MapViewer::loadLevel(mapNum);
+        RenderScene::loadLevel(mapNum);
         float startX, startY;
         angle_t startAngle;
-        MapViewer::getPlayerStart(startX, startY, startAngle);
+        RenderScene::getPlayerStart(startX, startY, startAngle);
 
         for (const View& view : VIEWS) {
             for (const uint32_t numThreads : drawThreadCounts(bUpdate)) {
@@ -168,14 +167,14 @@ TEST(RendererGolden, DemoMapViews) {
                 const float a = (float) startAngle * (float) (6.283185307179586 / 4294967296.0);
                 const float x = startX + std::cos(a) * view.dx - std::sin(a) * view.dy;
                 const float y = startY + std::sin(a) * view.dx + std::cos(a) * view.dy;
-                Renderer::
-                    drawView(floatToFixed16(x), floatToFixed16(y), MapViewer::getEyeZ(x, y), startAngle + view.turn, 0);
+                Renderer::drawView(
+                    floatToFixed16(x), floatToFixed16(y), RenderScene::getEyeZ(x, y), startAngle + view.turn, 0);
 
                 checkGolden(name, fb, bUpdate);
             }
         }
 
-        MapViewer::unloadLevel();
+        RenderScene::unloadLevel();
     }
 
     DrawThreads::shutdown();
@@ -199,10 +198,10 @@ TEST(RendererGolden, DemoMapViewsWithThings) {
     const uint32_t numMaps = std::min<uint32_t>(DemoMaps::numMaps(), 4);
 
     for (uint32_t mapNum = 1; mapNum <= numMaps; ++mapNum) {
-        MapViewer::loadLevel(mapNum);
+        RenderScene::loadLevel(mapNum);
         float startX, startY;
         angle_t startAngle;
-        MapViewer::getPlayerStart(startX, startY, startAngle);
+        RenderScene::getPlayerStart(startX, startY, startAngle);
         const float a = (float) startAngle * (float) (6.283185307179586 / 4294967296.0);
 
         for (const PlacedThing& placed : PLACED_THINGS) {
@@ -220,12 +219,16 @@ TEST(RendererGolden, DemoMapViewsWithThings) {
                 DrawThreads::init(numThreads);
                 RenderScene::FrameBufferScope fb(scale, 0, 0);
                 Renderer::drawView(
-                    floatToFixed16(startX), floatToFixed16(startY), MapViewer::getEyeZ(startX, startY), startAngle, 0);
+                    floatToFixed16(startX),
+                    floatToFixed16(startY),
+                    RenderScene::getEyeZ(startX, startY),
+                    startAngle,
+                    0);
                 checkGolden(name, fb, bUpdate);
             }
         }
 
-        MapViewer::unloadLevel();
+        RenderScene::unloadLevel();
     }
 
     DrawThreads::shutdown();

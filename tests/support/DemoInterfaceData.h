@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "support/FrameBufferScope.h"
-#include "support/GameDataFolder.h"
+#include "FrameBufferScope.h"
+#include "GameDataFolder.h"
 
 #include <cstdint>
 #include <vector>

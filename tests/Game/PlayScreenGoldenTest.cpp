@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "DemoInterfaceData.h"
+#include "support/DemoInterfaceData.h"
 
 #include "Base/PngWriter.h"
 #include "Base/Random.h"
@@ -24,13 +24,13 @@
 using TestSupport::FrameBufferScope;
 
 // The play screen of demo map 1 at its start, with the status bar filled in, compared pixel for pixel with the
-// pictures in tests/UI/golden. After an intended change, regenerate them with ZORV_UPDATE_GOLDEN=1 in the
+// pictures in tests/Game/golden. After an intended change, regenerate them with ZORV_UPDATE_GOLDEN=1 in the
 // environment and look at the new pictures before committing.
 namespace {
     constexpr uint32_t BACKGROUND = 0x00102030;
 
     std::filesystem::path goldenDir() {
-        return std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / "UI" / "golden";
+        return std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / "Game" / "golden";
     }
 
     // The demo disc as the game data, the renderer and the play setup up as at start-up, and a new game on map 1

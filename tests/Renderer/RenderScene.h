@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "Base/Angle.h"
+#include "Base/Fixed.h"
 #include "support/FrameBufferScope.h"
 #include "support/GameDataFolder.h"
 
@@ -53,4 +55,12 @@ namespace RenderScene {
     private:
         std::unique_ptr<TestSupport::GameDataFolder> mpData;
     };
+
+    // A map of the game data loaded for viewing as the map viewer screen loads it: the level model, its
+    // textures and sky, and its player start, with the eye at the viewer's height over the floor
+    constexpr Fixed VIEWER_EYE_HEIGHT = 41 * FRACUNIT;
+    void loadLevel(uint32_t mapNum);
+    void unloadLevel();
+    void getPlayerStart(float& x, float& y, angle_t& angle);
+    Fixed getEyeZ(float x, float y);
 }

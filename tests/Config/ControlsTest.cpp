@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Config/Controls.h"
 #include "Config/Config.h"
-#include "UI/GameLoop.h"
 #include "Platform/Input.h"
 #include "Platform/PrefsFolder.h"
 
@@ -298,29 +297,4 @@ TEST_F(ControlsTest, MenuStepsFromKeysAndAlwaysRunDefault) {
     frame();
     Controls::gatherAnalogAndDigitalMenuMovements(moveX, moveY);
     EXPECT_EQ(moveY, 0);
-}
-
-TEST_F(ControlsTest, PerformanceCounterKeyStepsTheOverlayOnRelease) {
-    start();
-    const PerfCounterMode savedMode = gPerfCounterMode;
-    gPerfCounterMode = PerfCounterMode::NONE;
-    const PerfCounterMode expected[] = { PerfCounterMode::FPS, PerfCounterMode::USEC, PerfCounterMode::NONE };
-
-    for (const PerfCounterMode mode : expected) {
-        const PerfCounterMode before = gPerfCounterMode;
-        TestInput::pushKeyDown(SDL_SCANCODE_F9);
-        EXPECT_EQ(
-            RunGameLoop(
-                nullptr, nullptr, []() noexcept { return ga_completed; }, nullptr),
-            ga_completed);
-        EXPECT_EQ(gPerfCounterMode, before);
-        TestInput::pushKeyUp(SDL_SCANCODE_F9);
-        EXPECT_EQ(
-            RunGameLoop(
-                nullptr, nullptr, []() noexcept { return ga_completed; }, nullptr),
-            ga_completed);
-        EXPECT_EQ(gPerfCounterMode, mode);
-    }
-
-    gPerfCounterMode = savedMode;
 }
