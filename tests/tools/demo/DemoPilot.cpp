@@ -227,13 +227,31 @@ namespace DemoPilot {
             return 0;
         }
 
+        // A monster that only bites and claws is kept at a distance: the pilot backs away from it where that
+        // is safe
+        Controls::GameActionBits backAway(const mobj_t& monster, const double distance) {
+            if (monster.InfoPtr->missilestate || (distance > 160.0))
+                return 0;
+
+            const mobj_t& body = *gPlayer.mo;
+            const double facing = (double) body.angle / 4294967296.0 * 2.0 * M_PI;
+            const double bx = body.x / 65536.0, by = body.y / 65536.0;
+
+            if (isSafeStep(bx - std::cos(facing) * 40.0, by - std::sin(facing) * 40.0))
+                return Controls::GameActions::MOVE_BACKWARD;
+
+            return 0;
+        }
+
         // Turns toward the monster and fires once it is ahead, taking a better weapon in hand first (a weapon
-        // key acts when it is let go, so it is held every other tick) and stepping aside now and then
+        // key acts when it is let go, so it is held every other tick), stepping aside now and then and backing
+        // away from biters
         Controls::TickInput aimAt(const mobj_t& monster, const Controls::TickInput& lastInput) {
             const double err = turnTo(monster.x / 65536.0, monster.y / 65536.0);
+            const double distance = distanceTo(monster.x / 65536.0, monster.y / 65536.0);
             Controls::TickInput input;
             input.turnLeftRight = turnAxisFor(err);
-            input.gameActions |= sidestep(distanceTo(monster.x / 65536.0, monster.y / 65536.0));
+            input.gameActions |= sidestep(distance) | backAway(monster, distance);
             const uint32_t key = weaponKeyFor(distanceTo(monster.x / 65536.0, monster.y / 65536.0));
 
             if ((key != 0) && (gPlayer.pendingweapon == wp_nochange)) {
@@ -274,9 +292,12 @@ namespace DemoPilot {
             return input;
         }
 
-        bool isManualDoor(const uint32_t special) {
+        // Doors used by hand, and the lifts that a switch or a button on their face lowers
+        bool isUsedToPass(const uint32_t special) {
             switch (special) {
                 case 1:
+                case 21:
+                case 62:
                 case 26:
                 case 27:
                 case 28:
@@ -296,7 +317,7 @@ namespace DemoPilot {
             }
         }
 
-        // Whether a door's line is within reach ahead
+        // Whether the line of a door or a lift is within reach ahead
         bool isDoorAhead() {
             const mobj_t& body = *gPlayer.mo;
             const double bx = body.x / 65536.0, by = body.y / 65536.0;
@@ -304,7 +325,7 @@ namespace DemoPilot {
             for (uint32_t i = 0; i < gNumLines; ++i) {
                 const line_t& line = gpLines[i];
 
-                if (!isManualDoor(line.special))
+                if (!isUsedToPass(line.special))
                     continue;
 
                 const double ax = line.v1f.x, ay = line.v1f.y, dx = line.v2f.x - ax, dy = line.v2f.y - ay;
@@ -388,7 +409,23 @@ namespace DemoPilot {
                     return false;
             }
 
-            return true;
+            // Nor may a solid thing that stays put (a pillar, a barrel) stand in the way
+            bool bBlocked = false;
+            const double dx = x - bx, dy = y - by, lengthSq = dx * dx + dy * dy;
+
+            forEachMObj([&](mobj_t& mobj) noexcept {
+                if ((&mobj == gPlayer.mo) || !(mobj.flags & MF_SOLID) || (mobj.flags & MF_COUNTKILL) || (lengthSq == 0))
+                    return;
+
+                const double tx = mobj.x / 65536.0, ty = mobj.y / 65536.0;
+                const double t = std::clamp(((tx - bx) * dx + (ty - by) * dy) / lengthSq, 0.0, 1.0);
+
+                if (std::hypot(bx + t * dx - tx, by + t * dy - ty) < mobj.radius / 65536.0 + 18.0) {
+                    bBlocked = true;
+                }
+            });
+
+            return !bBlocked;
         }
 
         // Where the player went since it left the route to fight or to fetch an item, so that it can walk
@@ -404,8 +441,13 @@ namespace DemoPilot {
                 }
             }
 
-            // The next point on the way back to the route; false when the player is back on it
+            // The next point on the way back to the route, (x, y) coming in as where the way leads after it;
+            // false when the player is back, or can walk straight on to (x, y)
             bool wayBack(double& x, double& y) {
+                if (!mTrail.empty() && isPlainWalk(x, y)) {
+                    mTrail.clear();
+                }
+
                 while (!mTrail.empty() && (distanceTo(mTrail.back().first, mTrail.back().second) <= ANCHOR_RADIUS)) {
                     mTrail.pop_back();
                 }
@@ -423,6 +465,11 @@ namespace DemoPilot {
                 x = mTrail.back().first;
                 y = mTrail.back().second;
                 return true;
+            }
+
+            // Where the player left the route (where it stands when it has not left it)
+            std::pair<double, double> start() const {
+                return mTrail.empty() ? std::pair(gPlayer.mo->x / 65536.0, gPlayer.mo->y / 65536.0) : mTrail.front();
             }
 
         private:
@@ -479,6 +526,10 @@ namespace DemoPilot {
 
     Leg weapon(const uint32_t number) {
         return { Leg::WEAPON, 0, 0, number };
+    }
+
+    Leg ride() {
+        return { Leg::RIDE, 0, 0, 600 };
     }
 
     Recording::Header headerFor(const uint32_t map, const skill_e skill) {
@@ -563,14 +614,21 @@ namespace DemoPilot {
                         }
 
                         double toX = leg.x, toY = leg.y;
-                        detour.wayBack(toX, toY);
+
+                        if (!detour.wayBack(toX, toY)) {
+                            toX = leg.x;
+                            toY = leg.y;
+                        }
                         Controls::TickInput input = steerTo(toX, toY);
 
-                        // Walking into a closed door, a player opens it (once: using a moving door turns it round)
+                        // Walking into a closed door, a player opens it (once: using a moving door turns it round);
+                        // caught on a corner or a pillar, he steps aside
                         if ((stillTicks >= 8) && isDoorAhead()) {
                             input.gameActions |= Controls::GameActions::USE;
                             stillTicks = 0;
                             doorCooldown = 60;
+                        } else if (stillTicks >= 30) {
+                            input.gameActions |= sidestep(100.0);
                         }
 
                         const double fromX = gPlayer.mo->x / 65536.0, fromY = gPlayer.mo->y / 65536.0;
@@ -631,11 +689,26 @@ namespace DemoPilot {
                     }
 
                     // Back to where the shooting began
-                    double toX = 0, toY = 0;
+                    const double backX = detour.start().first, backY = detour.start().second;
+                    double toX = backX, toY = backY;
 
                     for (uint32_t i = 0; (i < MAX_LEG_TICKS) && (action == ga_nothing) && detour.wayBack(toX, toY);
                          ++i) {
                         tick(steerTo(toX, toY));
+                        toX = backX;
+                        toY = backY;
+                    }
+                } break;
+
+                case Leg::RIDE: {
+                    // Until the floor has carried the player up and stopped
+                    const Fixed startZ = gPlayer.mo->z;
+                    uint32_t stillTicks = 0;
+
+                    for (uint32_t i = 0; (i < leg.ticks) && (action == ga_nothing) && (stillTicks < 10); ++i) {
+                        const Fixed z = gPlayer.mo->z;
+                        tick({});
+                        stillTicks = ((gPlayer.mo->z == z) && (z > startZ + 8 * FRACUNIT)) ? stillTicks + 1 : 0;
                     }
                 } break;
 

@@ -20,7 +20,8 @@ namespace DemoPilot {
             USE,
             SHOOT,
             WAIT,
-            WEAPON
+            WEAPON,
+            RIDE
         } kind;
         double x = 0;
         double y = 0;
@@ -41,6 +42,8 @@ namespace DemoPilot {
     Leg shoot(uint32_t ticks, double range = 1024);
     // Takes weapon 1 to 7 in hand (the weapon keys of the controls)
     Leg weapon(uint32_t number);
+    // Stands still until the floor under the player has risen and stopped (a lift going up)
+    Leg ride();
 
     struct Playthrough {
         uint32_t map;
