@@ -95,8 +95,24 @@ namespace DemoPilot {
             return text;
         }
 
-        mobj_t* nearestMonster(const double range) {
+        // Whether the weapon in hand, or one the player could take, has ammunition: without any, the fists
+        // only reach a monster at arm's length
+        bool hasAmmo() {
+            for (const weapontype_e weapon : { wp_pistol, wp_shotgun, wp_chaingun, wp_missile, wp_plasma, wp_bfg }) {
+                if (gPlayer.weaponowned[weapon] && (gPlayer.ammo[gWeaponAmmos[weapon]] > 0))
+                    return true;
+            }
+
+            return false;
+        }
+
+        mobj_t* nearestMonster(double range) {
             mobj_t* pNearest = nullptr;
+
+            if (!hasAmmo()) {
+                range = std::min(range, 80.0);
+            }
+
             double nearest = range;
 
             forEachMObj([&](mobj_t& mobj) noexcept {
