@@ -548,6 +548,10 @@ namespace DemoPilot {
         return { Leg::RIDE, 0, 0, 600 };
     }
 
+    Leg fire(const double x, const double y, const uint32_t ticks) {
+        return { Leg::FIRE, x, y, ticks };
+    }
+
     Recording::Header headerFor(const uint32_t map, const skill_e skill) {
         Recording::Header header = TestSupport::freshConfigSettings();
         header.map = map;
@@ -715,6 +719,22 @@ namespace DemoPilot {
                         toY = backY;
                     }
                 } break;
+
+                case Leg::FIRE:
+                    for (uint32_t i = 0;
+                         (i < MAX_LEG_TICKS) && (action == ga_nothing) && (std::fabs(turnTo(leg.x, leg.y)) > 1.0);
+                         ++i) {
+                        Controls::TickInput input;
+                        input.turnLeftRight = turnAxisFor(turnTo(leg.x, leg.y));
+                        tick(input);
+                    }
+
+                    for (uint32_t i = 0; (i < leg.ticks) && (action == ga_nothing); ++i) {
+                        Controls::TickInput input;
+                        input.gameActions = Controls::GameActions::ATTACK;
+                        tick(input);
+                    }
+                    break;
 
                 case Leg::RIDE: {
                     // Until the floor has carried the player up and stopped

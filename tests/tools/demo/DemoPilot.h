@@ -21,7 +21,8 @@ namespace DemoPilot {
             SHOOT,
             WAIT,
             WEAPON,
-            RIDE
+            RIDE,
+            FIRE
         } kind;
         double x = 0;
         double y = 0;
@@ -44,6 +45,8 @@ namespace DemoPilot {
     Leg weapon(uint32_t number);
     // Stands still until the floor under the player has risen and stopped (a lift going up)
     Leg ride();
+    // Faces the point and fires at it for a while (a line that opens when shot)
+    Leg fire(double x, double y, uint32_t ticks = 20);
 
     struct Playthrough {
         uint32_t map;

@@ -203,6 +203,17 @@ namespace DemoPilot {
                                            go(1280, 1760),
                                            face(1280, 1820),
                                            use() } },
+            // The airlock door, up the rising stair, shoot the sealed door, the blue key; down into the atrium, the blue
+            // door, the pedestal's switch, the red key; the red door, the car's switch, the exit
+            { 12, "map12", ga_completed, { go(128, 150),  face(128, 200), use(),         wait(30),      go(128, 300),
+                                           go(-100, 240), go(-208, 240),  go(-208, 290), go(-208, 760), go(-208, 816),
+                                           go(128, 816),  fire(128, 856), wait(30),      go(128, 900),  go(128, 1040),
+                                           go(128, 900),  go(128, 816),   go(-208, 816), go(-208, 290), go(-100, 240),
+                                           go(460, 336),  face(520, 336), use(),         wait(30),      go(600, 336),
+                                           go(860, 560),  face(920, 560), use(),         wait(40),      go(784, 400),
+                                           shoot(300),    go(600, 336),   go(480, 336),  go(460, 712),  face(520, 712),
+                                           use(),         wait(30),       go(600, 712),  go(784, 712),  face(784, 770),
+                                           use(),         ride(),         go(900, 712),  go(1072, 712) } },
             // Into the side room to the exit switch
             { 24, "map24", ga_completed, { shoot(300), go(600, 192), go(800, 192), face(840, 192), use() } },
         };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Every demo map that ends with an exit is played from its start to its exit along a route of line uses,
-// crossings, key pickups, kills and waits. Between the steps the route may only go where the player could walk:
+// crossings, shots, key pickups, kills and waits. Between the steps the route may only go where the player could walk:
 // through two-sided lines into sectors with room to stand, up steps of at most 24 units.
 #include "demo/DemoDisc.h"
 
@@ -31,6 +31,7 @@ namespace {
         enum Kind {
             USE,
             CROSS,
+            SHOT,
             WAIT,
             KEY,
             KILL
@@ -44,6 +45,9 @@ namespace {
     }
     Step cross(const uint32_t special, const uint32_t tag = 0) {
         return { Step::CROSS, special, tag };
+    }
+    Step shot(const uint32_t special, const uint32_t tag = 0) {
+        return { Step::SHOT, special, tag };
     }
     Step wait(const uint32_t ticks) {
         return { Step::WAIT, ticks };
@@ -149,13 +153,16 @@ namespace {
 
             switch (step.kind) {
                 case Step::USE:
-                case Step::CROSS: {
+                case Step::CROSS:
+                case Step::SHOT: {
                     line_t* const pLine = walker.findLine(step);
                     ASSERT_NE(pLine, nullptr)
                         << "map " << route.map << " step " << i << ": no reachable line with special " << step.value;
 
                     if (step.kind == Step::USE) {
                         P_UseSpecialLine(*gPlayer.mo, *pLine);
+                    } else if (step.kind == Step::SHOT) {
+                        P_ShootSpecialLine(*gPlayer.mo, *pLine);
                     } else {
                         placeBehind(*gPlayer.mo, *pLine);
                         P_CrossSpecialLine(*pLine, *gPlayer.mo);
@@ -298,6 +305,25 @@ TEST(DemoRoutesTest, EveryMapCanBePlayedFromStartToExit) {
             use(28),
             wait(DOOR_TICKS),
             use(11) } },
+        { 12,
+          ga_completed,
+          { use(1),
+            wait(DOOR_TICKS),
+            cross(8, 50),
+            wait(90),
+            shot(46, 51),
+            wait(DOOR_TICKS),
+            key(5),
+            use(26),
+            wait(DOOR_TICKS),
+            use(102, 52),
+            wait(30),
+            key(13),
+            use(28),
+            wait(DOOR_TICKS),
+            use(20, 54),
+            wait(130),
+            cross(52) } },
         { 24, ga_completed, { use(11) } },
     };
 
