@@ -106,6 +106,20 @@ namespace DemoPilot {
             return false;
         }
 
+        // A monster that the pilot's shots have not hurt for a while (hidden behind an edge, out of reach) is
+        // left alone for a while after
+        constexpr uint32_t UNHURT_PATIENCE = 240;
+        constexpr uint32_t LEAVE_ALONE_TICKS = 600;
+
+        struct Quarry {
+            uint32_t guid = 0;
+            uint32_t health = 0;
+            uint32_t unhurtTicks = 0;
+        };
+
+        Quarry gQuarry;
+        std::vector<std::pair<uint32_t, uint32_t>> gLeftAlone;    // Monster serial number, until which tick
+
         mobj_t* nearestMonster(double range) {
             mobj_t* pNearest = nullptr;
 
@@ -119,6 +133,11 @@ namespace DemoPilot {
                 if ((!(mobj.flags & MF_COUNTKILL)) || (mobj.MObjHealth == 0) || (!(mobj.flags & MF_SHOOTABLE)))
                     return;
 
+                for (const auto& [guid, untilTick] : gLeftAlone) {
+                    if ((guid == mobj.guid) && (gTotalGameTicks < untilTick))
+                        return;
+                }
+
                 const double distance = distanceTo(mobj.x / 65536.0, mobj.y / 65536.0);
 
                 if ((distance < nearest) && CheckSight(*gPlayer.mo, mobj, false)) {
@@ -128,6 +147,22 @@ namespace DemoPilot {
             });
 
             return pNearest;
+        }
+
+        // Notes that the pilot fights this monster this tick; false when it has fought it unhurt too long and
+        // now leaves it alone
+        bool keepFighting(const mobj_t& monster) {
+            if ((monster.guid != gQuarry.guid) || (monster.MObjHealth != gQuarry.health)) {
+                gQuarry = { monster.guid, monster.MObjHealth, 0 };
+                return true;
+            }
+
+            if (++gQuarry.unhurtTicks < UNHURT_PATIENCE)
+                return true;
+
+            gLeftAlone.emplace_back(monster.guid, (uint32_t) gTotalGameTicks + LEAVE_ALONE_TICKS);
+            gQuarry = {};
+            return false;
         }
 
         // The turn axis that turns by 'err' degrees this tick, or as far as a full input turns
@@ -575,6 +610,8 @@ namespace DemoPilot {
         gameaction_e action = ga_nothing;
         result = {};
         gFightTicks = 0;
+        gQuarry = {};
+        gLeftAlone.clear();
         std::vector<uint32_t> givenUp;    // Items the pilot could not reach
         const char* const pTrace = std::getenv("ZORV_PILOT_TRACE");
         const bool bTrace = pTrace && (std::string(pTrace) == "1");
@@ -611,7 +648,7 @@ namespace DemoPilot {
                         // A monster in sight nearby is fought first
                         mobj_t* const pMonster = leg.bFight ? nearestMonster(playthrough.fightRange) : nullptr;
 
-                        if (pMonster) {
+                        if (pMonster && keepFighting(*pMonster)) {
                             detour.note();
                             tick(aimAt(*pMonster, lastInput()));
                             continue;
@@ -703,6 +740,9 @@ namespace DemoPilot {
 
                         if (!pTarget)
                             break;
+
+                        if (!keepFighting(*pTarget))
+                            continue;
 
                         detour.note();
                         tick(aimAt(*pTarget, lastInput()));
