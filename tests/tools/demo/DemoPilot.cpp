@@ -186,12 +186,13 @@ namespace DemoPilot {
         }
 
         // The weapon key (2 to 4) of the weapon to fight a monster this far away with, or 0 to keep the one in
-        // hand: never a rocket at close quarters, and the pistol only when nothing better has ammunition
-        uint32_t weaponKeyFor(const double distance) {
+        // hand: a rocket only at a distance and with a clear way for it, and the pistol only when nothing
+        // better has ammunition
+        uint32_t weaponKeyFor(const double distance, const bool bClearShot) {
             const weapontype_e ready = gPlayer.readyweapon;
             const bool bClose = distance < 200.0;
 
-            if ((ready == wp_missile) && !bClose)
+            if ((ready == wp_missile) && !bClose && bClearShot)
                 return 0;
 
             if ((ready != wp_missile) && (ready != wp_pistol) && (ready != wp_fist))
@@ -252,6 +253,43 @@ namespace DemoPilot {
             return (there.floorheight == here.floorheight) && (there.special == 0);
         }
 
+        // Whether a rocket flies from the body to the monster without grazing a wall or a ledge on its way: the
+        // lines crossed by the way and by two ways beside it, as wide apart as a rocket and its blast need
+        bool isClearShot(const mobj_t& monster) {
+            const mobj_t& body = *gPlayer.mo;
+            const double bx = body.x / 65536.0, by = body.y / 65536.0;
+            const double tx = monster.x / 65536.0, ty = monster.y / 65536.0;
+            const double length = std::hypot(tx - bx, ty - by);
+
+            if (length < 1.0)
+                return false;
+
+            const double nx = -(ty - by) / length * 24.0, ny = (tx - bx) / length * 24.0;
+
+            for (const double side : { -1.0, 0.0, 1.0 }) {
+                const double ax = bx + side * nx, ay = by + side * ny;
+                const double ex = tx + side * nx, ey = ty + side * ny;
+
+                for (uint32_t i = 0; i < gNumLines; ++i) {
+                    const line_t& line = gpLines[i];
+
+                    if (!segmentsCross(ax, ay, ex, ey, line.v1f.x, line.v1f.y, line.v2f.x, line.v2f.y))
+                        continue;
+
+                    if (!line.backsector)
+                        return false;
+
+                    const Fixed top = std::min(line.frontsector->ceilingheight, line.backsector->ceilingheight);
+                    const Fixed bottom = std::max(line.frontsector->floorheight, line.backsector->floorheight);
+
+                    if ((bottom > body.z + 16 * FRACUNIT) || (top < body.z + 64 * FRACUNIT))
+                        return false;
+                }
+            }
+
+            return true;
+        }
+
         uint32_t gFightTicks = 0;    // Ticks spent fighting in this flight: the sidesteps take turns by them
 
         // While fighting a monster that is not at arm's length, the pilot steps from side to side (turning
@@ -303,7 +341,7 @@ namespace DemoPilot {
             Controls::TickInput input;
             input.turnLeftRight = turnAxisFor(err);
             input.gameActions |= sidestep(distance) | backAway(monster, distance);
-            const uint32_t key = weaponKeyFor(distanceTo(monster.x / 65536.0, monster.y / 65536.0));
+            const uint32_t key = weaponKeyFor(distance, isClearShot(monster));
 
             if ((key != 0) && (gPlayer.pendingweapon == wp_nochange)) {
                 if (!(lastInput.gameActions & WEAPON_KEYS[key - 1])) {

@@ -266,6 +266,21 @@ namespace DemoPilot {
                 go(640, 1650),
                 face(640, 1720),
                 use() } },
+            // North up the west side through the maze to the blue skull key, back and east through the blue door, on to the
+            // red skull key, west along the top to the red door and the exit switch
+            { 14, "map14", ga_completed, { go(80, 272),     go(80, 464),     go(80, 656),    go(272, 656),
+                                           go(272, 464),    go(464, 464),    go(464, 656),   go(656, 656),
+                                           go(656, 848),    go(464, 848),    go(272, 848),   go(272, 1040),
+                                           go(272, 848),    go(464, 848),    go(656, 848),   go(656, 656),
+                                           go(464, 656),    go(464, 464),    go(272, 464),   go(272, 656),
+                                           go(80, 656),     go(80, 464),     go(80, 272),    go(80, 80),
+                                           go(272, 80),     go(272, 272),    go(464, 272),   go(656, 272),
+                                           go(656, 464),    go(700, 464),    face(760, 464), use(),
+                                           wait(30),        go(848, 464),    go(848, 656),   go(1040, 656),
+                                           go(1040, 848),   go(1040, 1040),  go(1040, 848),  go(848, 848),
+                                           go(848, 1040),   go(656, 1040),   go(464, 1040),  go(464, 1100),
+                                           face(464, 1130), use(),           wait(30),       go(464, 1200),
+                                           go(464, 1270),   face(464, 1320), use() } },
             // Into the side room to the exit switch
             { 24, "map24", ga_completed, { shoot(300), go(600, 192), go(800, 192), face(840, 192), use() } },
         };

@@ -191,7 +191,10 @@ namespace {
                                         << " out of reach";
                     const uint32_t card = (step.value == 5) ? it_bluecard
                         : (step.value == 6)                 ? it_yellowcard
-                                                            : it_redcard;
+                        : (step.value == 13)                ? it_redcard
+                        : (step.value == 40)                ? it_blueskull
+                        : (step.value == 39)                ? it_yellowskull
+                                                            : it_redskull;
                     gPlayer.cards[card] = true;
                 } break;
 
@@ -342,6 +345,17 @@ TEST(DemoRoutesTest, EveryMapCanBePlayedFromStartToExit) {
             wait(DOOR_TICKS),
             cross(10, 63),
             wait(12 + 180 + 12 + 1),
+            use(11) } },
+        { 14,
+          ga_completed,
+          { cross(35, 71),
+            key(40),
+            use(26),
+            wait(DOOR_TICKS),
+            cross(40, 70),
+            key(38),
+            use(28),
+            wait(DOOR_TICKS),
             use(11) } },
         { 24, ga_completed, { use(11) } },
     };
