@@ -195,7 +195,7 @@ namespace DemoPilot {
             if ((ready == wp_missile) && !bClose && bClearShot)
                 return 0;
 
-            if ((ready != wp_missile) && (ready != wp_pistol) && (ready != wp_fist))
+            if ((ready != wp_missile) && (ready != wp_pistol) && (ready != wp_fist) && (ready != wp_chainsaw))
                 return 0;
 
             if (bClose && hasWithAmmo(wp_shotgun))

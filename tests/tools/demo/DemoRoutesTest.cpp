@@ -357,6 +357,7 @@ TEST(DemoRoutesTest, EveryMapCanBePlayedFromStartToExit) {
             use(28),
             wait(DOOR_TICKS),
             use(11) } },
+        { 15, ga_completed, { cross(53, 80), use(1), wait(DOOR_TICKS), key(38), use(28), wait(DOOR_TICKS), use(11) } },
         { 24, ga_completed, { use(11) } },
     };
 
