@@ -358,6 +358,9 @@ TEST(DemoRoutesTest, EveryMapCanBePlayedFromStartToExit) {
             wait(DOOR_TICKS),
             use(11) } },
         { 15, ga_completed, { cross(53, 80), use(1), wait(DOOR_TICKS), key(38), use(28), wait(DOOR_TICKS), use(11) } },
+        { 16,
+          ga_completed,
+          { use(1), wait(DOOR_TICKS), key(5), use(26), wait(DOOR_TICKS), use(102, 90), wait(60), use(11) } },
         { 24, ga_completed, { use(11) } },
     };
 
