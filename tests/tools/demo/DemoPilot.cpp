@@ -29,6 +29,8 @@ namespace DemoPilot {
         constexpr uint32_t MAX_LEG_TICKS = 2000;
         constexpr double TELEPORTED = 64;         // Farther than any tick of walking goes
         constexpr double ANCHOR_RADIUS = 12;      // How near the pilot walks back to where a fight began
+        constexpr double ARRIVED_SPEED = 1.0;     // A walk ends when the player is this slow at its point
+        constexpr double COAST_TICKS = 8;         // About how far (in ticks of the speed) his momentum carries him
         constexpr double ITEM_REACH = 192;        // How far off the way the pilot goes for an item
         constexpr uint32_t ITEM_PATIENCE = 90;    // Ticks it tries to reach an item before giving it up
 
@@ -364,6 +366,10 @@ namespace DemoPilot {
     }
 
     namespace {
+        double bodySpeed() {
+            return std::hypot(gPlayer.mo->momx / 65536.0, gPlayer.mo->momy / 65536.0);
+        }
+
         // Turns toward the point and walks there, running when it is ahead and far
         Controls::TickInput steerTo(const double x, const double y) {
             const double err = turnTo(x, y);
@@ -677,7 +683,12 @@ namespace DemoPilot {
                     uint32_t doorCooldown = 0;
                     uint32_t itemGuid = 0, itemTicks = 0;
 
-                    while ((action == ga_nothing) && (distanceTo(leg.x, leg.y) > leg.radius)) {
+                    // There, and come to rest there (a switch or a door is used from where the player stands)
+                    const auto isThere = [&]() {
+                        return (distanceTo(leg.x, leg.y) <= leg.radius) && (bodySpeed() < ARRIVED_SPEED);
+                    };
+
+                    while ((action == ga_nothing) && !isThere()) {
                         if (ticks > MAX_LEG_TICKS) {
                             result.failure = where + ": stuck " + whereThePlayerIs() + thingsNear();
                             break;
@@ -715,6 +726,12 @@ namespace DemoPilot {
                             toY = leg.y;
                         }
                         Controls::TickInput input = steerTo(toX, toY);
+
+                        // Near the point, the player lets his momentum carry him there instead of overrunning it
+                        if ((toX == leg.x) && (toY == leg.y) &&
+                            (distanceTo(leg.x, leg.y) < bodySpeed() * COAST_TICKS)) {
+                            input.gameActions &= ~(Controls::GameActions::MOVE_FORWARD | Controls::GameActions::RUN);
+                        }
 
                         // Walking into a closed door, a player opens it (once: using a moving door turns it round);
                         // caught on a corner or a pillar, he steps aside
