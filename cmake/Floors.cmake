@@ -5,7 +5,7 @@
 #   floor     folders
 set(ZORV_FLOOR_TABLE
     base      Base          # errors, streams, INI parser, math and tables, random numbers, shared records
-    threedo   ThreeDO       # CD image, Opera file system, CEL decoding
+    threedo   ThreeDO       # CD image, Opera file system, CEL decoding, stream files and movies
     platform  Platform      # the only code that includes SDL: window, input devices, dialogs, audio device
     config    Config        # config.ini and the action bits it binds
     data      Data          # game data file system, resource file and manager, the resources facade

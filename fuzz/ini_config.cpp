@@ -5,6 +5,7 @@
 #include "Config/Config.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -17,7 +18,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
 
     std::fwrite(pData, 1, size, pFile);
     std::fclose(pFile);
+
+    // Every unreadable value prints a notice: left on the output they would fill the fuzzer's log
+    static const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    std::fflush(stdout);
+    const int savedStdout = dup(STDOUT_FILENO);
+
+    if ((devNull >= 0) && (savedStdout >= 0)) {
+        dup2(devNull, STDOUT_FILENO);
+    }
+
     Config::initFromFile(path.c_str());
+    std::fflush(stdout);
+
+    if (savedStdout >= 0) {
+        dup2(savedStdout, STDOUT_FILENO);
+        close(savedStdout);
+    }
+
     gFuzzInputAccepted = (Config::gRenderScale >= 1) && (Config::gPerfCounterNumFramesToAverage >= 1);
     Config::shutdown();
     std::remove(path.c_str());

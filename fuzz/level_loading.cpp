@@ -3,6 +3,7 @@
 // one per resource in the game's order (things, lines, sides, vertexes, segs, subsectors, sectors, nodes,
 // reject, block map); the resources follow one after the other. Sizes past the end are cut to what is left.
 #include "FuzzAccept.h"
+#include "Base/Endian.h"
 #include "Map/MapData.h"
 #include "Map/MapRecords.h"
 
@@ -32,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
     size_t offset = HEADER_SIZE;
 
     for (uint32_t i = 0; i < ML_NUM_RESOURCES; ++i) {
-        const uint8_t* const p = pData + i * 4;
-        const size_t wanted = ((size_t) p[0] << 24) | ((size_t) p[1] << 16) | ((size_t) p[2] << 8) | p[3];
+        const size_t wanted = Endian::loadBig32(pData + i * 4);
         const size_t taken = (wanted < size - offset) ? wanted : size - offset;
         source.resources[i] = { reinterpret_cast<const std::byte*>(pData + offset), (uint32_t) taken };
         offset += taken;

@@ -2,14 +2,11 @@
 // The resource file's directory block. The table must hold exactly the records the group headers announce,
 // each numbered inside the range the directory reports, and come out sorted by number.
 #include "FuzzAccept.h"
+#include "Base/Endian.h"
 #include "Data/ResourceMgr.h"
 
 #include <algorithm>
 #include <vector>
-
-static uint32_t readBE32(const uint8_t* const p) {
-    return ((uint32_t) p[0] << 24) | ((uint32_t) p[1] << 16) | ((uint32_t) p[2] << 8) | p[3];
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
     if (size > UINT32_MAX)
@@ -26,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
         uint64_t numAnnounced = 0;
 
         for (size_t pos = 0; size - pos >= 12;) {
-            const uint32_t count = readBE32(pData + pos + 8);
+            const uint32_t count = Endian::loadBig32(pData + pos + 8);
             numAnnounced += count;
             pos += 12 + (size_t) count * 12;
 

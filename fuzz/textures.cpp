@@ -3,6 +3,7 @@
 // information resource's size (big-endian) and the resource itself; each wall texture the information
 // lists and one flat are decoded from the bytes after it.
 #include "FuzzAccept.h"
+#include "Base/Endian.h"
 #include "GFX/Textures.h"
 
 #include <string>
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size) {
     if ((size < 4) || (size > UINT32_MAX))
         return 0;
 
-    const size_t wanted = ((size_t) pData[0] << 24) | ((size_t) pData[1] << 16) | ((size_t) pData[2] << 8) | pData[3];
+    const size_t wanted = Endian::loadBig32(pData);
     const size_t infoSize = (wanted < size - 4) ? wanted : size - 4;
     const std::byte* const pInfo = reinterpret_cast<const std::byte*>(pData + 4);
     const std::byte* const pImages = pInfo + infoSize;

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # What the replay checks share: a recording played back twice by the game, each state dump compared
 # with the one kept beside the recording (or, with REGENERATE, the kept dump rewritten from the first).
-# Needs PROGRAM, IMAGE, WORK_DIR and DATA_DIR set by the caller.
+# Needs PROGRAM, IMAGE, WORK_DIR and DATA_DIR set by the caller; with JSON_DIFF (the zorvtest_jsondiff
+# program) a dump that differs is reported with the first field that differs.
 
 # Runs the game on the disc image with the given options; fails on a non-zero exit status. Leaves
 # what it printed in gOutput.
@@ -14,6 +15,23 @@ function(run_game)
         message(FATAL_ERROR "the game exited with ${result}: ${output}")
     endif()
     set(gOutput "${output}" PARENT_SCOPE)
+endfunction()
+
+# check_dump(ACTUAL EXPECTED WHAT): fails unless the state dump ACTUAL is byte for byte the kept one EXPECTED,
+# saying WHAT ended in another state and, with JSON_DIFF, the first field that differs and both its values
+function(check_dump actual expected what)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${actual}" "${expected}" RESULT_VARIABLE different)
+    if(NOT different)
+        return()
+    endif()
+    set(field "")
+    if(JSON_DIFF)
+        execute_process(COMMAND "${JSON_DIFF}" "${actual}" "${expected}"
+                        OUTPUT_VARIABLE diffOutput ERROR_VARIABLE diffOutput
+                        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
+        set(field ": ${diffOutput}")
+    endif()
+    message(FATAL_ERROR "${what} ended in another state than ${expected} (see ${actual})${field}")
 endfunction()
 
 # replay_twice(NAME MODE [OUTPUT_REGEX]): plays ${DATA_DIR}/NAME.rec twice with MODE (--playdemo or
@@ -32,10 +50,6 @@ function(replay_twice name mode)
     endif()
 
     foreach(run 1 2)
-        execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/${name}${run}.json" "${DATA_DIR}/${name}.expected.json"
-                        RESULT_VARIABLE different)
-        if(different)
-            message(FATAL_ERROR "replay ${run} of ${name}.rec ended in another state than ${DATA_DIR}/${name}.expected.json (see ${WORK_DIR}/${name}${run}.json)")
-        endif()
+        check_dump("${WORK_DIR}/${name}${run}.json" "${DATA_DIR}/${name}.expected.json" "replay ${run} of ${name}.rec")
     endforeach()
 endfunction()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "Audio/AudioData.h"
+#include "Base/AudioData.h"
 
 #include <cstdint>
 #include <map>

@@ -104,9 +104,7 @@ namespace AudioLoader {
 
             if (format.bitDepth == 16) {
                 for (uint32_t offset = 0; offset < numBytes; offset += 2) {
-                    uint16_t sample;
-                    std::memcpy(&sample, audioData.pBuffer + offset, 2);
-                    sample = Endian::bigToHost(sample);
+                    const uint16_t sample = Endian::loadBig16(audioData.pBuffer + offset);
                     std::memcpy(audioData.pBuffer + offset, &sample, 2);
                 }
             }
@@ -248,12 +246,8 @@ namespace AudioLoader {
 
     double readBigEndianExtendedFloat(const uint8_t (&bytes)[10]) noexcept {
         const uint64_t sign = bytes[0] >> 7;
-        const int32_t exponent = ((bytes[0] & 0x7F) << 8) | bytes[1];
-        uint64_t mantissa = 0;
-
-        for (uint32_t i = 2; i < 10; ++i) {
-            mantissa = (mantissa << 8) | bytes[i];
-        }
+        const int32_t exponent = Endian::loadBig16(bytes) & 0x7FFF;
+        const uint64_t mantissa = ((uint64_t) Endian::loadBig32(bytes + 2) << 32) | Endian::loadBig32(bytes + 6);
 
         const int32_t doubleExponent = exponent - 16383 + 1023;
 
@@ -309,14 +303,14 @@ namespace AudioLoader {
 
         std::byte* pFileData = nullptr;
         size_t fileSize = 0;
+        std::string reason;
+        auto freeFileData = finally([&]() noexcept { delete[] pFileData; });
 
-        if (!GameDataFS::getContentsOfFile(filePath, pFileData, fileSize))
+        // A missing file is no error (it is silent); one that is there but cannot be read is
+        if ((!GameDataFS::getContentsOfFile(filePath, pFileData, fileSize, 0, std::byte(0), &reason)) && reason.empty())
             return false;
 
-        auto freeFileData = finally([&]() noexcept { delete[] pFileData; });
-        std::string reason;
-
-        if (loadFromBuffer(pFileData, (uint32_t) fileSize, audioData, &reason))
+        if (pFileData && loadFromBuffer(pFileData, (uint32_t) fileSize, audioData, &reason))
             return true;
 
         if (pErrorOut) {

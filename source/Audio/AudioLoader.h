@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "Audio/AudioData.h"
+#include "Base/AudioData.h"
 #include "Base/ByteInputStream.h"
 #include "Base/FourCID.h"
 
@@ -64,8 +64,8 @@ namespace AudioLoader {
     double readBigEndianExtendedFloat(const uint8_t (&bytes)[10]) noexcept;
 
     // Reads the whole game file (GameDataFS) and decodes it. False if it cannot be read or decoded; then
-    // 'pErrorOut' (if given) says what is wrong with its data, naming the file, and stays empty when the
-    // file is missing or unreadable.
+    // 'pErrorOut' (if given) names the file and says what is wrong with it (its data, or why it cannot be
+    // read), and stays empty when the file is missing.
     bool loadFromFile(const char* filePath, AudioData& audioData, std::string* pErrorOut = nullptr) noexcept;
 
     // Decodes a file held in memory. On success 'audioData' holds a new buffer; on failure it is cleared

@@ -48,6 +48,19 @@ namespace Endian {
         value = bigToHost<T>(value);
     }
 
+    // A big-endian number loaded from raw bytes (std::byte, uint8_t or char) at any alignment; a signed field is
+    // the cast of the unsigned one
+    template <class Byte>
+    constexpr uint16_t loadBig16(const Byte* const pBytes) noexcept {
+        static_assert(sizeof(Byte) == 1);
+        return (uint16_t) (((uint32_t) (uint8_t) pBytes[0] << 8) | (uint32_t) (uint8_t) pBytes[1]);
+    }
+
+    template <class Byte>
+    constexpr uint32_t loadBig32(const Byte* const pBytes) noexcept {
+        return ((uint32_t) loadBig16(pBytes) << 16) | loadBig16(pBytes + 2);
+    }
+
     // Host to big-endian is the same swap; for writers
     template <class T>
     constexpr T hostToBig(T value) noexcept {

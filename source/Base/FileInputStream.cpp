@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Base/FileInputStream.h"
 
+#include "Base/FileUtils.h"
+
 #include <utility>
 
 FileInputStream::FileInputStream(FileInputStream&& other) noexcept : mpFile(other.mpFile) {
@@ -27,7 +29,7 @@ void FileInputStream::open(const char* const pFilePath) {
     if (!pFilePath)
         throw StreamException();
 
-    mpFile = std::fopen(pFilePath, "rb");
+    mpFile = FileUtils::openRegularFileForReading(pFilePath);
 
     if (!mpFile)
         throw StreamException();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Base/IniUtils.h"
 
+#include "Base/ParseUtils.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -202,21 +204,9 @@ namespace IniUtils {
     }
 
     bool Entry::tryGetUintValue(uint32_t& valueOut) const noexcept {
-        const char* pStr = value.c_str();
+        uint64_t parsed = 0;
 
-        while ((*pStr == ' ') || ((*pStr >= '\t') && (*pStr <= '\r'))) {
-            ++pStr;
-        }
-
-        // strtoull would wrap a negative number round to a huge one
-        if (*pStr == '-')
-            return false;
-
-        char* pEnd = nullptr;
-        errno = 0;
-        const unsigned long long parsed = std::strtoull(pStr, &pEnd, 10);
-
-        if ((pEnd == pStr) || (errno == ERANGE) || (parsed > UINT32_MAX))
+        if (!ParseUtils::parseUnsigned(value.c_str(), UINT32_MAX, ParseUtils::AfterDigits::IGNORED, parsed))
             return false;
 
         valueOut = (uint32_t) parsed;

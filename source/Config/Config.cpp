@@ -315,14 +315,17 @@ namespace Config {
             FatalErrors::outOfMemory();
         }
 
-        const bool bWritten = FileUtils::
-            writeDataToFile(iniFilePath.c_str(), reinterpret_cast<const std::byte*>(iniText.data()), iniText.size());
+        // Written whole or not at all: a disk that fills up leaves no part of a file to be read as settings
+        std::string reason;
+        const bool bWritten = FileUtils::replaceFileContents(
+            iniFilePath.c_str(), reinterpret_cast<const std::byte*>(iniText.data()), iniText.size(), &reason);
 
         if (!bWritten) {
             FatalErrors::errorWithFormat(
                 "Failed to generate/write the default config file for the game to path '%s'! "
-                "Is there write access to this location, or is the disk full?",
-                iniFilePath.c_str());
+                "Is there write access to this location, or is the disk full? (%s)",
+                iniFilePath.c_str(),
+                reason.c_str());
         }
 
         try {
@@ -549,12 +552,12 @@ namespace Config {
         }
     }
 
-    // Reads the settings of the file over the current values; false when it cannot be read
-    static bool readFile(const char* const pIniFilePath) noexcept {
+    // Reads the settings of the file over the current values; false with the reason when it cannot be read
+    static bool readFile(const char* const pIniFilePath, std::string* const pReasonOut = nullptr) noexcept {
         std::byte* pFileData = nullptr;
         size_t fileSize = 0;
 
-        if (!FileUtils::getContentsOfFile(pIniFilePath, pFileData, fileSize))
+        if (!FileUtils::getContentsOfFile(pIniFilePath, pFileData, fileSize, 0, std::byte(0), pReasonOut))
             return false;
 
         auto freeFileData = finally([&]() noexcept { delete[] pFileData; });
@@ -586,8 +589,11 @@ namespace Config {
         if (isEmptyFile(iniFilePath))
             return;
 
-        if (!readFile(iniFilePath.c_str())) {
-            FatalErrors::errorWithFormat("Failed to read the game config file at path '%s'!", iniFilePath.c_str());
+        std::string reason;
+
+        if (!readFile(iniFilePath.c_str(), &reason)) {
+            FatalErrors::errorWithFormat(
+                "Failed to read the game config file at path '%s'! (%s)", iniFilePath.c_str(), reason.c_str());
         }
     }
 

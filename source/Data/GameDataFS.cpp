@@ -129,6 +129,12 @@ void GameDataFS::init() noexcept {
             fatalDataError("the file does not exist");
         }
 
+        const std::string whyNot = FileUtils::whyNotReadable(pImagePath);
+
+        if (!whyNot.empty()) {
+            fatalDataError(whyNot.c_str());
+        }
+
         std::string error;
 
         if (!OperaFS::getFSEntriesFromDiscImage(pImagePath, gOperaFSEntries, error)) {
@@ -204,27 +210,59 @@ bool GameDataFS::getContentsOfFile(
     std::byte*& pOutputMem,
     size_t& outputSize,
     const size_t numExtraBytes,
-    const std::byte extraBytesValue) noexcept {
+    const std::byte extraBytesValue,
+    std::string* const pProblemOut) noexcept {
     pOutputMem = nullptr;
     outputSize = 0;
+
+    const auto setProblem = [pProblemOut](const char* const pProblem) noexcept {
+        if (pProblemOut) {
+            try {
+                *pProblemOut = pProblem;
+            } catch (...) {
+                pProblemOut->clear();
+            }
+        }
+    };
+
+    setProblem("");
 
     if (!pFilePath)
         return false;
 
-    if (Config::gbUseGameDataDirectory)
-        return FileUtils::
-            getContentsOfFile(getHostPath(pFilePath), pOutputMem, outputSize, numExtraBytes, extraBytesValue);
+    if (Config::gbUseGameDataDirectory) {
+        const char* const pHostPath = getHostPath(pFilePath);
+        std::string reason;
+
+        if (FileUtils::getContentsOfFile(pHostPath, pOutputMem, outputSize, numExtraBytes, extraBytesValue, &reason))
+            return true;
+
+        std::error_code error;
+
+        if (std::filesystem::symlink_status(pHostPath, error).type() != std::filesystem::file_type::not_found) {
+            setProblem(reason.c_str());
+        }
+
+        return false;
+    }
 
     const OperaFS::FSEntry* const pEntry = findOperaFSEntry(pFilePath);
 
-    if ((!pEntry) || (pEntry->file.size == 0))
+    if (!pEntry)
         return false;
+
+    if (pEntry->file.size == 0) {
+        setProblem("the file is empty");
+        return false;
+    }
 
     const size_t fileSize = pEntry->file.size;
     std::byte* const pMem = new (std::nothrow) std::byte[fileSize + numExtraBytes];
 
-    if (!pMem)
+    if (!pMem) {
+        setProblem("there is not enough memory for it");
         return false;
+    }
 
     try {
         CDImageFileInputStream input;
@@ -233,6 +271,7 @@ bool GameDataFS::getContentsOfFile(
         input.readBytes(pMem, pEntry->file.size);
     } catch (...) {
         delete[] pMem;
+        setProblem("it cannot be read from the CD image, which is truncated or unreadable there");
         return false;
     }
 

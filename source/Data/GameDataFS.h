@@ -101,13 +101,16 @@ namespace GameDataFS {
 
     // The whole file in a new array (array delete), followed by 'numExtraBytes'
     // bytes of 'extraBytesValue' not counted in 'outputSize'. False, a null
-    // pointer and size 0 if the file is missing, empty or unreadable.
+    // pointer and size 0 if the file is missing, empty or unreadable; for a file
+    // that is there but cannot be read, 'pProblemOut' (when given) says why. It
+    // stays empty for a missing file.
     bool getContentsOfFile(
         const char* pFilePath,
         std::byte*& pOutputMem,
         size_t& outputSize,
         size_t numExtraBytes = 0,
-        std::byte extraBytesValue = std::byte(0)) noexcept;
+        std::byte extraBytesValue = std::byte(0),
+        std::string* pProblemOut = nullptr) noexcept;
 
     // A stream at the file's first byte, or empty if missing or unopenable
     std::unique_ptr<InputStream> openFile(const char* pFilePath) noexcept;

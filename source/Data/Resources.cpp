@@ -3,6 +3,7 @@
 
 #include "Config/Config.h"
 #include "Data/GameDataFS.h"
+#include "Base/FileUtils.h"
 
 #include <filesystem>
 #include <string>
@@ -25,6 +26,14 @@ void Resources::init() noexcept {
     }
 
     if (!GameDataFS::openFile(RESOURCE_FILE_PATH)) {
+        const std::string hostPath = GameDataFS::gGameDataDir + RESOURCE_FILE_PATH;
+
+        if (Config::gbUseGameDataDirectory && std::filesystem::exists(hostPath, fsError)) {
+            const std::string problem = "its file 'REZFILE' cannot be read: " +
+                FileUtils::whyNotReadable(hostPath.c_str());
+            GameDataFS::fatalDataError(problem.c_str());
+        }
+
         GameDataFS::fatalDataError("it holds no file 'REZFILE'");
     }
 

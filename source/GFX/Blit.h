@@ -409,6 +409,31 @@ namespace Blit {
         };
     }
 
+    // A source rectangle of an image scaled onto a destination rectangle of a pixel buffer: what blitSprite
+    // and planSpriteBlit draw. The multipliers count with BCF_COLOR_MULT_RGB and BCF_COLOR_MULT_A.
+    template <class T>
+    struct SpriteBlitArgs {
+        const T* pSrcPixels = nullptr;
+        uint32_t srcPixelsW = 0;
+        uint32_t srcPixelsH = 0;
+        float srcX = 0.0f;
+        float srcY = 0.0f;
+        float srcW = 0.0f;
+        float srcH = 0.0f;
+        uint32_t* pDstPixels = nullptr;
+        uint32_t dstPixelsW = 0;
+        uint32_t dstPixelsH = 0;
+        uint32_t dstPixelsPitch = 0;
+        float dstX = 0.0f;
+        float dstY = 0.0f;
+        float dstW = 0.0f;
+        float dstH = 0.0f;
+        float rMul = 1.0f;
+        float gMul = 1.0f;
+        float bMul = 1.0f;
+        float aMul = 1.0f;
+    };
+
     // The bookkeeping of a clipped sprite blit, in vectors that grow to the largest asked for and
     // never shrink: the source column of each destination pixel, the runs of neighbouring pixels
     // that sample one source column (three numbers each: source column, first pixel, end pixel),
@@ -659,33 +684,13 @@ namespace Blit {
         }
     };
 
-    // Works out a sprite blit with BCF_H_CLIP (arguments as blitSprite) into blit, keeping its
-    // bookkeeping in store. False when it draws nothing.
+    // Works out a sprite blit with BCF_H_CLIP into blit, keeping its bookkeeping in store. False when it
+    // draws nothing.
     template <uint32_t FLAGS, class T>
-    inline bool planSpriteBlit(
-        SpriteBlit<FLAGS, T>& blit,
-        SpriteRunStore& store,
-        const T* const pSrcPixels,
-        const uint32_t srcPixelsW,
-        const uint32_t srcPixelsH,
-        const float srcX,
-        const float srcY,
-        const float srcW,
-        const float srcH,
-        uint32_t* const pDstPixels,
-        const uint32_t dstPixelsW,
-        const uint32_t dstPixelsH,
-        const uint32_t dstPixelsPitch,
-        const float dstX,
-        const float dstY,
-        const float dstW,
-        const float dstH,
-        const float rMul,
-        const float gMul,
-        const float bMul,
-        const float aMul) noexcept {
+    inline bool
+        planSpriteBlit(SpriteBlit<FLAGS, T>& blit, SpriteRunStore& store, const SpriteBlitArgs<T>& args) noexcept {
         blit = SpriteBlit<FLAGS, T>{};
-        const Detail::SpriteGeometry geom(srcW, srcH, dstX, dstY, dstW, dstH);
+        const Detail::SpriteGeometry geom(args.srcW, args.srcH, args.dstX, args.dstY, args.dstW, args.dstH);
 
         if (geom.dstXCount <= 0 || geom.dstYCount <= 0)
             return false;
@@ -694,27 +699,27 @@ namespace Blit {
         // they are found once, by running one row over an image whose pixels are their own column
         // numbers, and then each row only fetches and shades.
         const int64_t x0 = std::max<int64_t>(geom.dstXi, 0);
-        const int64_t x1 = std::min<int64_t>((int64_t) geom.dstXi + geom.dstXCount, (int64_t) dstPixelsW);
+        const int64_t x1 = std::min<int64_t>((int64_t) geom.dstXi + geom.dstXCount, (int64_t) args.dstPixelsW);
 
         if (x1 <= x0)
             return false;
 
-        uint32_t* const pColumns = Detail::growTo(store.columns, dstPixelsW);
+        uint32_t* const pColumns = Detail::growTo(store.columns, args.dstPixelsW);
         std::fill(pColumns + x0, pColumns + x1, Detail::SKIPPED_COLUMN);
         blitColumn<
             BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD | BCF_V_WRAP_DISCARD | BCF_H_CLIP,
             uint32_t>(
-            Detail::columnNumbers(srcPixelsW),
-            srcPixelsW,
+            Detail::columnNumbers(args.srcPixelsW),
+            args.srcPixelsW,
             1,
-            srcX,
+            args.srcX,
             0.0f,
             0.0f,
             0.0f,
             pColumns,
-            dstPixelsW,
+            args.dstPixelsW,
             1,
-            dstPixelsW,
+            args.dstPixelsW,
             geom.dstXi,
             0,
             (uint32_t) geom.dstXCount,
@@ -754,10 +759,10 @@ namespace Blit {
         uint32_t* pRowRuns = nullptr;
 
         if constexpr (SpriteBlit<FLAGS, T>::MASKED) {
-            pRowRuns = Detail::growTo(store.rowRuns, 2 * (size_t) srcPixelsH);
+            pRowRuns = Detail::growTo(store.rowRuns, 2 * (size_t) args.srcPixelsH);
 
-            for (uint32_t v = 0; v < srcPixelsH; ++v) {
-                const T* const pSrcRow = pSrcPixels + (size_t) v * srcPixelsW;
+            for (uint32_t v = 0; v < args.srcPixelsH; ++v) {
+                const T* const pSrcRow = args.pSrcPixels + (size_t) v * args.srcPixelsW;
                 uint32_t first = 0;
                 uint32_t end = numRuns;
 
@@ -774,14 +779,14 @@ namespace Blit {
             }
         }
 
-        blit.pSrcPixels = pSrcPixels;
-        blit.srcPixelsW = srcPixelsW;
-        blit.srcPixelsH = srcPixelsH;
-        blit.srcY = srcY;
+        blit.pSrcPixels = args.pSrcPixels;
+        blit.srcPixelsW = args.srcPixelsW;
+        blit.srcPixelsH = args.srcPixelsH;
+        blit.srcY = args.srcY;
         blit.srcYStep = geom.srcYStep;
-        blit.pDstPixels = pDstPixels;
-        blit.dstPixelsH = dstPixelsH;
-        blit.dstPixelsPitch = dstPixelsPitch;
+        blit.pDstPixels = args.pDstPixels;
+        blit.dstPixelsH = args.dstPixelsH;
+        blit.dstPixelsPitch = args.dstPixelsPitch;
         blit.dstYi = geom.dstYi;
         blit.dstYCount = geom.dstYCount;
         blit.dstX0 = x0;
@@ -789,61 +794,21 @@ namespace Blit {
         blit.pRuns = pRuns;
         blit.numRuns = numRuns;
         blit.pRowRuns = pRowRuns;
-        blit.rMul = rMul;
-        blit.gMul = gMul;
-        blit.bMul = bMul;
-        blit.aMul = aMul;
+        blit.rMul = args.rMul;
+        blit.gMul = args.gMul;
+        blit.bMul = args.bMul;
+        blit.aMul = args.aMul;
         return numRuns > 0;
     }
 
     // Draws the source rectangle scaled onto the destination rectangle, row by row. The covered area
     // is one pixel larger than the rounded destination size; source rows past the image are skipped.
     template <uint32_t FLAGS, class T>
-    inline void blitSprite(
-        const T* const pSrcPixels,
-        const uint32_t srcPixelsW,
-        const uint32_t srcPixelsH,
-        const float srcX,
-        const float srcY,
-        const float srcW,
-        const float srcH,
-        uint32_t* const pDstPixels,
-        const uint32_t dstPixelsW,
-        const uint32_t dstPixelsH,
-        const uint32_t dstPixelsPitch,
-        const float dstX,
-        const float dstY,
-        const float dstW,
-        const float dstH,
-        const float rMul,
-        const float gMul,
-        const float bMul,
-        const float aMul) noexcept {
+    inline void blitSprite(const SpriteBlitArgs<T>& args) noexcept {
         if constexpr ((FLAGS & BCF_H_CLIP) != 0) {
             SpriteBlit<FLAGS, T> blit;
 
-            if (planSpriteBlit(
-                    blit,
-                    Detail::threadRunStore(),
-                    pSrcPixels,
-                    srcPixelsW,
-                    srcPixelsH,
-                    srcX,
-                    srcY,
-                    srcW,
-                    srcH,
-                    pDstPixels,
-                    dstPixelsW,
-                    dstPixelsH,
-                    dstPixelsPitch,
-                    dstX,
-                    dstY,
-                    dstW,
-                    dstH,
-                    rMul,
-                    gMul,
-                    bMul,
-                    aMul)) {
+            if (planSpriteBlit(blit, Detail::threadRunStore(), args)) {
                 blit.draw();
             }
 
@@ -852,7 +817,7 @@ namespace Blit {
 
         constexpr uint32_t ROW_FLAGS = FLAGS | BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD |
             BCF_V_WRAP_DISCARD;
-        const Detail::SpriteGeometry geom(srcW, srcH, dstX, dstY, dstW, dstH);
+        const Detail::SpriteGeometry geom(args.srcW, args.srcH, args.dstX, args.dstY, args.dstW, args.dstH);
         const int32_t dstXi = geom.dstXi;
         const int32_t dstYi = geom.dstYi;
         const int64_t dstXCount = geom.dstXCount;
@@ -867,36 +832,36 @@ namespace Blit {
             const int64_t dstRow = dstYi + r;
 
             if constexpr ((FLAGS & BCF_V_CLIP) != 0) {
-                if (dstRow < 0 || dstRow >= (int64_t) dstPixelsH)
+                if (dstRow < 0 || dstRow >= (int64_t) args.dstPixelsH)
                     continue;
             }
 
-            const float srcRow = srcY + (float) r * srcYStep;
+            const float srcRow = args.srcY + (float) r * srcYStep;
 
-            if ((uint32_t) Detail::truncToInt(srcRow) >= srcPixelsH)
+            if ((uint32_t) Detail::truncToInt(srcRow) >= args.srcPixelsH)
                 continue;
 
             blitColumn<ROW_FLAGS>(
-                pSrcPixels,
-                srcPixelsW,
-                srcPixelsH,
-                srcX,
+                args.pSrcPixels,
+                args.srcPixelsW,
+                args.srcPixelsH,
+                args.srcX,
                 srcRow,
                 0.0f,
                 0.0f,
-                pDstPixels,
-                dstPixelsW,
-                dstPixelsH,
-                dstPixelsPitch,
+                args.pDstPixels,
+                args.dstPixelsW,
+                args.dstPixelsH,
+                args.dstPixelsPitch,
                 dstXi,
                 (int32_t) dstRow,
                 (uint32_t) dstXCount,
                 srcXStep,
                 0.0f,
-                rMul,
-                gMul,
-                bMul,
-                aMul);
+                args.rMul,
+                args.gMul,
+                args.bMul,
+                args.aMul);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "Data/Resources.h"
 
 #include <new>
+#include <string>
 #include <vector>
 
 namespace CelImages {
@@ -19,20 +20,27 @@ namespace CelImages {
         const bool bLoadImageArray) noexcept {
         const Resource* const pResource = Resources::load(resourceNum);
         bool bLoaded;
+        std::string problem;
 
         if (bLoadImageArray) {
-            bLoaded = CelUtils::loadRezFileCelImages(pResource->pData, pResource->size, loadFlags, imageArray);
+            bLoaded =
+                CelUtils::loadRezFileCelImages(pResource->pData, pResource->size, loadFlags, imageArray, &problem);
         } else {
             imageArray.numImages = 1;
             imageArray.loadFlags = loadFlags;
             imageArray.pImages = new CelImage[1];
-            bLoaded =
-                CelUtils::loadRezFileCelImage(pResource->pData, pResource->size, loadFlags, imageArray.pImages[0]);
+            bLoaded = CelUtils::
+                loadRezFileCelImage(pResource->pData, pResource->size, loadFlags, imageArray.pImages[0], &problem);
         }
 
         if (!bLoaded) {
             imageArray.free();
-            FatalErrors::errorWithFormat("%s\n", LOAD_FAILED_MSG);
+            FatalErrors::errorWithFormat(
+                "%s\nThe %s in resource %u of the resource file cannot be decoded: %s.\n",
+                LOAD_FAILED_MSG,
+                bLoadImageArray ? "image array" : "image",
+                resourceNum,
+                problem.empty() ? "its data is damaged" : problem.c_str());
         }
 
         Resources::free(resourceNum);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -20,18 +19,6 @@ namespace Sprites {
     // leftOffset and topOffset before each view's CEL image
     static constexpr uint32_t VIEW_HEADER_SIZE = 4;
     static constexpr uint32_t VIEW_WORDS_SIZE = SpriteFrame::NUM_ANGLES * 4;
-
-    static uint32_t readU32BE(const std::byte* const pData) noexcept {
-        uint32_t value;
-        std::memcpy(&value, pData, sizeof(value));
-        return Endian::bigToHost(value);
-    }
-
-    static int16_t readI16BE(const std::byte* const pData) noexcept {
-        int16_t value;
-        std::memcpy(&value, pData, sizeof(value));
-        return Endian::bigToHost(value);
-    }
 
     // Where one view's data lies, before its image is decoded
     struct ViewRef {
@@ -62,7 +49,7 @@ namespace Sprites {
             return false;
         }
 
-        const uint32_t numFrames = (readU32BE(pData) & FRAME_OFFSET_MASK) / 4;
+        const uint32_t numFrames = (Endian::loadBig32(pData) & FRAME_OFFSET_MASK) / 4;
 
         if (numFrames == 0) {
             std::snprintf(errorOut, sizeof(errorOut), "it has no frames");
@@ -85,7 +72,7 @@ namespace Sprites {
         images.reserve(views.size());
 
         for (uint32_t frame = 0; frame < numFrames; ++frame) {
-            const uint32_t frameWord = readU32BE(pData + frame * 4);
+            const uint32_t frameWord = Endian::loadBig32(pData + frame * 4);
             const uint32_t frameOffset = frameWord & FRAME_OFFSET_MASK;
             ViewRef* const pViews = &views[(size_t) frame * SpriteFrame::NUM_ANGLES];
 
@@ -102,7 +89,7 @@ namespace Sprites {
                 }
 
                 for (uint32_t angle = 0; angle < SpriteFrame::NUM_ANGLES; ++angle) {
-                    const uint32_t sum = frameOffset + readU32BE(pData + frameOffset + angle * 4);
+                    const uint32_t sum = frameOffset + Endian::loadBig32(pData + frameOffset + angle * 4);
                     pViews[angle] = ViewRef{ sum & FRAME_OFFSET_MASK, (sum & VIEW_MIRRORED) != 0 };
                 }
             } else {
@@ -180,8 +167,8 @@ namespace Sprites {
                 out.width = iter->image.height;
                 out.height = iter->image.width & 0x7FFF;
                 out.flipped = (view.bMirrored) ? 1 : 0;
-                out.leftOffset = readI16BE(pData + view.viewOffset);
-                out.topOffset = readI16BE(pData + view.viewOffset + 2);
+                out.leftOffset = (int16_t) Endian::loadBig16(pData + view.viewOffset);
+                out.topOffset = (int16_t) Endian::loadBig16(pData + view.viewOffset + 2);
             }
         }
 

@@ -6,7 +6,6 @@
 #include "Data/Resources.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace Textures {
@@ -20,18 +19,6 @@ namespace Textures {
     static constexpr uint32_t WALL_PALETTE_SIZE = 32;
     static constexpr uint32_t FLAT_PALETTE_SIZE = 64;
     static constexpr uint32_t FLAT_NUM_PIXELS = FLAT_TEXTURE_SIZE * FLAT_TEXTURE_SIZE;
-
-    static uint32_t readU32BE(const std::byte* const pData) noexcept {
-        uint32_t value;
-        std::memcpy(&value, pData, sizeof(value));
-        return Endian::bigToHost(value);
-    }
-
-    static uint16_t readU16BE(const std::byte* const pData) noexcept {
-        uint16_t value;
-        std::memcpy(&value, pData, sizeof(value));
-        return Endian::bigToHost(value);
-    }
 
     static uint32_t getResourceSize(const uint32_t resourceNum) noexcept {
         const Resource* const pResource = Resources::get(resourceNum);
@@ -51,7 +38,7 @@ namespace Textures {
 
         uint16_t palette[16];
         for (uint32_t i = 0; i < 16; ++i) {
-            palette[i] = readU16BE(pData + i * 2);
+            palette[i] = Endian::loadBig16(pData + i * 2);
         }
 
         const uint8_t* pSrc = (const uint8_t*) (pData + WALL_PALETTE_SIZE);
@@ -76,7 +63,7 @@ namespace Textures {
 
         uint16_t palette[32];
         for (uint32_t i = 0; i < 32; ++i) {
-            palette[i] = readU16BE(pData + i * 2);
+            palette[i] = Endian::loadBig16(pData + i * 2);
         }
 
         const uint8_t* const pSrc = (const uint8_t*) (pData + FLAT_PALETTE_SIZE);
@@ -102,10 +89,10 @@ namespace Textures {
                 return false;
             }
 
-            infoOut.numWallTextures = readU32BE(pData + 0);
-            infoOut.firstWallTexResourceNum = readU32BE(pData + 4);
-            infoOut.numFlatTextures = readU32BE(pData + 8);
-            infoOut.firstFlatTexResourceNum = readU32BE(pData + 12);
+            infoOut.numWallTextures = Endian::loadBig32(pData + 0);
+            infoOut.firstWallTexResourceNum = Endian::loadBig32(pData + 4);
+            infoOut.numFlatTextures = Endian::loadBig32(pData + 8);
+            infoOut.firstFlatTexResourceNum = Endian::loadBig32(pData + 12);
 
             if ((size - TEXTURE_INFO_HEADER_SIZE) / TEXTURE_INFO_ENTRY_SIZE < infoOut.numWallTextures) {
                 errorOut = "the texture information (resource " + std::to_string(TEXTURE_INFO_RESOURCE_NUM) +
@@ -118,7 +105,9 @@ namespace Textures {
 
             for (uint32_t i = 0; i < infoOut.numWallTextures; ++i) {
                 const std::byte* const pEntry = pData + TEXTURE_INFO_HEADER_SIZE + i * TEXTURE_INFO_ENTRY_SIZE;
-                infoOut.wallSizes[i] = { readU32BE(pEntry + 0), readU32BE(pEntry + 4), readU32BE(pEntry + 8) };
+                infoOut.wallSizes[i] = { Endian::loadBig32(pEntry + 0),
+                                         Endian::loadBig32(pEntry + 4),
+                                         Endian::loadBig32(pEntry + 8) };
             }
 
             return true;

@@ -6,9 +6,11 @@
 #include "Base/FatalErrors.h"
 #include "Base/PngWriter.h"
 #include "Config/Config.h"
+#include "Platform/PrefsFolder.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Video {
@@ -92,6 +94,29 @@ namespace Video {
         return OutputLayoutError::NONE;
     }
 
+    // The settings of config.ini that choose the window's size, for the message when none can be made
+    static std::string describeSizeSettings(const uint32_t desktopW, const uint32_t desktopH) noexcept {
+        try {
+            std::string configPath;
+
+            if (!PrefsFolder::getFilePath(Config::CONFIG_FILE_NAME, configPath)) {
+                configPath = Config::CONFIG_FILE_NAME;
+            }
+
+            const auto axis = [](const int32_t value) {
+                return std::to_string(value) + ((value <= 0) ? " (automatic)" : "");
+            };
+
+            return "as chosen by [Video] RenderScale = " + std::to_string(Config::gRenderScale) +
+                ", OutputResolutionW = " + axis(Config::gOutputResolutionW) +
+                ", OutputResolutionH = " + axis(Config::gOutputResolutionH) +
+                ", Fullscreen = " + (Config::gbFullscreen ? "1" : "0") + " in '" + configPath + "' on a desktop of " +
+                std::to_string(desktopW) + " x " + std::to_string(desktopH);
+        } catch (...) {
+            return {};
+        }
+    }
+
     void init() noexcept {
         uint32_t desktopW = 0;
         uint32_t desktopH = 0;
@@ -125,6 +150,7 @@ namespace Video {
 
         gVideoOutputWidth = layout.outputWidth;
         gVideoOutputHeight = layout.outputHeight;
+        const std::string chosenBy = describeSizeSettings(desktopW, desktopH);
         gpFrameBuffer = VideoOutput::open({ layout.screenWidth,
                                             layout.screenHeight,
                                             layout.outputWidth,
@@ -133,7 +159,8 @@ namespace Video {
                                             layout.rectY,
                                             layout.rectW,
                                             layout.rectH,
-                                            gbIsFullscreen });
+                                            gbIsFullscreen,
+                                            chosenBy.c_str() });
         gpSavedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight];
     }
 

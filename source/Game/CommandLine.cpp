@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Game/CommandLine.h"
 
+#include "Base/ParseUtils.h"
 #include "Config/Config.h"
 #include "Platform/PrefsFolder.h"
 
@@ -49,18 +50,7 @@ namespace CommandLine {
     }
 
     static bool parseUnsigned(const char* const pStr, uint64_t& value) noexcept {
-        if ((!pStr) || (!*pStr) || (*pStr == '-') || (*pStr == '+'))
-            return false;
-
-        char* pEnd = nullptr;
-        errno = 0;
-        const unsigned long long parsed = std::strtoull(pStr, &pEnd, 10);
-
-        if ((errno != 0) || (*pEnd != 0))
-            return false;
-
-        value = parsed;
-        return true;
+        return ParseUtils::parseUnsigned(pStr, UINT64_MAX, ParseUtils::AfterDigits::REFUSED, value);
     }
 
     ParseResult parse(const int argc, const char* const* const argv, Options& options, std::string& error) noexcept {

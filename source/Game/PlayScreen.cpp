@@ -14,6 +14,7 @@
 #include "GFX/Video.h"
 #include "World/Setup.h"
 #include "World/Specials.h"
+#include "World/WorldTick.h"
 #include "Things/MapObj.h"
 #include "Things/MoveMObj.h"
 #include "Things/PlayerMove.h"
@@ -23,9 +24,6 @@
 #include "UI/UIUtils.h"
 #include "Base/ZorvRez.h"
 
-uint32_t gTimeMark1;
-uint32_t gTimeMark2;
-uint32_t gTimeMark4;
 bool gbQuitToMainRequested;
 bool gbIsPlayingMap;
 bool gbRefreshDrawn;
@@ -43,22 +41,9 @@ static bool getSoundListener(SoundListener& listener) noexcept {
 
 void P_Start() noexcept {
     gbIsPlayingMap = true;
-    gPlayer.AutomapFlags &= (AF_NOCLIP | AF_GODMODE);
     gbQuitToMainRequested = false;
-    gTimeMark1 = 0;
-    gTimeMark2 = 0;
-    gTimeMark4 = 0;
     ST_Start();
-    G_DoLoadLevel();
-    Slide::init();
-    Shoot::init();
-    Random::init();
-    PlayerCalcHeight(gPlayer);
-
-    if (gPlayer.AutomapFlags & AF_NOCLIP) {
-        gPlayer.mo->flags |= MF_NOCLIP | MF_SOLID;
-    }
-
+    P_StartWorld();
     S_SetListenerFunc(getSoundListener);
     S_StartSong(gGameMap + 4);
 }
@@ -68,18 +53,8 @@ void P_Stop() noexcept {
     S_StopSong();
     ST_Stop();
     S_SetListenerFunc(nullptr);
-    ReleaseMapMemory();
-    PurgeLineSpecials();
+    P_StopWorld();
     gbIsPlayingMap = false;
-}
-
-static void advanceTimeMark(uint32_t& mark, const uint32_t period, bool& bFlag) noexcept {
-    mark += 1;
-
-    if (mark >= period) {
-        mark = 0;
-        bFlag = true;
-    }
 }
 
 static void checkForPauseButton() noexcept {
@@ -112,31 +87,12 @@ gameaction_e P_Ticker() noexcept {
         return ga_quit;
     }
 
-    gGameAction = ga_nothing;
-    gbTick1 = false;
-    gbTick2 = false;
-    gbTick4 = false;
-    advanceTimeMark(gTimeMark1, 60, gbTick1);
-    advanceTimeMark(gTimeMark2, 30, gbTick2);
-    advanceTimeMark(gTimeMark4, 15, gbTick4);
-
     checkForPauseButton();
+    P_RunWorldTick(nullptr);
 
     if (gbGamePaused)
         return gGameAction;
 
-    if (gPlayer.playerstate == PST_REBORN) {
-        G_DoReborn();
-    }
-
-    P_PlayerThink(gPlayer);
-
-    if (!gPlayer.isOptionsMenuActive()) {
-        RunThinkers();
-        P_RunMobjBase();
-    }
-
-    P_UpdateSpecials();
     ST_Ticker();
 
     // A played-back recording ends the run after its last tick

@@ -9,9 +9,6 @@
 // The play screen: one level set up, run tick by tick and drawn, then torn down.
 // Run as RunGameLoop(P_Start, P_Stop, P_Ticker, P_Drawer).
 
-extern uint32_t gTimeMark1;    // Tick counters of the slow-rate flags
-extern uint32_t gTimeMark2;
-extern uint32_t gTimeMark4;
 extern bool gbQuitToMainRequested;    // Leave the game for the main menu
 extern bool gbIsPlayingMap;           // Between P_Start and P_Stop
 extern bool gbRefreshDrawn;           // The last frame drawn was a complete game frame

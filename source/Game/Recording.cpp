@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Game/Recording.h"
 
+#include "Base/ParseUtils.h"
 #include "Config/Config.h"
 
 #include <cerrno>
@@ -92,19 +93,7 @@ namespace Recording {
     }
 
     static bool parseUInt(const std::string& text, const uint64_t max, uint64_t& value) noexcept {
-        if (text.empty() || (text.size() > 12))
-            return false;
-
-        value = 0;
-
-        for (const char c : text) {
-            if ((c < '0') || (c > '9'))
-                return false;
-
-            value = value * 10 + (uint64_t) (c - '0');
-        }
-
-        return (value <= max);
+        return ParseUtils::parseUnsigned(text.c_str(), max, ParseUtils::AfterDigits::REFUSED, value);
     }
 
     static bool parseFloat(const std::string& text, float& value) noexcept {

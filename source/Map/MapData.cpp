@@ -97,9 +97,7 @@ namespace {
             if (offset + 4 > mData.size)
                 throw LevelDataError(std::string("the ") + mName + " resource is truncated");
 
-            uint32_t value;
-            std::memcpy(&value, mData.pData + offset, 4);
-            return Endian::bigToHost(value);
+            return Endian::loadBig32(mData.pData + offset);
         }
 
         // The count of T records at offset 0, checked against the resource size

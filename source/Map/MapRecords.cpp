@@ -4,7 +4,6 @@
 #include "Map/MapData.h"
 #include "Base/Endian.h"
 
-#include <cstring>
 
 void MapVertex::convertBigToHostEndian() noexcept {
     Endian::convertBigToHost(x);
@@ -98,9 +97,7 @@ bool readMapThings(
             return false;
         }
 
-        uint32_t count;
-        std::memcpy(&count, pData, sizeof(count));
-        Endian::convertBigToHost(count);
+        const uint32_t count = Endian::loadBig32(pData);
         const uint64_t needed = 4 + (uint64_t) count * sizeof(MapThing);
 
         if (needed > size) {

@@ -219,7 +219,15 @@ namespace VideoOutput {
         }
 
         if (!gWindow) {
-            FatalErrors::errorWithFormat("%s\n", "Unable to create a window!");
+            FatalErrors::errorWithFormat(
+                "%s\nThe window asked for is %u x %u pixels, %s%s%s (SDL says: %s)\n",
+                "Unable to create a window!",
+                gOutputWidth,
+                gOutputHeight,
+                setup.bFullscreen ? "in full screen" : "in a window",
+                setup.pChosenBy ? ", " : "",
+                setup.pChosenBy ? setup.pChosenBy : "",
+                SDL_GetError());
         }
 
         createRendererOrUseWindowPixels();

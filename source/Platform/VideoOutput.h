@@ -19,6 +19,7 @@ namespace VideoOutput {
         int32_t rectW;
         int32_t rectH;
         bool bFullscreen;
+        const char* pChosenBy;    // The settings that chose this size, for a failure's message (may be null)
     };
 
     // Size of the open window's output (0 before open); mouse look measures from its centre

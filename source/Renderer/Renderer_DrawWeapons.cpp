@@ -91,55 +91,26 @@ namespace Renderer {
         uint32_t* const pView = Video::gpFrameBuffer + (size_t) g3dViewYOffset * Video::gScreenWidth + g3dViewXOffset;
         WeaponOverlay& overlay = gWeaponOverlays[gNumWeaponOverlays];
         overlay.bShadow = bShadow;
-        bool bDrawn = false;
-
-        if (bShadow) {
-            bDrawn = Blit::planSpriteBlit(
-                overlay.shadowBlit,
-                overlay.runs,
-                image.pPixels,
-                image.width,
-                image.height,
-                0.0f,
-                0.0f,
-                w,
-                h,
-                pView,
-                g3dViewWidth,
-                g3dViewHeight,
-                Video::gScreenWidth,
-                x * gGunXScale,
-                y * gGunYScale,
-                w * gGunXScale,
-                h * gGunYScale,
-                MF_SHADOW_COLOR_MULT,
-                MF_SHADOW_COLOR_MULT,
-                MF_SHADOW_COLOR_MULT,
-                MF_SHADOW_ALPHA);
-        } else {
-            bDrawn = Blit::planSpriteBlit(
-                overlay.blit,
-                overlay.runs,
-                image.pPixels,
-                image.width,
-                image.height,
-                0.0f,
-                0.0f,
-                w,
-                h,
-                pView,
-                g3dViewWidth,
-                g3dViewHeight,
-                Video::gScreenWidth,
-                x * gGunXScale,
-                y * gGunYScale,
-                w * gGunXScale,
-                h * gGunYScale,
-                lightMul,
-                lightMul,
-                lightMul,
-                1.0f);
-        }
+        const float colorMul = bShadow ? MF_SHADOW_COLOR_MULT : lightMul;
+        const Blit::SpriteBlitArgs<uint16_t> args{ .pSrcPixels = image.pPixels,
+                                                   .srcPixelsW = image.width,
+                                                   .srcPixelsH = image.height,
+                                                   .srcW = w,
+                                                   .srcH = h,
+                                                   .pDstPixels = pView,
+                                                   .dstPixelsW = g3dViewWidth,
+                                                   .dstPixelsH = g3dViewHeight,
+                                                   .dstPixelsPitch = Video::gScreenWidth,
+                                                   .dstX = x * gGunXScale,
+                                                   .dstY = y * gGunYScale,
+                                                   .dstW = w * gGunXScale,
+                                                   .dstH = h * gGunYScale,
+                                                   .rMul = colorMul,
+                                                   .gMul = colorMul,
+                                                   .bMul = colorMul,
+                                                   .aMul = bShadow ? MF_SHADOW_ALPHA : 1.0f };
+        const bool bDrawn = bShadow ? Blit::planSpriteBlit(overlay.shadowBlit, overlay.runs, args)
+                                    : Blit::planSpriteBlit(overlay.blit, overlay.runs, args);
 
         gNumWeaponOverlays += bDrawn ? 1 : 0;
     }
@@ -156,25 +127,19 @@ namespace Renderer {
         gbBorderPlanned = Blit::planSpriteBlit(
             gBorderBlit,
             gBorderRuns,
-            image.pPixels,
-            image.width,
-            image.height,
-            0.0f,
-            0.0f,
-            w,
-            h,
-            Video::gpFrameBuffer,
-            Video::gScreenWidth,
-            Video::gScreenHeight,
-            Video::gScreenWidth,
-            0.0f,
-            0.0f,
-            std::ceil(w * gScaleFactor),
-            std::ceil(h * gScaleFactor),
-            1.0f,
-            1.0f,
-            1.0f,
-            1.0f);
+            Blit::SpriteBlitArgs<uint16_t>{ .pSrcPixels = image.pPixels,
+                                            .srcPixelsW = image.width,
+                                            .srcPixelsH = image.height,
+                                            .srcW = w,
+                                            .srcH = h,
+                                            .pDstPixels = Video::gpFrameBuffer,
+                                            .dstPixelsW = Video::gScreenWidth,
+                                            .dstPixelsH = Video::gScreenHeight,
+                                            .dstPixelsPitch = Video::gScreenWidth,
+                                            .dstX = 0.0f,
+                                            .dstY = 0.0f,
+                                            .dstW = std::ceil(w * gScaleFactor),
+                                            .dstH = std::ceil(h * gScaleFactor) });
 
         // A border leaves the view transparent, and is then drawn whole after it. Only one that
         // covers part of the view is drawn with each slice of view columns, over the weapon and

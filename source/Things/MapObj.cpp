@@ -292,8 +292,31 @@ static void checkMissileSpawn(mobj_t& th) noexcept {
         th.x = x;
         th.y = y;
         SetThingPosition(th);
+
+        // The explosion stays where the launch took it, maybe over another floor than the shooter's:
+        // the heights there are its floor and ceiling
+        P_CheckPosition(th, x, y);
+        th.floorz = gTmpFloorZ;
+        th.ceilingz = gTmpCeilingZ;
+        P_FitHeightInOpening(th);
         ExplodeMissile(th);
     }
+}
+
+bool P_FitHeightInOpening(mobj_t& mo) noexcept {
+    if (mo.z < mo.floorz) {
+        mo.z = mo.floorz;
+        return true;
+    }
+
+    if ((int64_t) mo.z + mo.height > mo.ceilingz) {
+        const Fixed z = P_HeightUnderCeiling(mo);
+        const bool bMoved = (z != mo.z);
+        mo.z = z;
+        return bMoved;
+    }
+
+    return false;
 }
 
 // Whole units of speed times a 16.16 sine: plain integer products

@@ -4,6 +4,7 @@
 #include "Base/Angle.h"
 #include "Base/Fixed.h"
 
+#include <algorithm>
 #include <cstdint>
 
 struct mapthing_t;
@@ -131,6 +132,17 @@ void P_SpawnBlood(Fixed x, Fixed y, Fixed z, uint32_t damage) noexcept;
 // A monster's missile aimed at 'dest', and the player's missile with vertical auto-aim
 void P_SpawnMissile(mobj_t& source, mobj_t& dest, const mobjinfo_t& info) noexcept;
 void SpawnPlayerMissile(mobj_t& source, const mobjinfo_t& info) noexcept;
+
+// The height of a thing that meets the ceiling above it: its top at the ceiling, but never below its
+// floor. A thing taller than the opening rests on the floor with its top through the ceiling, which is
+// where a crusher holds it, instead of sinking into the floor.
+inline Fixed P_HeightUnderCeiling(const mobj_t& mo) noexcept {
+    return (Fixed) std::max<int64_t>({ (int64_t) mo.ceilingz - mo.height, mo.floorz, FRACMIN });
+}
+
+// Puts a thing inside its floor and ceiling: onto the floor when it is below it, else under the ceiling
+// when its top is above it. True if it had to move.
+bool P_FitHeightInOpening(mobj_t& mo) noexcept;
 
 // Frees every map object and empties the list
 void P_FreeAllMobjs() noexcept;

@@ -340,7 +340,7 @@ static bool P_ZMovement(mobj_t& mo) noexcept {
             mo.momz = 0;
         }
 
-        mo.z = mo.ceilingz - mo.height;
+        mo.z = P_HeightUnderCeiling(mo);
 
         if (mo.flags & MF_MISSILE) {
             ExplodeMissile(mo);

@@ -145,7 +145,7 @@ static void movePlayerBody(player_t& player) noexcept {
             body.momz = 0;
         }
 
-        body.z = body.ceilingz - body.height;
+        body.z = P_HeightUnderCeiling(body);
     }
 
     advanceBodyState(body);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace {
     // Bits per pixel for modes 1-6 of PRE0; modes 0 and 7 are not valid
@@ -17,16 +18,16 @@ namespace {
     // A resource image's PLUT starts inside the control block, at its 'width' word
     constexpr uint32_t REZ_IMAGE_PLUT_OFFSET = 60;
 
-    uint32_t readBE32(const std::byte* const pData) noexcept {
-        uint32_t value;
-        std::memcpy(&value, pData, sizeof(value));
-        return Endian::bigToHost(value);
-    }
+    // What is wrong with an image that does not decode, when the caller wants to know
+    void setProblem(std::string* const pProblemOut, const char* const pProblem) noexcept {
+        if (!pProblemOut)
+            return;
 
-    int16_t readBE16s(const std::byte* const pData) noexcept {
-        int16_t value;
-        std::memcpy(&value, pData, sizeof(value));
-        return Endian::bigToHost(value);
+        try {
+            *pProblemOut = pProblem;
+        } catch (...) {
+            pProblemOut->clear();
+        }
     }
 
     // How the pixels of one image are read as colours
@@ -44,9 +45,7 @@ namespace {
                 if (index >= numPLUTEntries)
                     throw CelUtils::CelDecodeException();
 
-                uint16_t color;
-                std::memcpy(&color, pPLUT + index * 2, sizeof(color));
-                return Endian::bigToHost(color) | CelUtils::OPAQUE_PIXEL_BITS;
+                return Endian::loadBig16(pPLUT + index * 2) | CelUtils::OPAQUE_PIXEL_BITS;
             }
 
             const uint16_t color = in.readBitsAsUInt<uint16_t>(16);
@@ -150,15 +149,18 @@ namespace {
         const std::byte* pData,
         uint32_t dataSize,
         const CelLoadFlags loadFlags,
-        CelImage& imageOut) noexcept {
+        CelImage& imageOut,
+        std::string* const pProblemOut) noexcept {
         imageOut.free();
 
         if (loadFlags & CelLoadFlagBits::HAS_OFFSETS) {
-            if (dataSize < 5)
+            if (dataSize < 5) {
+                setProblem(pProblemOut, "it is too short to hold its drawing offsets");
                 return false;
+            }
 
-            imageOut.offsetX = readBE16s(pData);
-            imageOut.offsetY = readBE16s(pData + 2);
+            imageOut.offsetX = (int16_t) Endian::loadBig16(pData);
+            imageOut.offsetY = (int16_t) Endian::loadBig16(pData + 2);
             pData += 4;
             dataSize -= 4;
         } else {
@@ -166,15 +168,19 @@ namespace {
             imageOut.offsetY = 0;
         }
 
-        if (dataSize <= sizeof(CelControlBlock))
+        if (dataSize <= sizeof(CelControlBlock)) {
+            setProblem(pProblemOut, "it is too short to hold a CEL control block and pixels");
             return false;
+        }
 
         CelControlBlock ccb;
         std::memcpy(&ccb, pData, sizeof(ccb));
         const uint64_t imageDataOffset = (uint64_t) Endian::bigToHost(ccb.sourcePtr) + 12;
 
-        if (imageDataOffset >= dataSize)
+        if (imageDataOffset >= dataSize) {
+            setProblem(pProblemOut, "its control block places the pixels past its end");
             return false;
+        }
 
         // The PLUT is what lies between byte 60 and the pixel data
         const uint32_t numPLUTEntries = (imageDataOffset > REZ_IMAGE_PLUT_OFFSET)
@@ -187,7 +193,8 @@ namespace {
             dataSize - (uint32_t) imageDataOffset,
             reinterpret_cast<const uint16_t*>(pData + REZ_IMAGE_PLUT_OFFSET),
             numPLUTEntries,
-            imageOut);
+            imageOut,
+            pProblemOut);
 
         if (!bDecoded) {
             imageOut.free();
@@ -224,7 +231,8 @@ bool CelUtils::decodeCelImage(
     const uint32_t imageDataSize,
     const uint16_t* const pPLUT,
     const uint32_t numPLUTEntries,
-    CelImage& imageOut) noexcept {
+    CelImage& imageOut,
+    std::string* const pProblemOut) noexcept {
     imageOut.free();
 
     const uint32_t flags = Endian::bigToHost(ccb.flags);
@@ -237,26 +245,34 @@ bool CelUtils::decodeCelImage(
     reader.pPLUT = reinterpret_cast<const std::byte*>(pPLUT);
     reader.numPLUTEntries = (pPLUT) ? numPLUTEntries : 0;
 
-    if (reader.bpp == 0)
+    if (reader.bpp == 0) {
+        setProblem(pProblemOut, "its pixel format (bits per pixel) is not one CEL images use");
         return false;
+    }
 
     if (reader.bpp == 16) {
         reader.bColorIndexed = false;
     } else {
         // 8-bit direct colour is not supported
-        if ((reader.bpp == 8) && (flags & CCB_FLAG_LINEAR))
+        if ((reader.bpp == 8) && (flags & CCB_FLAG_LINEAR)) {
+            setProblem(pProblemOut, "its pixels are 8-bit direct colour, which is not supported");
             return false;
+        }
 
         reader.bColorIndexed = true;
 
-        if (!pPLUT)
+        if (!pPLUT) {
+            setProblem(pProblemOut, "its pixels index a colour table that it lacks");
             return false;
+        }
     }
 
     std::unique_ptr<uint16_t[]> pPixels(new (std::nothrow) uint16_t[(size_t) imageW * imageH]);
 
-    if (!pPixels)
+    if (!pPixels) {
+        setProblem(pProblemOut, "there is not enough memory for its pixels");
         return false;
+    }
 
     try {
         if (reader.bPacked) {
@@ -264,7 +280,11 @@ bool CelUtils::decodeCelImage(
         } else {
             decodeUnpackedRows(reader, pImageData, imageDataSize, imageW, imageH, pPixels.get());
         }
+    } catch (const BitInputStream::StreamException&) {
+        setProblem(pProblemOut, "its pixel data ends before its last row");
+        return false;
     } catch (...) {
+        setProblem(pProblemOut, "its pixel data is damaged (a bad packet or a colour past its colour table)");
         return false;
     }
 
@@ -291,41 +311,64 @@ bool CelUtils::loadRezFileCelImage(
     const std::byte* const pData,
     const uint32_t dataSize,
     const CelLoadFlags loadFlags,
-    CelImage& imageOut) noexcept {
-    return loadRezImage(pData, dataSize, loadFlags, imageOut);
+    CelImage& imageOut,
+    std::string* const pProblemOut) noexcept {
+    return loadRezImage(pData, dataSize, loadFlags, imageOut, pProblemOut);
 }
 
 bool CelUtils::loadRezFileCelImages(
     const std::byte* const pData,
     const uint32_t dataSize,
     const CelLoadFlags loadFlags,
-    CelImageArray& imagesOut) noexcept {
+    CelImageArray& imagesOut,
+    std::string* const pProblemOut) noexcept {
     imagesOut.free();
 
-    if (dataSize <= 4)
+    if (dataSize <= 4) {
+        setProblem(pProblemOut, "it is too short to hold an image array");
         return false;
+    }
 
-    const uint32_t firstOffset = readBE32(pData);
+    const uint32_t firstOffset = Endian::loadBig32(pData);
 
-    if ((firstOffset & ~3u) >= dataSize)
+    if ((firstOffset & ~3u) >= dataSize) {
+        setProblem(pProblemOut, "its table of images runs past its end");
         return false;
+    }
 
     const uint32_t numImages = firstOffset / 4;
     CelImage* const pImages = new (std::nothrow) CelImage[numImages];
 
-    if (!pImages)
+    if (!pImages) {
+        setProblem(pProblemOut, "there is not enough memory for its images");
         return false;
+    }
 
     imagesOut.numImages = numImages;
     imagesOut.pImages = pImages;
 
     for (uint32_t i = 0; i < numImages; ++i) {
-        const uint32_t start = readBE32(pData + (size_t) i * 4);
-        const uint32_t end = (i + 1 < numImages) ? readBE32(pData + (size_t) (i + 1) * 4) : dataSize;
+        const uint32_t start = Endian::loadBig32(pData + (size_t) i * 4);
+        const uint32_t end = (i + 1 < numImages) ? Endian::loadBig32(pData + (size_t) (i + 1) * 4) : dataSize;
+        std::string problem;
+        const bool bInside = (start < dataSize) && (end <= dataSize) && (end >= start);
 
-        if ((start >= dataSize) || (end > dataSize) || (end < start) ||
-            (!loadRezImage(pData + start, end - start, loadFlags, pImages[i]))) {
+        if (!bInside) {
+            setProblem(&problem, "its table places it outside the array");
+        }
+
+        if ((!bInside) || (!loadRezImage(pData + start, end - start, loadFlags, pImages[i], &problem))) {
             imagesOut.free();
+
+            if (pProblemOut) {
+                try {
+                    *pProblemOut = "image " + std::to_string(i + 1) + " of " + std::to_string(numImages) + ": " +
+                        problem;
+                } catch (...) {
+                    pProblemOut->clear();
+                }
+            }
+
             return false;
         }
     }
@@ -354,7 +397,7 @@ bool CelUtils::getCelFileParts(const std::byte* const pData, const uint32_t data
         const std::byte* const pChunk = pData + offset;
         FourCID chunkId;
         std::memcpy(&chunkId, pChunk, sizeof(chunkId));
-        const uint32_t chunkSize = readBE32(pChunk + 4);
+        const uint32_t chunkSize = Endian::loadBig32(pChunk + 4);
 
         if ((chunkSize == 0) || (chunkSize > bytesLeft))
             return false;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // One decoded image: row-major 1-5-5-5 pixels, top row first. Bit 15 is the
 // opaque flag; transparent pixels are 0x0000. Owns its pixels (freed by free()).
@@ -121,24 +122,28 @@ namespace CelUtils {
 
     // Decodes pixel data. 'pPLUT' (big-endian colours, may be null) holds
     // 'numPLUTEntries' entries: an index at or beyond that fails the decode.
+    // A failure says what is wrong in 'pProblemOut' when given.
     bool decodeCelImage(
         const CelControlBlock& ccb,
         const std::byte* pImageData,
         uint32_t imageDataSize,
         const uint16_t* pPLUT,
         uint32_t numPLUTEntries,
-        CelImage& imageOut) noexcept;
+        CelImage& imageOut,
+        std::string* pProblemOut = nullptr) noexcept;
 
     bool loadRezFileCelImage(
         const std::byte* pData,
         uint32_t dataSize,
         CelLoadFlags loadFlags,
-        CelImage& imageOut) noexcept;
+        CelImage& imageOut,
+        std::string* pProblemOut = nullptr) noexcept;
     bool loadRezFileCelImages(
         const std::byte* pData,
         uint32_t dataSize,
         CelLoadFlags loadFlags,
-        CelImageArray& imagesOut) noexcept;
+        CelImageArray& imagesOut,
+        std::string* pProblemOut = nullptr) noexcept;
     bool loadCelFileCelImage(const std::byte* pData, uint32_t dataSize, CelImage& imageOut) noexcept;
 
     // Black becomes transparent (0x0000), every other pixel gets the opaque bit

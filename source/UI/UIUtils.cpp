@@ -122,25 +122,19 @@ void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImage& ima
         return;
 
     Blit::blitSprite<Blit::BCF_ALPHA_TEST | Blit::BCF_H_CLIP | Blit::BCF_V_CLIP>(
-        image.pPixels,
-        image.width,
-        image.height,
-        0.0f,
-        0.0f,
-        w,
-        h,
-        Video::gpFrameBuffer,
-        Video::gScreenWidth,
-        Video::gScreenHeight,
-        Video::gScreenWidth,
-        (float) x * scale,
-        (float) y * scale,
-        std::ceil(dstW),
-        std::ceil(dstH),
-        1.0f,
-        1.0f,
-        1.0f,
-        1.0f);
+        Blit::SpriteBlitArgs<uint16_t>{ .pSrcPixels = image.pPixels,
+                                        .srcPixelsW = image.width,
+                                        .srcPixelsH = image.height,
+                                        .srcW = w,
+                                        .srcH = h,
+                                        .pDstPixels = Video::gpFrameBuffer,
+                                        .dstPixelsW = Video::gScreenWidth,
+                                        .dstPixelsH = Video::gScreenHeight,
+                                        .dstPixelsPitch = Video::gScreenWidth,
+                                        .dstX = (float) x * scale,
+                                        .dstY = (float) y * scale,
+                                        .dstW = std::ceil(dstW),
+                                        .dstH = std::ceil(dstH) });
 }
 
 void UIUtils::drawUISprite(const int32_t x, const int32_t y, const uint32_t resourceNum) noexcept {

@@ -30,10 +30,21 @@ bool PIT_ChangeSector(mobj_t& thing) noexcept {
     thing.floorz = gTmpFloorZ;
     thing.ceilingz = gTmpCeilingZ;
 
+    // A thing that stood on the floor follows it, and one that a rising floor went past is lifted onto
+    // it: nothing is left inside a floor. A missile that a plane meets this way explodes on it, as one
+    // that flies into a floor or a ceiling does.
+    bool bMetByPlane = false;
+
     if (bOnFloor) {
+        bMetByPlane = (thing.z != thing.floorz);
         thing.z = thing.floorz;
-    } else if ((int64_t) thing.z + thing.height > thing.ceilingz) {
-        thing.z = thing.ceilingz - thing.height;
+    } else {
+        bMetByPlane = P_FitHeightInOpening(thing);
+    }
+
+    if (bMetByPlane && (thing.flags & MF_MISSILE)) {
+        ExplodeMissile(thing);
+        return true;
     }
 
     if ((int64_t) thing.ceilingz - thing.floorz >= thing.height)
@@ -77,6 +88,19 @@ bool ChangeSector(sector_t& sector, const bool bCrunch) noexcept {
         for (uint32_t y = sector.blockbox[BOXBOTTOM]; y < sector.blockbox[BOXTOP]; ++y) {
             BlockThingsIterator(x, y, PIT_ChangeSector);
         }
+    }
+
+    // Things kept out of the block map (missiles, puffs, blood) are not in its cells: those standing in
+    // the sector are fitted to its new heights here, or they would be left inside a floor that rose or
+    // above a ceiling that came down
+    for (mobj_t* pThing = sector.thinglist; pThing;) {
+        mobj_t* const pNext = pThing->snext;
+
+        if (pThing->flags & MF_NOBLOCKMAP) {
+            PIT_ChangeSector(*pThing);
+        }
+
+        pThing = pNext;
     }
 
     return gbNoFit;

@@ -9,6 +9,8 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -17,11 +19,6 @@
 using namespace AiffBytes;
 
 namespace {
-    std::vector<uint8_t> readFile(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
     bool load(const Bytes& file, AudioData& data, std::string* pError = nullptr) {
         return AudioLoader::
             loadFromBuffer(reinterpret_cast<const std::byte*>(file.data()), (uint32_t) file.size(), data, pError);
@@ -60,7 +57,7 @@ TEST(AudioLoader, ConformanceFiles) {
     for (const nlohmann::json& entry : manifest) {
         const std::string name = entry["file"].get<std::string>();
         SCOPED_TRACE(name);
-        const Bytes file = readFile(dir / name);
+        const Bytes file = TestSupport::readFileBytes(dir / name);
         ASSERT_FALSE(file.empty());
 
         AudioData data;
@@ -81,7 +78,7 @@ TEST(AudioLoader, ConformanceFiles) {
         EXPECT_EQ(data.bitDepth, entry["bits"].get<uint32_t>());
         EXPECT_EQ(data.bufferSize, entry["bufferSize"].get<uint32_t>());
 
-        const Bytes expected = readFile(dir / entry["expected"].get<std::string>());
+        const Bytes expected = TestSupport::readFileBytes(dir / entry["expected"].get<std::string>());
         ASSERT_EQ(expected.size(), data.bufferSize);
         EXPECT_EQ(std::memcmp(expected.data(), data.pBuffer, expected.size()), 0);
     }
@@ -313,6 +310,14 @@ TEST(AudioLoader, FileErrorsNameTheFile) {
 
     EXPECT_TRUE(AudioLoader::loadFromFile("Sounds/Sound04.AIFF", data, &error));
     EXPECT_EQ(samples16(data), (std::vector<int16_t>{ 5, 6 }));
+
+    // A file that is there but cannot be read is named with the reason
+    ASSERT_EQ(mkfifo((dir / "Sounds" / "Sound06.AIFF").c_str(), 0600), 0);
+    DiscBytes::writeFile(dir / "Sounds" / "Sound07.AIFF", {});
+    EXPECT_FALSE(AudioLoader::loadFromFile("Sounds/Sound06.AIFF", data, &error));
+    EXPECT_EQ(error, "Sounds/Sound06.AIFF: it is a FIFO (a named pipe), not a regular file");
+    EXPECT_FALSE(AudioLoader::loadFromFile("Sounds/Sound07.AIFF", data, &error));
+    EXPECT_EQ(error, "Sounds/Sound07.AIFF: the file is empty");
 
     GameDataFS::shutdown();
     Config::gbUseGameDataDirectory = false;

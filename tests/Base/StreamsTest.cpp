@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
 #include <cstring>
 #include <vector>
 
@@ -41,6 +44,20 @@ TEST(Endian, BigToHostReversesBytesOnThisHost) {
     int16_t n;
     std::memcpy(&n, negative.data(), 2);
     EXPECT_EQ(Endian::bigToHost(n), -2);
+}
+
+// Loads from any kind of byte at any alignment; high bytes of a char stay unsigned; usable in constant expressions
+TEST(Endian, LoadsBigEndianNumbersFromRawBytes) {
+    const auto data = bytes({ 0x00, 0xFF, 0xFE, 0x80, 0x01 });
+    EXPECT_EQ(Endian::loadBig32(data.data() + 1), 0xFFFE8001u);
+    EXPECT_EQ(Endian::loadBig16(data.data() + 1), 0xFFFEu);
+    EXPECT_EQ((int16_t) Endian::loadBig16(data.data() + 1), -2);
+
+    const uint8_t unsignedBytes[] = { 0x80, 0x00, 0x00, 0x7F };
+    EXPECT_EQ(Endian::loadBig32(unsignedBytes), 0x8000007Fu);
+
+    static_assert(Endian::loadBig32("\x89PNG") == 0x89504E47u);
+    static_assert(Endian::loadBig16("\xFF\x01") == 0xFF01u);
 }
 
 TEST(ByteInputStream, ChecksEveryAccessAndKeepsPositionOnFailure) {
@@ -120,6 +137,90 @@ TEST(FileUtils, ReadWriteAndEmptyFile) {
     EXPECT_EQ(emptySize, 0u);
     EXPECT_FALSE(FileUtils::getContentsOfFile((dir / "missing").c_str(), pEmpty, emptySize));
     EXPECT_FALSE(FileUtils::writeDataToFile((dir / "no/such/dir").c_str(), data.data(), 3));
+}
+
+// A file is replaced whole: the new contents go in beside it and are renamed over it. A disk that
+// fills up in the middle leaves the old file as it was and no temporary file; a symbolic link keeps
+// naming the file it named, which is the one replaced.
+TEST(FileUtils, ReplacingAFileLeavesTheOldOneOrTheNewOneWhole) {
+    TestSupport::TempDir dir;
+    const std::filesystem::path path = dir / "settings.ini";
+    const std::string text(20000, 'x');
+    const auto* const pText = reinterpret_cast<const std::byte*>(text.data());
+    std::string reason;
+
+    ASSERT_TRUE(FileUtils::replaceFileContents(path.c_str(), pText, text.size(), &reason)) << reason;
+    EXPECT_EQ(TestSupport::readFileText(path), text);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+
+    // At most 4 KiB of any file fit
+    const std::string other(20000, 'y');
+    bool bReplaced = true;
+    bool bCreated = true;
+    {
+        TestSupport::FileSizeLimit fullDisk(4096);
+        bReplaced = FileUtils::
+            replaceFileContents(path.c_str(), reinterpret_cast<const std::byte*>(other.data()), other.size(), &reason);
+        bCreated = FileUtils::replaceFileContents(
+            (dir / "new.ini").c_str(), reinterpret_cast<const std::byte*>(other.data()), other.size(), &reason);
+    }
+
+    EXPECT_FALSE(bReplaced);
+    EXPECT_FALSE(bCreated);
+    EXPECT_EQ(reason, std::strerror(EFBIG));
+    EXPECT_EQ(TestSupport::readFileText(path), text);
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.ini"));
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+
+    // Through a link; a stale temporary file, even a link to another file, is replaced and that file kept
+    std::filesystem::create_symlink(path, dir / "link.ini");
+    std::filesystem::create_symlink(dir / "other.txt", path.string() + ".tmp");
+    TestSupport::writeFileText(dir / "other.txt", "keep");
+    ASSERT_TRUE(FileUtils::replaceFileContents((dir / "link.ini").c_str(), pText, 5, &reason)) << reason;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ini"));
+    EXPECT_EQ(TestSupport::readFileText(path), "xxxxx");
+    EXPECT_EQ(TestSupport::readFileText(dir / "other.txt"), "keep");
+}
+
+// Only regular files are opened for reading: a FIFO would wait for a writer for good, so it is refused
+// at once, as a folder is; every refusal says why
+TEST(FileUtils, OnlyRegularFilesAreReadAndARefusalSaysWhy) {
+    TestSupport::TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder");
+    TestSupport::writeFileText(dir / "empty", "");
+
+    const struct {
+        const char* pName;
+        const char* pReason;
+        bool bStreamOpens;    // A stream reads an empty file (and finds nothing in it)
+    } CASES[] = {
+        { "fifo", "it is a FIFO (a named pipe), not a regular file", false },
+        { "folder", "it is a folder, not a file", false },
+        { "missing", "No such file or directory", false },
+        { "empty", "the file is empty", true },
+    };
+
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.pName);
+        const std::string path = (dir / c.pName).string();
+        std::byte* pMem = nullptr;
+        size_t size = 0;
+        std::string reason;
+        EXPECT_FALSE(FileUtils::getContentsOfFile(path.c_str(), pMem, size, 0, std::byte(0), &reason));
+        EXPECT_EQ(reason, c.pReason);
+
+        FileInputStream in;
+
+        if (c.bStreamOpens) {
+            EXPECT_NO_THROW(in.open(path.c_str()));
+        } else {
+            EXPECT_THROW(in.open(path.c_str()), FileInputStream::StreamException);
+        }
+    }
+
+    EXPECT_EQ(FileUtils::whyNotReadable((dir / "fifo").c_str()), CASES[0].pReason);
+    EXPECT_EQ(FileUtils::whyNotReadable((dir / "empty").c_str()), "");
 }
 
 TEST(FileInputStream, ReadsSeeksAndThrows) {

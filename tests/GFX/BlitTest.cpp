@@ -284,8 +284,17 @@ TEST(Blit, SpriteCoversOneMorePixelAndClips) {
         for (uint32_t x = 0; x < 16; ++x) img[y * 16 + x] = (uint16_t) (0x8000u | (x << 10) | (y << 5));
 
     TestFrame frame(40, 6);
-    blitSprite<BCF_H_CLIP | BCF_V_CLIP>(
-        img.data(), 16, 2, 0, 0, 16, 2, frame.pixels.data(), frame.w, frame.h, frame.pitch, 0, 0, 32, 4, 1, 1, 1, 1);
+    blitSprite<BCF_H_CLIP | BCF_V_CLIP>(SpriteBlitArgs<uint16_t>{ .pSrcPixels = img.data(),
+                                                                  .srcPixelsW = 16,
+                                                                  .srcPixelsH = 2,
+                                                                  .srcW = 16,
+                                                                  .srcH = 2,
+                                                                  .pDstPixels = frame.pixels.data(),
+                                                                  .dstPixelsW = frame.w,
+                                                                  .dstPixelsH = frame.h,
+                                                                  .dstPixelsPitch = frame.pitch,
+                                                                  .dstW = 32,
+                                                                  .dstH = 4 });
 
     // 33 columns (0 ... 32) are covered: column 32 reaches texel 16.01, past the image, whose edge
     // texel 15 column 31 already sampled, so it stays untouched.
@@ -306,26 +315,19 @@ TEST(Blit, SpriteCoversOneMorePixelAndClips) {
 
     // Partly outside the frame on every side: nothing is written outside it
     TestFrame small(5, 4);
-    blitSprite<BCF_H_CLIP | BCF_V_CLIP>(
-        img.data(),
-        16,
-        2,
-        0,
-        0,
-        16,
-        2,
-        small.pixels.data(),
-        small.w,
-        small.h,
-        small.pitch,
-        -3.5f,
-        -2.0f,
-        20,
-        8,
-        1,
-        1,
-        1,
-        1);
+    blitSprite<BCF_H_CLIP | BCF_V_CLIP>(SpriteBlitArgs<uint16_t>{ .pSrcPixels = img.data(),
+                                                                  .srcPixelsW = 16,
+                                                                  .srcPixelsH = 2,
+                                                                  .srcW = 16,
+                                                                  .srcH = 2,
+                                                                  .pDstPixels = small.pixels.data(),
+                                                                  .dstPixelsW = small.w,
+                                                                  .dstPixelsH = small.h,
+                                                                  .dstPixelsPitch = small.pitch,
+                                                                  .dstX = -3.5f,
+                                                                  .dstY = -2.0f,
+                                                                  .dstW = 20,
+                                                                  .dstH = 8 });
     for (uint32_t y = 0; y < small.h; ++y) {
         for (uint32_t x = small.w; x < small.pitch; ++x) {
             EXPECT_EQ(small.pixels[y * small.pitch + x], BG);
@@ -338,9 +340,17 @@ TEST(Blit, SpriteCoversOneMorePixelAndClips) {
 TEST(Blit, ThirtyTwoBitSourceIsCopiedAsIs) {
     const uint32_t src[4] = { 0x00010203, 0x00040506, 0x00070809, 0x000A0B0C };
     TestFrame frame(2, 2);
-    blitSprite<
-        BCF_H_CLIP |
-        BCF_V_CLIP>(src, 2, 2, 0, 0, 2, 2, frame.pixels.data(), frame.w, frame.h, frame.pitch, 0, 0, 2, 2, 1, 1, 1, 1);
+    blitSprite<BCF_H_CLIP | BCF_V_CLIP>(SpriteBlitArgs<uint32_t>{ .pSrcPixels = src,
+                                                                  .srcPixelsW = 2,
+                                                                  .srcPixelsH = 2,
+                                                                  .srcW = 2,
+                                                                  .srcH = 2,
+                                                                  .pDstPixels = frame.pixels.data(),
+                                                                  .dstPixelsW = frame.w,
+                                                                  .dstPixelsH = frame.h,
+                                                                  .dstPixelsPitch = frame.pitch,
+                                                                  .dstW = 2,
+                                                                  .dstH = 2 });
     EXPECT_EQ(frame.at(0, 0), src[0]);
     EXPECT_EQ(frame.at(1, 0), src[1]);
     EXPECT_EQ(frame.at(0, 1), src[2]);
@@ -378,63 +388,44 @@ TEST(Blit, RectFillLimitsAndTexelStep) {
 namespace {
     // The scaled rectangle the plain way: every row a horizontal run of its own
     template <uint32_t FLAGS>
-    void blitSpriteRowByRow(
-        const uint16_t* pSrc,
-        uint32_t srcPixelsW,
-        uint32_t srcPixelsH,
-        float srcX,
-        float srcY,
-        float srcW,
-        float srcH,
-        uint32_t* pDst,
-        uint32_t dstPixelsW,
-        uint32_t dstPixelsH,
-        uint32_t pitch,
-        float dstX,
-        float dstY,
-        float dstW,
-        float dstH,
-        float rMul,
-        float gMul,
-        float bMul,
-        float aMul) {
+    void blitSpriteRowByRow(const SpriteBlitArgs<uint16_t>& args) {
         constexpr uint32_t ROW_FLAGS = FLAGS | BCF_HORZ_COLUMN | BCF_ROW_MAJOR_IMG | BCF_STEP_X | BCF_H_WRAP_DISCARD |
             BCF_V_WRAP_DISCARD;
-        const int32_t dstXi = (int32_t) dstX;
-        const int32_t dstYi = (int32_t) dstY;
-        const int64_t dstXCount = (int64_t) (int32_t) (dstX + std::ceil(dstW)) - dstXi + 1;
-        const int64_t dstYCount = (int64_t) (int32_t) (dstY + std::ceil(dstH)) - dstYi + 1;
-        const float srcXStep = (srcW + 0.01f) / dstW;
-        const float srcYStep = (srcH + 0.01f) / dstH;
+        const int32_t dstXi = (int32_t) args.dstX;
+        const int32_t dstYi = (int32_t) args.dstY;
+        const int64_t dstXCount = (int64_t) (int32_t) (args.dstX + std::ceil(args.dstW)) - dstXi + 1;
+        const int64_t dstYCount = (int64_t) (int32_t) (args.dstY + std::ceil(args.dstH)) - dstYi + 1;
+        const float srcXStep = (args.srcW + 0.01f) / args.dstW;
+        const float srcYStep = (args.srcH + 0.01f) / args.dstH;
 
         for (int64_t r = 0; r < dstYCount; ++r) {
             const int64_t dstRow = dstYi + r;
-            if (dstRow < 0 || dstRow >= (int64_t) dstPixelsH)
+            if (dstRow < 0 || dstRow >= (int64_t) args.dstPixelsH)
                 continue;
-            const float srcRow = srcY + (float) r * srcYStep;
-            if ((uint32_t) (int32_t) srcRow >= srcPixelsH)
+            const float srcRow = args.srcY + (float) r * srcYStep;
+            if ((uint32_t) (int32_t) srcRow >= args.srcPixelsH)
                 continue;
             blitColumn<ROW_FLAGS>(
-                pSrc,
-                srcPixelsW,
-                srcPixelsH,
-                srcX,
+                args.pSrcPixels,
+                args.srcPixelsW,
+                args.srcPixelsH,
+                args.srcX,
                 srcRow,
                 0.0f,
                 0.0f,
-                pDst,
-                dstPixelsW,
-                dstPixelsH,
-                pitch,
+                args.pDstPixels,
+                args.dstPixelsW,
+                args.dstPixelsH,
+                args.dstPixelsPitch,
                 dstXi,
                 (int32_t) dstRow,
                 (uint32_t) dstXCount,
                 srcXStep,
                 0.0f,
-                rMul,
-                gMul,
-                bMul,
-                aMul);
+                args.rMul,
+                args.gMul,
+                args.bMul,
+                args.aMul);
         }
     }
 }
@@ -491,171 +482,42 @@ TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
             std::vector<uint32_t> expectedOpaque = expected;
             std::vector<uint32_t> actualOpaque = expected;
 
+            // The case's rectangles of the image, drawn into pPixels with the given multipliers
+            const auto argsInto = [&](uint32_t* const pPixels, float rMul, float gMul, float bMul, float aMul) {
+                return SpriteBlitArgs<uint16_t>{ .pSrcPixels = image.data(),
+                                                 .srcPixelsW = IMG_W,
+                                                 .srcPixelsH = IMG_H,
+                                                 .srcX = c.srcX,
+                                                 .srcY = c.srcY,
+                                                 .srcW = c.srcW,
+                                                 .srcH = c.srcH,
+                                                 .pDstPixels = pPixels,
+                                                 .dstPixelsW = W,
+                                                 .dstPixelsH = H,
+                                                 .dstPixelsPitch = PITCH,
+                                                 .dstX = c.dstX,
+                                                 .dstY = c.dstY,
+                                                 .dstW = c.dstW,
+                                                 .dstH = c.dstH,
+                                                 .rMul = rMul,
+                                                 .gMul = gMul,
+                                                 .bMul = bMul,
+                                                 .aMul = aMul };
+            };
+
             constexpr uint32_t LIT = BCF_ALPHA_TEST | BCF_COLOR_MULT_RGB | BCF_H_CLIP | BCF_V_CLIP;
             constexpr uint32_t SHADOW = LIT | BCF_COLOR_MULT_A | BCF_ALPHA_BLEND;
-            blitSpriteRowByRow<LIT>(
-                image.data(),
-                IMG_W,
-                IMG_H,
-                c.srcX,
-                c.srcY,
-                c.srcW,
-                c.srcH,
-                expected.data(),
-                W,
-                H,
-                PITCH,
-                c.dstX,
-                c.dstY,
-                c.dstW,
-                c.dstH,
-                0.7f,
-                1.3f,
-                0.9f,
-                1.0f);
-            blitSprite<LIT>(
-                image.data(),
-                IMG_W,
-                IMG_H,
-                c.srcX,
-                c.srcY,
-                c.srcW,
-                c.srcH,
-                actual.data(),
-                W,
-                H,
-                PITCH,
-                c.dstX,
-                c.dstY,
-                c.dstW,
-                c.dstH,
-                0.7f,
-                1.3f,
-                0.9f,
-                1.0f);
-            blitSpriteRowByRow<SHADOW>(
-                image.data(),
-                IMG_W,
-                IMG_H,
-                c.srcX,
-                c.srcY,
-                c.srcW,
-                c.srcH,
-                expectedBlend.data(),
-                W,
-                H,
-                PITCH,
-                c.dstX,
-                c.dstY,
-                c.dstW,
-                c.dstH,
-                0.1f,
-                0.1f,
-                0.1f,
-                0.5f);
-            blitSprite<SHADOW>(
-                image.data(),
-                IMG_W,
-                IMG_H,
-                c.srcX,
-                c.srcY,
-                c.srcW,
-                c.srcH,
-                actualBlend.data(),
-                W,
-                H,
-                PITCH,
-                c.dstX,
-                c.dstY,
-                c.dstW,
-                c.dstH,
-                0.1f,
-                0.1f,
-                0.1f,
-                0.5f);
+            blitSpriteRowByRow<LIT>(argsInto(expected.data(), 0.7f, 1.3f, 0.9f, 1.0f));
+            blitSprite<LIT>(argsInto(actual.data(), 0.7f, 1.3f, 0.9f, 1.0f));
+            blitSpriteRowByRow<SHADOW>(argsInto(expectedBlend.data(), 0.1f, 0.1f, 0.1f, 0.5f));
+            blitSprite<SHADOW>(argsInto(actualBlend.data(), 0.1f, 0.1f, 0.1f, 0.5f));
 
             constexpr uint32_t MASKED = BCF_ALPHA_TEST | BCF_H_CLIP | BCF_V_CLIP;
             constexpr uint32_t OPAQUE = BCF_H_CLIP | BCF_V_CLIP;
-            blitSpriteRowByRow<MASKED>(
-                image.data(),
-                IMG_W,
-                IMG_H,
-                c.srcX,
-                c.srcY,
-                c.srcW,
-                c.srcH,
-                expectedMasked.data(),
-                W,
-                H,
-                PITCH,
-                c.dstX,
-                c.dstY,
-                c.dstW,
-                c.dstH,
-                1.0f,
-                1.0f,
-                1.0f,
-                1.0f);
-            blitSprite<MASKED>(
-                image.data(),
-                IMG_W,
-                IMG_H,
-                c.srcX,
-                c.srcY,
-                c.srcW,
-                c.srcH,
-                actualMasked.data(),
-                W,
-                H,
-                PITCH,
-                c.dstX,
-                c.dstY,
-                c.dstW,
-                c.dstH,
-                1.0f,
-                1.0f,
-                1.0f,
-                1.0f);
-            blitSpriteRowByRow<OPAQUE>(
-                image.data(),
-                IMG_W,
-                IMG_H,
-                c.srcX,
-                c.srcY,
-                c.srcW,
-                c.srcH,
-                expectedOpaque.data(),
-                W,
-                H,
-                PITCH,
-                c.dstX,
-                c.dstY,
-                c.dstW,
-                c.dstH,
-                1.0f,
-                1.0f,
-                1.0f,
-                1.0f);
-            blitSprite<OPAQUE>(
-                image.data(),
-                IMG_W,
-                IMG_H,
-                c.srcX,
-                c.srcY,
-                c.srcW,
-                c.srcH,
-                actualOpaque.data(),
-                W,
-                H,
-                PITCH,
-                c.dstX,
-                c.dstY,
-                c.dstW,
-                c.dstH,
-                1.0f,
-                1.0f,
-                1.0f,
-                1.0f);
+            blitSpriteRowByRow<MASKED>(argsInto(expectedMasked.data(), 1.0f, 1.0f, 1.0f, 1.0f));
+            blitSprite<MASKED>(argsInto(actualMasked.data(), 1.0f, 1.0f, 1.0f, 1.0f));
+            blitSpriteRowByRow<OPAQUE>(argsInto(expectedOpaque.data(), 1.0f, 1.0f, 1.0f, 1.0f));
+            blitSprite<OPAQUE>(argsInto(actualOpaque.data(), 1.0f, 1.0f, 1.0f, 1.0f));
 
             EXPECT_TRUE(actual == expected);
             EXPECT_TRUE(actualBlend == expectedBlend);
@@ -667,28 +529,8 @@ TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
             auto drawInWindows =
                 [&](auto plannedBlit, std::vector<uint32_t> pixels, const float mul, const float alpha) {
                     SpriteRunStore store;
-                    const bool bDrawn = planSpriteBlit(
-                        plannedBlit,
-                        store,
-                        image.data(),
-                        IMG_W,
-                        IMG_H,
-                        c.srcX,
-                        c.srcY,
-                        c.srcW,
-                        c.srcH,
-                        pixels.data(),
-                        W,
-                        H,
-                        PITCH,
-                        c.dstX,
-                        c.dstY,
-                        c.dstW,
-                        c.dstH,
-                        mul,
-                        1.3f * mul,
-                        0.9f * mul,
-                        alpha);
+                    const bool bDrawn =
+                        planSpriteBlit(plannedBlit, store, argsInto(pixels.data(), mul, 1.3f * mul, 0.9f * mul, alpha));
 
                     for (int64_t winX0 = -5, width = 1; bDrawn && (winX0 < (int64_t) W);
                          winX0 += width, width = 1 + (width * 7 + 3) % 40) {
@@ -701,26 +543,7 @@ TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
             std::vector<uint32_t> start(PITCH * H);
             for (uint32_t p = 0; p < start.size(); ++p) start[p] = p * 0x9E3779B9u & 0x00FFFFFFu;
             std::vector<uint32_t> expectedUnlit = start;
-            blitSpriteRowByRow<LIT>(
-                image.data(),
-                IMG_W,
-                IMG_H,
-                c.srcX,
-                c.srcY,
-                c.srcW,
-                c.srcH,
-                expectedUnlit.data(),
-                W,
-                H,
-                PITCH,
-                c.dstX,
-                c.dstY,
-                c.dstW,
-                c.dstH,
-                1.0f,
-                1.3f,
-                0.9f,
-                1.0f);
+            blitSpriteRowByRow<LIT>(argsInto(expectedUnlit.data(), 1.0f, 1.3f, 0.9f, 1.0f));
             EXPECT_TRUE(drawInWindows(SpriteBlit<LIT, uint16_t>{}, start, 1.0f, 1.0f) == expectedUnlit)
                 << "lit, in windows";
             EXPECT_TRUE(drawInWindows(SpriteBlit<MASKED, uint16_t>{}, start, 1.0f, 1.0f) == expectedMasked)
@@ -729,26 +552,7 @@ TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
                 << "opaque, in windows";
 
             std::vector<uint32_t> expectedShadow = start;
-            blitSpriteRowByRow<SHADOW>(
-                image.data(),
-                IMG_W,
-                IMG_H,
-                c.srcX,
-                c.srcY,
-                c.srcW,
-                c.srcH,
-                expectedShadow.data(),
-                W,
-                H,
-                PITCH,
-                c.dstX,
-                c.dstY,
-                c.dstW,
-                c.dstH,
-                0.1f,
-                1.3f * 0.1f,
-                0.9f * 0.1f,
-                0.5f);
+            blitSpriteRowByRow<SHADOW>(argsInto(expectedShadow.data(), 0.1f, 1.3f * 0.1f, 0.9f * 0.1f, 0.5f));
             EXPECT_TRUE(drawInWindows(SpriteBlit<SHADOW, uint16_t>{}, start, 0.1f, 0.5f) == expectedShadow)
                 << "blended, in windows";
         }
@@ -777,25 +581,19 @@ TEST(Blit, PlannedSpriteTellsWhetherItWritesIntoARectangle) {
     ASSERT_TRUE(planSpriteBlit(
         blit,
         store,
-        image.data(),
-        IMG_W,
-        IMG_H,
-        0.0f,
-        0.0f,
-        (float) IMG_W,
-        (float) IMG_H,
-        pixels.data(),
-        100,
-        100,
-        100,
-        10.0f,
-        20.0f,
-        3.0f * IMG_W,
-        3.0f * IMG_H,
-        1.0f,
-        1.0f,
-        1.0f,
-        1.0f));
+        SpriteBlitArgs<uint16_t>{ .pSrcPixels = image.data(),
+                                  .srcPixelsW = IMG_W,
+                                  .srcPixelsH = IMG_H,
+                                  .srcW = (float) IMG_W,
+                                  .srcH = (float) IMG_H,
+                                  .pDstPixels = pixels.data(),
+                                  .dstPixelsW = 100,
+                                  .dstPixelsH = 100,
+                                  .dstPixelsPitch = 100,
+                                  .dstX = 10.0f,
+                                  .dstY = 20.0f,
+                                  .dstW = 3.0f * IMG_W,
+                                  .dstH = 3.0f * IMG_H }));
 
     struct Case {
         int64_t x0, x1, y0, y1;

@@ -112,4 +112,22 @@ TEST_F(CelImagesTest, FailuresAreFatal) {
         },
         ::testing::ExitedWithCode(1),
         "\\[FATAL ERROR\\] Failed to load a CEL format image used by the game!");
+
+    // The message names the resource and what is wrong with it
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            CelImages::loadImage(5, 0);
+        },
+        ::testing::ExitedWithCode(1),
+        "The image in resource 5 of the resource file cannot be decoded: it is too short to hold a CEL control "
+        "block and pixels\\.");
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            CelImages::loadImages(5, 0);
+        },
+        ::testing::ExitedWithCode(1),
+        "The image array in resource 5 of the resource file cannot be decoded: it is too short to hold an image "
+        "array\\.");
 }

@@ -17,23 +17,12 @@
 namespace {
     using TestSupport::Scenario;
 
-    // Four rooms in a row, each 128 wide, joined by open lines; the lines at x 256 and x 384 block sound
-    const std::string ROOMS_IN_A_ROW =
-        "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
-        "sector a floor=0 ceiling=128 light=160\n  0 0\n  0 128\n  128 128\n  128 0\n  0 0\nend\n"
-        "sector b floor=0 ceiling=128 light=160\n  128 0\n  128 128\n  256 128\n  256 0 flags=soundblock\n  128 "
-        "0\nend\n"
-        "sector c floor=0 ceiling=128 light=160\n  256 0 flags=soundblock\n  256 128\n  384 128\n  384 0 "
-        "flags=soundblock\n  256 0\nend\n"
-        "sector d floor=0 ceiling=128 light=160\n  384 0 flags=soundblock\n  384 128\n  512 128\n  512 0\n  384 "
-        "0\nend\n"
-        "thing 64 64 0 1\n";
 
     const std::string HALL = TestSupport::squareRoomSource(1024) + "thing 64 512 0 1\n";
 }
 
 TEST(CombatScenarioTest, AShotsNoisePassesOneSoundBlockingLineNotTwo) {
-    Scenario game(ROOMS_IN_A_ROW);
+    Scenario game(TestSupport::roomsInARowSource());
     game.placePlayer(64, 64, 90);
     game.run(20);
     game.play("0-9 attack");

@@ -36,6 +36,7 @@ TEST(CommandLine, AcceptsTheOptionsAndRejectsBadOnes) {
         { "--bogus" },
         { "--quit-after-ticks" },
         { "--quit-after-ticks", "-5" },
+        { "--quit-after-ticks", " -5" },    // Once read as 2^64 - 5
         { "--quit-after-ticks", "12x" },
         { "--quit-after-ticks", "0" },
         { "--screenshot" },

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "support/DemoInterfaceData.h"
+#include "support/GoldenPicture.h"
 
-#include "Base/PngWriter.h"
 #include "Base/Random.h"
-#include "discwriter/PngReader.h"
 #include "World/Game.h"
 #include "Game/PlayScreen.h"
 #include "Base/ZorvRez.h"
@@ -17,21 +16,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 using TestSupport::FrameBufferScope;
 
 // The play screen of demo map 1 at its start, with the status bar filled in, compared pixel for pixel with the
-// pictures in tests/Game/golden. After an intended change, regenerate them with ZORV_UPDATE_GOLDEN=1 in the
-// environment and look at the new pictures before committing.
+// pictures in tests/Game/golden (see support/GoldenPicture.h for regenerating them)
 namespace {
     constexpr uint32_t BACKGROUND = 0x00102030;
-
-    std::filesystem::path goldenDir() {
-        return std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / "Game" / "golden";
-    }
 
     // The demo disc as the game data, the renderer and the play setup up as at start-up, and a new game on map 1
     class PlayScreenTest : public ::testing::Test {
@@ -72,28 +64,8 @@ namespace {
     };
 
     void compareWithGolden(const std::string& name, const std::vector<uint32_t>& pixels) {
-        const std::filesystem::path path = goldenDir() / (name + ".png");
-
-        if (std::getenv("ZORV_UPDATE_GOLDEN")) {
-            std::filesystem::create_directories(goldenDir());
-            ASSERT_TRUE(PngWriter::writeRgb(
-                path.string().c_str(), Video::gScreenWidth, Video::gScreenHeight, pixels.data(), Video::gScreenWidth));
-            return;
-        }
-
-        ASSERT_TRUE(std::filesystem::exists(path))
-            << "missing golden picture " << path << " (make it with ZORV_UPDATE_GOLDEN=1)";
-        const CelEncoder::RgbaImage golden = PngReader::readRgba(path.string());
-        ASSERT_EQ(golden.width, Video::gScreenWidth);
-        ASSERT_EQ(golden.height, Video::gScreenHeight);
-
-        uint32_t numDiffering = 0;
-
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            numDiffering += ((golden.pixels[i] & 0x00FFFFFFu) != pixels[i]);
-        }
-
-        EXPECT_EQ(numDiffering, 0u) << "pixels differ from " << path;
+        TestSupport::
+            checkGolden(TestSupport::goldenDir("Game"), name, pixels, Video::gScreenWidth, Video::gScreenHeight);
     }
 }
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "RenderScene.h"
+#include "support/GoldenPicture.h"
 
-#include "Base/PngWriter.h"
 #include "demo/DemoDisc.h"
 #include "demo/DemoMaps.h"
-#include "discwriter/PngReader.h"
 #include "GFX/DrawThreads.h"
 #include "Renderer/Renderer.h"
 #include "GFX/Sprites.h"
@@ -17,16 +16,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-// Views of the demo maps compared pixel for pixel with the pictures in tests/Renderer/golden, so that
-// any change to what the renderer draws is noticed. After an intended change, regenerate them
-// with ZORV_UPDATE_GOLDEN=1 (exactly) in the environment and look at the new pictures before
-// committing. A failing view leaves NAME.actual.png and NAME.diff.png in golden-failures/ of the
-// build folder.
+// Views of the demo maps compared pixel for pixel with the pictures in tests/Renderer/golden (see
+// support/GoldenPicture.h for regenerating them)
 namespace {
     struct View {
         const char* name;
@@ -48,74 +43,11 @@ namespace {
     }
 
     std::filesystem::path goldenDir() {
-        return std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / "Renderer" / "golden";
+        return TestSupport::goldenDir("Renderer");
     }
 
-    bool updateRequested() {
-        const char* const pValue = std::getenv("ZORV_UPDATE_GOLDEN");
-        return pValue && (std::string(pValue) == "1");
-    }
-
-    // The actual picture and a difference picture (differing pixels white, the rest a dim copy) beside the build
-    void writeFailurePictures(
-        const std::string& name,
-        const std::vector<uint32_t>& actual,
-        const CelEncoder::RgbaImage& golden) {
-        const std::filesystem::path dir = std::filesystem::path(ZORV_BINARY_DIR) / "golden-failures";
-        std::filesystem::create_directories(dir);
-        const uint32_t width = Video::gScreenWidth;
-        const uint32_t height = Video::gScreenHeight;
-        std::vector<uint32_t> diff(actual.size());
-
-        for (size_t i = 0; i < actual.size(); ++i) {
-            diff[i] = ((golden.pixels[i] & 0x00FFFFFFu) != actual[i]) ? 0x00FFFFFFu : ((actual[i] >> 2) & 0x003F3F3Fu);
-        }
-
-        PngWriter::writeRgb((dir / (name + ".actual.png")).string().c_str(), width, height, actual.data(), width);
-        PngWriter::writeRgb((dir / (name + ".diff.png")).string().c_str(), width, height, diff.data(), width);
-        std::printf(
-            "golden view %s differs: wrote %s\n", name.c_str(), (dir / (name + ".{actual,diff}.png")).string().c_str());
-    }
-
-    // Compares the framebuffer with a golden picture, or writes it when regenerating
-    void checkGolden(const std::string& name, const RenderScene::FrameBufferScope& fb, const bool bUpdate) {
-        const std::filesystem::path path = goldenDir() / (name + ".png");
-
-        if (bUpdate) {
-            ASSERT_TRUE(PngWriter::writeRgb(
-                path.string().c_str(),
-                Video::gScreenWidth,
-                Video::gScreenHeight,
-                fb.pixels.data(),
-                Video::gScreenWidth));
-            std::printf("  rewrote %s\n", path.string().c_str());
-            return;
-        }
-
-        ASSERT_TRUE(std::filesystem::exists(path))
-            << "missing golden picture " << path << " (make it with ZORV_UPDATE_GOLDEN=1)";
-        const CelEncoder::RgbaImage golden = PngReader::readRgba(path.string());
-        ASSERT_EQ(golden.width, Video::gScreenWidth);
-        ASSERT_EQ(golden.height, Video::gScreenHeight);
-
-        uint32_t numDiffering = 0;
-        size_t firstDiffering = 0;
-        for (size_t i = 0; i < fb.pixels.size(); ++i) {
-            if ((golden.pixels[i] & 0x00FFFFFFu) != fb.pixels[i]) {
-                firstDiffering = (numDiffering == 0) ? i : firstDiffering;
-                ++numDiffering;
-            }
-        }
-
-        if (numDiffering != 0) {
-            writeFailurePictures(name, fb.pixels, golden);
-        }
-
-        EXPECT_EQ(numDiffering, 0u) << "pixels differ from " << path << "; the first at x "
-                                    << firstDiffering % Video::gScreenWidth << ", y "
-                                    << firstDiffering / Video::gScreenWidth << ": 0x" << std::hex
-                                    << fb.pixels[firstDiffering] << " instead of 0x"
-                                    << (golden.pixels[firstDiffering] & 0x00FFFFFFu);
+    void checkGolden(const std::string& name, const RenderScene::FrameBufferScope& fb) {
+        TestSupport::checkGolden(goldenDir(), name, fb.pixels, Video::gScreenWidth, Video::gScreenHeight);
     }
 
     // Things set out in front of the player start: monsters facing different ways, a shadow, items,
@@ -136,7 +68,7 @@ namespace {
 }
 
 TEST(RendererGolden, DemoMapViews) {
-    const bool bUpdate = updateRequested();
+    const bool bUpdate = TestSupport::goldenUpdateRequested();
 
     if (bUpdate) {
         std::printf("ZORV_UPDATE_GOLDEN=1: REWRITING THE GOLDEN PICTURES in %s\n", goldenDir().string().c_str());
@@ -170,7 +102,7 @@ TEST(RendererGolden, DemoMapViews) {
                 Renderer::drawView(
                     floatToFixed16(x), floatToFixed16(y), RenderScene::getEyeZ(x, y), startAngle + view.turn, 0);
 
-                checkGolden(name, fb, bUpdate);
+                checkGolden(name, fb);
             }
         }
 
@@ -185,7 +117,7 @@ TEST(RendererGolden, DemoMapViews) {
 // The same maps with things in view: sprites turned, mirrored, clipped by the walls in front, lit by
 // their sectors or at full brightness, and drawn as shadows
 TEST(RendererGolden, DemoMapViewsWithThings) {
-    const bool bUpdate = updateRequested();
+    const bool bUpdate = TestSupport::goldenUpdateRequested();
 
     if (bUpdate) {
         std::printf("ZORV_UPDATE_GOLDEN=1: REWRITING THE GOLDEN PICTURES in %s\n", goldenDir().string().c_str());
@@ -224,7 +156,7 @@ TEST(RendererGolden, DemoMapViewsWithThings) {
                     RenderScene::getEyeZ(startX, startY),
                     startAngle,
                     0);
-                checkGolden(name, fb, bUpdate);
+                checkGolden(name, fb);
             }
         }
 

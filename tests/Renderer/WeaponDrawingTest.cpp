@@ -2,10 +2,9 @@
 // The weapon over the view: where it is drawn for each screen size, hidden when lowered, its flash on
 // top, the shadowy weapon, the screen tints; golden pictures of each kind of frame
 #include "RenderScene.h"
+#include "support/GoldenPicture.h"
 
-#include "Base/PngWriter.h"
 #include "demo/DemoDisc.h"
-#include "discwriter/PngReader.h"
 #include "Config/Config.h"
 #include "World/Game.h"
 #include "Base/ZorvRez.h"
@@ -22,42 +21,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 namespace {
-    std::filesystem::path goldenDir() {
-        return std::filesystem::path(ZORV_SOURCE_DIR) / "tests" / "Renderer" / "golden";
-    }
-
-    // Compares the framebuffer with a golden picture, or writes it when regenerating (ZORV_UPDATE_GOLDEN=1)
     void checkGolden(const std::string& name, const RenderScene::FrameBufferScope& fb) {
-        const std::filesystem::path path = goldenDir() / (name + ".png");
-
-        if (std::getenv("ZORV_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(PngWriter::writeRgb(
-                path.string().c_str(),
-                Video::gScreenWidth,
-                Video::gScreenHeight,
-                fb.pixels.data(),
-                Video::gScreenWidth));
-            return;
-        }
-
-        ASSERT_TRUE(std::filesystem::exists(path))
-            << "missing golden picture " << path << " (make it with ZORV_UPDATE_GOLDEN=1)";
-        const CelEncoder::RgbaImage golden = PngReader::readRgba(path.string());
-        ASSERT_EQ(golden.width, Video::gScreenWidth);
-        ASSERT_EQ(golden.height, Video::gScreenHeight);
-        uint32_t numDiffering = 0;
-
-        for (size_t i = 0; i < fb.pixels.size(); ++i) {
-            numDiffering += ((golden.pixels[i] & 0x00FFFFFFu) != fb.pixels[i]);
-        }
-
-        EXPECT_EQ(numDiffering, 0u) << "pixels differ from " << path;
+        TestSupport::
+            checkGolden(TestSupport::goldenDir("Renderer"), name, fb.pixels, Video::gScreenWidth, Video::gScreenHeight);
     }
 
     // The demo disc's map 1 with the player's body at its start, the pistol raised

@@ -24,11 +24,7 @@ namespace {
     const std::string ROOM = TestSupport::squareRoomSource(1024);
 
     // A big room with a square pillar in the middle, from 448 to 576 on both axes
-    const std::string PILLAR_ROOM = "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
-                                    "sector room floor=0 ceiling=128 light=160\n"
-                                    "  0 0\n  0 1024\n  1024 1024\n  1024 0\n  0 0\n"
-                                    "loop\n  448 448\n  576 448\n  576 576\n  448 576\n  448 448\n"
-                                    "end\n";
+    const std::string PILLAR_ROOM = TestSupport::pillarRoomSource();
 
     // The boss room: a raised block tagged 666 stands in it
     const std::string BOSS_ROOM = "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"

@@ -240,12 +240,7 @@ TEST(MapObjTest, Missiles) {
 TEST(MapObjTest, MissileLaunchedIntoAWallExplodesWhereItStands) {
     // A pillar from 448 to 576 on both axes; the player stands 18 units before one of its faces,
     // facing it
-    const std::string pillarRoom = "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
-                                   "sector room floor=0 ceiling=128 light=160\n"
-                                   "  0 0\n  0 1024\n  1024 1024\n  1024 0\n  0 0\n"
-                                   "loop\n  448 448\n  576 448\n  576 576\n  448 576\n  448 448\n"
-                                   "end\n"
-                                   "thing 64 64 0 1\n";
+    const std::string pillarRoom = TestSupport::pillarRoomSource() + "thing 64 64 0 1\n";
     LevelFolder level({ { 1, pillarRoom } });
 
     struct Case {

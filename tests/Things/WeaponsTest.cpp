@@ -24,17 +24,6 @@ namespace {
 
     const std::string ROOM = TestSupport::squareRoomSource(1024) + "thing 64 256 0 1\n";
 
-    // Four rooms in a row, each 128 wide, joined by open lines; the lines at x 256 and x 384 block sound
-    const std::string ROOMS_IN_A_ROW =
-        "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
-        "sector a floor=0 ceiling=128 light=160\n  0 0\n  0 128\n  128 128\n  128 0\n  0 0\nend\n"
-        "sector b floor=0 ceiling=128 light=160\n  128 0\n  128 128\n  256 128\n  256 0 flags=soundblock\n  128 "
-        "0\nend\n"
-        "sector c floor=0 ceiling=128 light=160\n  256 0 flags=soundblock\n  256 128\n  384 128\n  384 0 "
-        "flags=soundblock\n  256 0\nend\n"
-        "sector d floor=0 ceiling=128 light=160\n  384 0 flags=soundblock\n  384 128\n  512 128\n  512 0\n  384 "
-        "0\nend\n"
-        "thing 64 64 0 1\n";
 
     const state_t* weaponState() {
         return gPlayer.psprites[ps_weapon].StatePtr;
@@ -222,7 +211,7 @@ TEST(WeaponsTest, BerserkPunch) {
 }
 
 TEST(WeaponsTest, NoiseFloodsThroughOneSoundBlockingLine) {
-    LevelFolder level({ { 1, ROOMS_IN_A_ROW } });
+    LevelFolder level({ { 1, TestSupport::roomsInARowSource() } });
     TestSupport::startWorldLevel(sk_medium, 1);
     ASSERT_EQ(gNumSectors, 4u);
 

@@ -12,19 +12,8 @@
 #include <fstream>
 
 namespace {
-    std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
-    std::vector<uint16_t> readBE16File(const std::filesystem::path& path) {
-        const std::vector<uint8_t> bytes = readBytes(path);
-        std::vector<uint16_t> out(bytes.size() / 2);
-        for (size_t i = 0; i < out.size(); ++i) {
-            out[i] = (uint16_t) ((bytes[i * 2] << 8) | bytes[i * 2 + 1]);
-        }
-        return out;
-    }
+    using DiscBytes::readBE16File;
+    using TestSupport::readFileBytes;
 
     std::vector<uint16_t> pixelsOf(const CelImage& image) {
         if (!image.pPixels) {
@@ -112,7 +101,7 @@ TEST(CelUtils, ConformanceCelFiles) {
 
     for (const nlohmann::json& c : manifest["cel_files"]) {
         SCOPED_TRACE(c["file"].get<std::string>());
-        const std::vector<uint8_t> data = readBytes(dir / c["file"].get<std::string>());
+        const std::vector<uint8_t> data = readFileBytes(dir / c["file"].get<std::string>());
         CelImage image;
         const bool bOk = CelUtils::loadCelFileCelImage(asBytes(data), (uint32_t) data.size(), image);
         auto freeImage = finally([&]() { image.free(); });
@@ -140,7 +129,7 @@ TEST(CelUtils, ConformanceResourceImages) {
 
     for (const nlohmann::json& c : manifest["resource_images"]) {
         SCOPED_TRACE(c["file"].get<std::string>());
-        const std::vector<uint8_t> data = readBytes(dir / c["file"].get<std::string>());
+        const std::vector<uint8_t> data = readFileBytes(dir / c["file"].get<std::string>());
         CelImage image;
         ASSERT_TRUE(
             CelUtils::
@@ -155,7 +144,7 @@ TEST(CelUtils, ConformanceResourceImages) {
 
     for (const nlohmann::json& c : manifest["resource_image_arrays"]) {
         SCOPED_TRACE(c["file"].get<std::string>());
-        const std::vector<uint8_t> data = readBytes(dir / c["file"].get<std::string>());
+        const std::vector<uint8_t> data = readFileBytes(dir / c["file"].get<std::string>());
         CelImageArray images;
         const uint32_t loadFlags = c["load_flags"].get<uint32_t>();
         ASSERT_TRUE(CelUtils::loadRezFileCelImages(asBytes(data), (uint32_t) data.size(), loadFlags, images));
@@ -306,6 +295,7 @@ TEST(CelUtils, ResourceContainers) {
         std::vector<uint8_t> data;
         CelLoadFlags flags;
         bool bArray;
+        const char* pProblem;    // What the failure says
     };
     std::vector<uint8_t> pixelsPastEnd = image;
     DiscBytes::putBE32(pixelsPastEnd, 8, 60);
@@ -318,27 +308,45 @@ TEST(CelUtils, ResourceContainers) {
     DiscBytes::putBE32(noPlutRoom, 8, 40);    // Pixels at 52: nothing between byte 60 and them
 
     const std::vector<Case> cases = {
-        { "control block only", std::vector<uint8_t>(image.begin(), image.begin() + 68), 0, false },
-        { "offset header only", { 0, 1, 0, 2 }, CelLoadFlagBits::HAS_OFFSETS, false },
-        { "pixels past the end", pixelsPastEnd, 0, false },
-        { "PLUT with no room", noPlutRoom, 0, false },
-        { "array of 4 bytes", { 0, 0, 0, 4 }, 0, true },
-        { "array offsets out of order", badSecondOffset, CelLoadFlagBits::HAS_OFFSETS, true },
-        { "offset table past the end", tableTooBig, 0, true },
+        { "control block only",
+          std::vector<uint8_t>(image.begin(), image.begin() + 68),
+          0,
+          false,
+          "it is too short to hold a CEL control block and pixels" },
+        { "offset header only",
+          { 0, 1, 0, 2 },
+          CelLoadFlagBits::HAS_OFFSETS,
+          false,
+          "it is too short to hold its drawing offsets" },
+        { "pixels past the end", pixelsPastEnd, 0, false, "its control block places the pixels past its end" },
+        { "PLUT with no room", noPlutRoom, 0, false, "its pixel data is damaged" },
+        { "array of 4 bytes", { 0, 0, 0, 4 }, 0, true, "it is too short to hold an image array" },
+        { "array offsets out of order",
+          badSecondOffset,
+          CelLoadFlagBits::HAS_OFFSETS,
+          true,
+          "image 1 of 2: its table places it outside the array" },
+        { "offset table past the end", tableTooBig, 0, true, "its table of images runs past its end" },
     };
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::string problem;
+
         if (c.bArray) {
             CelImageArray out;
-            EXPECT_FALSE(CelUtils::loadRezFileCelImages(asBytes(c.data), (uint32_t) c.data.size(), c.flags, out));
+            EXPECT_FALSE(
+                CelUtils::loadRezFileCelImages(asBytes(c.data), (uint32_t) c.data.size(), c.flags, out, &problem));
             EXPECT_EQ(out.pImages, nullptr);
             EXPECT_EQ(out.numImages, 0u);
         } else {
             CelImage out;
-            EXPECT_FALSE(CelUtils::loadRezFileCelImage(asBytes(c.data), (uint32_t) c.data.size(), c.flags, out));
+            EXPECT_FALSE(
+                CelUtils::loadRezFileCelImage(asBytes(c.data), (uint32_t) c.data.size(), c.flags, out, &problem));
             EXPECT_EQ(out.pPixels, nullptr);
         }
+
+        EXPECT_EQ(problem.rfind(c.pProblem, 0), 0u) << problem;
     }
 
     // An offset table with no entries is an empty array

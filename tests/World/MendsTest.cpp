@@ -69,11 +69,7 @@ TEST(MendsTest, DoorSpecialsOnOneSidedLinesAndOnSectorsOtherMoversMove) {
 // Two movers on one sector (the donut's ring while it still rises): the first to end leaves the sector busy
 // under the other
 TEST(MendsTest, TheFirstMoverToEndDoesNotFreeTheSectorUnderTheSecond) {
-    Level level("sector ring floor=0 ceiling=400 tag=2\n  64 64\n  64 448\n  448 448\n  448 64\n  64 64\n"
-                "loop\n  192 192\n  320 192\n  320 320\n  192 320\n  192 192\nend\n"
-                "sector centre floor=64 ceiling=400 tag=1\n  192 192\n  192 320\n  320 320\n  320 192\n  192 192\nend\n"
-                "sector outside floor=200 ceiling=400\n  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
-                "loop\n  64 64\n  448 64\n  448 448\n  64 448\n  64 64\nend\n");
+    Level level(donutSource("floor=0 ceiling=400 tag=2", "floor=64 ceiling=400 tag=1", "floor=200 ceiling=400"));
     sector_t& ring = gpSectors[0];
     line_t ringLine = taggedLine(2), centreLine = taggedLine(1);
     ASSERT_TRUE(EV_DoFloor(ringLine, raiseFloor24));

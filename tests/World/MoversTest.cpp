@@ -225,11 +225,8 @@ TEST(MoversTest, StairsRiseStepByStep) {
 // The donut: the ring rises to the floor outside it and takes its flat and special 0; the centre lowers to
 // the same height
 TEST(MoversTest, DonutRaisesTheRingAndLowersTheCentre) {
-    Level level("sector ring floor=0 ceiling=200 special=7\n  64 64\n  64 448\n  448 448\n  448 64\n  64 64\n"
-                "loop\n  192 192\n  320 192\n  320 320\n  192 320\n  192 192\nend\n"
-                "sector centre floor=64 ceiling=200 tag=1\n  192 192\n  192 320\n  320 320\n  320 192\n  192 192\nend\n"
-                "sector outside floor=32 ceiling=200 floorpic=CEIL\n  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
-                "loop\n  64 64\n  448 64\n  448 448\n  64 448\n  64 64\nend\n");
+    Level level(donutSource(
+        "floor=0 ceiling=200 special=7", "floor=64 ceiling=200 tag=1", "floor=32 ceiling=200 floorpic=CEIL"));
 
     line_t line = taggedLine(1);
     ASSERT_TRUE(EV_DoDonut(line));

@@ -15,12 +15,7 @@ namespace {
     using TestSupport::LevelFolder;
 
     // A room with a square pillar from 448 to 576 on both axes
-    const std::string PILLAR_ROOM = "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
-                                    "sector room floor=0 ceiling=128 light=160\n"
-                                    "  0 0\n  0 1024\n  1024 1024\n  1024 0\n  0 0\n"
-                                    "loop\n  448 448\n  576 448\n  576 576\n  448 576\n  448 448\n"
-                                    "end\n"
-                                    "thing 64 64 0 1\n";
+    const std::string PILLAR_ROOM = TestSupport::pillarRoomSource() + "thing 64 64 0 1\n";
 
     mobj_t& spawnAt(const mobjtype_t type, const int32_t x, const int32_t y) {
         return SpawnMObj(x * FRACUNIT, y * FRACUNIT, ONFLOORZ, gMObjInfo[type]);

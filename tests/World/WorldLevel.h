@@ -58,6 +58,18 @@ namespace WorldTest {
         std::unique_ptr<TestSupport::LevelFolder> mFolder;
     };
 
+    // A donut: a ring (64..448 on both axes) around a centre square (192..320), inside an outside ring that
+    // reaches the edge of a 512 room; each sector with its own source settings
+    inline std::string donutSource(const std::string& ring, const std::string& centre, const std::string& outside) {
+        const std::string ringEdges = "\n  64 64\n  64 448\n  448 448\n  448 64\n  64 64\n"
+                                      "loop\n  192 192\n  320 192\n  320 320\n  192 320\n  192 192\nend\n";
+        const std::string centreEdges = "\n  192 192\n  192 320\n  320 320\n  320 192\n  192 192\nend\n";
+        const std::string outsideEdges = "\n  0 0\n  0 512\n  512 512\n  512 0\n  0 0\n"
+                                         "loop\n  64 64\n  448 64\n  448 448\n  64 448\n  64 64\nend\n";
+        return "sector ring " + ring + ringEdges + "sector centre " + centre + centreEdges + "sector outside " +
+            outside + outsideEdges;
+    }
+
     inline Fixed units(const int32_t n) noexcept {
         return n * FRACUNIT;
     }

@@ -3,6 +3,9 @@
 
 // Tiny hand-built disc bytes for reader tests: raw sectors around user data,
 // and Opera volumes assembled block by block.
+#include "Base/Endian.h"
+#include "support/TestSupport.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,15 +28,27 @@ namespace DiscBytes {
 
     // Big-endian numbers read back from built bytes; reading past the end of a vector throws
     inline uint32_t getBE16(const std::vector<uint8_t>& bytes, size_t offset) {
-        return ((uint32_t) bytes.at(offset) << 8) | bytes.at(offset + 1);
+        (void) bytes.at(offset + 1);
+        return Endian::loadBig16(bytes.data() + offset);
     }
 
     inline uint32_t getBE32(const std::vector<uint8_t>& bytes, size_t offset) {
-        return (getBE16(bytes, offset) << 16) | getBE16(bytes, offset + 2);
+        (void) bytes.at(offset + 3);
+        return Endian::loadBig32(bytes.data() + offset);
     }
 
     inline uint32_t getBE32(const std::byte* p) {
-        return ((uint32_t) p[0] << 24) | ((uint32_t) p[1] << 16) | ((uint32_t) p[2] << 8) | (uint32_t) p[3];
+        return Endian::loadBig32(p);
+    }
+
+    // A file of big-endian 16-bit words (an odd last byte left out), such as the expected pixels of a fixture
+    inline std::vector<uint16_t> readBE16File(const std::filesystem::path& path) {
+        const std::vector<uint8_t> bytes = TestSupport::readFileBytes(path);
+        std::vector<uint16_t> words(bytes.size() / 2);
+        for (size_t i = 0; i < words.size(); ++i) {
+            words[i] = Endian::loadBig16(bytes.data() + i * 2);
+        }
+        return words;
     }
 
     inline std::string writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {

@@ -5,19 +5,10 @@
 #include "discwriter/ByteBuffer.h"
 #include "discwriter/MapCompiler.h"
 #include "discwriter/RezFileWriter.h"
-#include "Base/Random.h"
 #include "Config/Controls.h"
 #include "GFX/Textures.h"
-#include "Map/MapData.h"
-#include "Things/MapObj.h"
-#include "Things/MoveMObj.h"
-#include "Things/PlayerMove.h"
-#include "Things/Shoot.h"
-#include "Things/Slide.h"
 #include "World/Game.h"
-#include "World/Setup.h"
-#include "World/Specials.h"
-#include "World/Thinkers.h"
+#include "World/WorldTick.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +22,6 @@ namespace TestSupport {
     static constexpr uint32_t NUM_FLATS = 2;
 
     static void (*gpStopRunningLevel)() = nullptr;
-
-    // The world's own clock of the slow-rate flags, as the play screen keeps it
-    static uint32_t gWorldTimeMark1, gWorldTimeMark2, gWorldTimeMark4;
 
     // The controls of the last tick run: a tick's edges (just pressed, just let go) are taken against it
     static Controls::TickInput gPreviousTickInput;
@@ -116,31 +104,9 @@ namespace TestSupport {
     void startWorldLevel(const skill_e skill, const uint32_t map) {
         G_InitNew(skill, map);
         gTotalGameTicks = 0;
-        gPlayer.AutomapFlags &= (AF_NOCLIP | AF_GODMODE);
-        gWorldTimeMark1 = 0;
-        gWorldTimeMark2 = 0;
-        gWorldTimeMark4 = 0;
-        G_DoLoadLevel();
-        Slide::init();
-        Shoot::init();
-        Random::init();
-        PlayerCalcHeight(gPlayer);
-
-        if (gPlayer.AutomapFlags & AF_NOCLIP) {
-            gPlayer.mo->flags |= MF_NOCLIP | MF_SOLID;
-        }
-
+        P_StartWorld();
         gGameAction = ga_nothing;
         setRunningLevelStop(&stopWorldLevel);
-    }
-
-    static void advanceTimeMark(uint32_t& mark, const uint32_t period, bool& bFlag) {
-        mark += 1;
-
-        if (mark >= period) {
-            mark = 0;
-            bFlag = true;
-        }
     }
 
     gameaction_e runWorldTicks(const uint32_t numTicks) {
@@ -151,36 +117,14 @@ namespace TestSupport {
             const Controls::TickInput input = Controls::getTickInput();
             Controls::setTickInput(input, gPreviousTickInput);
             gPreviousTickInput = input;
-
-            gGameAction = ga_nothing;
-            gbTick1 = false;
-            gbTick2 = false;
-            gbTick4 = false;
-            advanceTimeMark(gWorldTimeMark1, 60, gbTick1);
-            advanceTimeMark(gWorldTimeMark2, 30, gbTick2);
-            advanceTimeMark(gWorldTimeMark4, 15, gbTick4);
-
-            if (gPlayer.playerstate == PST_REBORN) {
-                G_DoReborn();
-            }
-
-            P_PlayerThink(gPlayer);
-
-            if (!gPlayer.isOptionsMenuActive()) {
-                RunThinkers();
-                P_RunMobjBase();
-            }
-
-            P_UpdateSpecials();
-            action = gGameAction;
+            action = P_RunWorldTick(nullptr);
         }
 
         return action;
     }
 
     void stopWorldLevel() {
-        ReleaseMapMemory();
-        PurgeLineSpecials();
+        P_StopWorld();
         setRunningLevelStop(nullptr);
     }
 
@@ -192,5 +136,25 @@ namespace TestSupport {
             s + "\n  " + s + " " + s + "\n  " + s +
             " 0\n  0 0\n"
             "end\n";
+    }
+
+    std::string pillarRoomSource() {
+        return "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+               "sector room floor=0 ceiling=128 light=160\n"
+               "  0 0\n  0 1024\n  1024 1024\n  1024 0\n  0 0\n"
+               "loop\n  448 448\n  576 448\n  576 576\n  448 576\n  448 448\n"
+               "end\n";
+    }
+
+    std::string roomsInARowSource() {
+        return "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+               "sector a floor=0 ceiling=128 light=160\n  0 0\n  0 128\n  128 128\n  128 0\n  0 0\nend\n"
+               "sector b floor=0 ceiling=128 light=160\n  128 0\n  128 128\n  256 128\n  256 0 flags=soundblock\n"
+               "  128 0\nend\n"
+               "sector c floor=0 ceiling=128 light=160\n  256 0 flags=soundblock\n  256 128\n  384 128\n"
+               "  384 0 flags=soundblock\n  256 0\nend\n"
+               "sector d floor=0 ceiling=128 light=160\n  384 0 flags=soundblock\n  384 128\n  512 128\n  512 0\n"
+               "  384 0\nend\n"
+               "thing 64 64 0 1\n";
     }
 }

@@ -28,8 +28,8 @@ namespace TestSupport {
     // at 'skill' with the world set up as the play screen sets it up; nothing is drawn.
     void startWorldLevel(skill_e skill, uint32_t map);
 
-    // Runs the world's part of the play ticker 'numTicks' times: the controls of the tick, the slow-rate
-    // flags, the player, the thinkers, the map objects and the specials; returns the last action posted
+    // Runs the world's part of the play ticker (P_RunWorldTick) 'numTicks' times on the controls set for each
+    // tick; returns the last action posted
     gameaction_e runWorldTicks(uint32_t numTicks);
 
     // Tears the level's world down
@@ -40,4 +40,11 @@ namespace TestSupport {
 
     // A square room of 'size' units from (0, 0) with floor 0 and ceiling 128, ready for things
     std::string squareRoomSource(int32_t size);
+
+    // The square room of 1024 with a square pillar from 448 to 576 on both axes, ready for things
+    std::string pillarRoomSource();
+
+    // Four rooms in a row along x, each 128 square, joined by open lines; the lines at x 256 and x 384 block
+    // sound. The player starts at (64, 64).
+    std::string roomsInARowSource();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Sha256.h"
 
+#include "Base/Endian.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -38,8 +40,7 @@ std::string TestSupport::sha256Hex(const void* const pData, const size_t size) {
     for (size_t chunk = 0; chunk < msg.size(); chunk += 64) {
         uint32_t w[64];
         for (int i = 0; i < 16; ++i) {
-            const uint8_t* p = &msg[chunk + i * 4];
-            w[i] = ((uint32_t) p[0] << 24) | ((uint32_t) p[1] << 16) | ((uint32_t) p[2] << 8) | p[3];
+            w[i] = Endian::loadBig32(&msg[chunk + i * 4]);
         }
         for (int i = 16; i < 64; ++i) {
             const uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -45,8 +48,30 @@ namespace TestSupport {
         return ss.str();
     }
 
+    std::vector<uint8_t> readFileBytes(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
     void writeFileText(const std::filesystem::path& path, const std::string& text) {
         std::ofstream out(path, std::ios::binary);
         out << text;
+    }
+
+    FileSizeLimit::FileSizeLimit(const unsigned long maxBytes) {
+        struct rlimit limit = {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        mSavedLimit = limit.rlim_cur;
+        mpSavedHandler = std::signal(SIGXFSZ, SIG_IGN);    // The write fails instead of ending the process
+        limit.rlim_cur = maxBytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+
+    FileSizeLimit::~FileSizeLimit() {
+        struct rlimit limit = {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = mSavedLimit;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, mpSavedHandler);
     }
 }

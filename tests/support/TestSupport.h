@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace TestSupport {
     // A fresh, empty folder below the system's temporary folder, removed again on destruction
@@ -31,7 +33,22 @@ namespace TestSupport {
     bool fixturesRequired();
 
     std::string readFileText(const std::filesystem::path& path);
+    std::vector<uint8_t> readFileBytes(const std::filesystem::path& path);
     void writeFileText(const std::filesystem::path& path, const std::string& text);
+
+    // While it lives, no file of the process grows past 'maxBytes': a write beyond fails (EFBIG), as on a
+    // disk that fills up
+    class FileSizeLimit {
+    public:
+        explicit FileSizeLimit(unsigned long maxBytes);
+        ~FileSizeLimit();
+        FileSizeLimit(const FileSizeLimit&) = delete;
+        FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    private:
+        unsigned long mSavedLimit;
+        void (*mpSavedHandler)(int);
+    };
 }
 
 // Skips the current test with a clear message when a fixture folder is missing (fails it when they are required)

@@ -4,6 +4,7 @@
 #include "discwriter/CdSectorWriter.h"
 
 #include <algorithm>
+#include <future>
 
 namespace DemoDisc {
     namespace {
@@ -16,11 +17,17 @@ namespace DemoDisc {
     }
 
     Content buildContent(const Variant variant) {
+        // The movies take longest and add nothing but their own files: they are made meanwhile
+        std::future<std::vector<OperaFsWriter::Node>> movies = std::async(std::launch::async, makeMovies);
         Content content;
         content.variant = variant;
 
         for (const ContentBuilder builder : CONTENT_BUILDERS) {
             builder(content);
+        }
+
+        for (OperaFsWriter::Node& movie : movies.get()) {
+            content.rootFiles.push_back(std::move(movie));
         }
 
         return content;

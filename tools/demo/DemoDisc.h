@@ -50,6 +50,9 @@ namespace DemoDisc {
     void addMaps(Content& content);           // The level resources of maps/map01.map, map02.map... (DemoMaps.cpp)
     void addSprites(Content& content);        // Resources 393 to 473, the things' sprites (DemoSprites.cpp)
 
+    // "quarn.cine" and "TessanLogo.cine" (DemoMovies.cpp), made on threads of their own while the rest is built
+    std::vector<OperaFsWriter::Node> makeMovies();
+
     Content buildContent(Variant variant = Variant::DEMO);
     Bytes buildVolume(Variant variant = Variant::DEMO);    // The Opera volume (2048-byte blocks)
     Bytes buildImage(Variant variant = Variant::DEMO);     // The raw Mode 1 image

@@ -3,6 +3,8 @@
 
 #include "MapLevelFormat.h"
 
+#include "Base/ParseUtils.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -181,9 +183,9 @@ namespace MapCompiler {
             }
 
             uint32_t parseUnsigned(const std::string& token, const int lineNum, const char* const pWhat) const {
-                const int64_t value = (token.size() > 0 && token[0] == '-') ? -1 : parseSigned(token, lineNum, pWhat);
+                uint64_t value = 0;
 
-                if (value < 0) {
+                if (!ParseUtils::parseUnsigned(token.c_str(), INT32_MAX, ParseUtils::AfterDigits::REFUSED, value)) {
                     fail(lineNum, std::string("bad ") + pWhat + " '" + token + "'");
                 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "Base/Endian.h"
 #include "ByteBuffer.h"
 
 #include <map>
@@ -41,7 +42,6 @@ namespace RezFileWriter {
     };
 
     constexpr uint32_t makeType(const char (&id)[5]) noexcept {
-        return ((uint32_t) (uint8_t) id[0] << 24) | ((uint32_t) (uint8_t) id[1] << 16) |
-            ((uint32_t) (uint8_t) id[2] << 8) | (uint32_t) (uint8_t) id[3];
+        return Endian::loadBig32(id);
     }
 }

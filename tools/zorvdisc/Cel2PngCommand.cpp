@@ -5,6 +5,7 @@
 
 #include "Base/Endian.h"
 #include "Base/FileUtils.h"
+#include "Base/ParseUtils.h"
 #include "Base/PngWriter.h"
 #include "Data/Resources.h"
 #include "ThreeDO/CelUtils.h"
@@ -41,10 +42,9 @@ namespace ZorvDisc {
                 }
 
                 const std::string& num = args[++i];
-                char* pEnd = nullptr;
-                const unsigned long value = std::strtoul(num.c_str(), &pEnd, 10);
+                uint64_t value = 0;
 
-                if (num.empty() || (*pEnd != 0) || (num[0] == '-') || (value > UINT32_MAX)) {
+                if (!ParseUtils::parseUnsigned(num.c_str(), UINT32_MAX, ParseUtils::AfterDigits::REFUSED, value)) {
                     error = "'" + num + "' is not a resource number";
                     return false;
                 }
@@ -230,9 +230,8 @@ namespace ZorvDisc {
             std::printf("%u images\n", images.numImages);
 
             for (uint32_t i = 0; i < images.numImages; ++i) {
-                uint32_t start;
-                std::memcpy(&start, pResource->pData + (size_t) i * 4, 4);
-                const CelControlBlock ccb = getRezImageCCB(pResource->pData + Endian::bigToHost(start), opts.bOffsets);
+                const uint32_t start = Endian::loadBig32(pResource->pData + (size_t) i * 4);
+                const CelControlBlock ccb = getRezImageCCB(pResource->pData + start, opts.bOffsets);
                 printImageInfo("image " + std::to_string(i) + ": ", images.getImage(i), ccb, opts.bOffsets);
             }
 

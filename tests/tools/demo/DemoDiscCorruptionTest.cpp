@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "demo/DemoDisc.h"
 #include "discwriter/ByteBuffer.h"
+#include "Audio/Sound.h"
 #include "Base/Resource.h"
+#include "Base/ZorvRez.h"
 #include "Data/ResourceMgr.h"
 #include "Map/MapData.h"
 #include "ThreeDO/OperaFS.h"
@@ -18,9 +20,10 @@
 #include <sys/wait.h>
 #include <vector>
 
-// The demo disc, damaged in one way at a time, through the whole program: start-up, and the map viewer on
-// every map. Each run must end normally or with the fatal error line and exit status 1: never a signal, a
-// sanitizer report or a hang.
+// The demo disc, damaged in one way at a time, through the whole program: start-up, the map viewer on
+// every map, and for damaged resources a few hundred ticks of recorded play on maps with doors, lifts
+// and crushers. Each run must end normally or with the fatal error line and exit status 1: never a
+// signal, a sanitizer report or a hang.
 using DiscWriter::Bytes;
 
 namespace {
@@ -44,6 +47,10 @@ namespace {
         uint32_t rezFile;          // REZFILE
         uint32_t levelResource;    // Map 1's lines
         uint32_t wallTexture;      // The first wall texture
+        uint32_t moverSectors;     // Map 7's sectors: the heights and tags of its crushers
+        uint32_t sprite;           // The trooper's sprite
+        uint32_t statusBar;        // The status bar's image
+        uint32_t moverSound;       // The sound file of moving floors and ceilings
     };
 
     const Layout& layout() {
@@ -58,11 +65,20 @@ namespace {
             const Bytes& image = demoImage();
             l.rootDir = DiscBytes::getBE32(image, rawOffset(100)) * USER_BYTES;
 
+            char moverSoundName[32];
+            std::snprintf(moverSoundName, sizeof(moverSoundName), "Sound%02u.AIFF", (uint32_t) sfx_stnmov);
+
             for (const OperaFS::FSEntry& entry : entries) {
                 if ((entry.type == OperaFS::FSEntry::TYPE_FILE) && (std::string(entry.name) == "REZFILE")) {
                     l.rezFile = entry.file.offset;
                 }
+
+                if ((entry.type == OperaFS::FSEntry::TYPE_FILE) && (std::string(entry.name) == moverSoundName)) {
+                    l.moverSound = entry.file.offset;
+                }
             }
+
+            EXPECT_NE(l.moverSound, 0u) << moverSoundName;
 
             // The resource directory: a 12-byte header, then the groups
             const uint32_t dirSize = DiscBytes::getBE32(image, rawOffset(l.rezFile + 8));
@@ -87,6 +103,9 @@ namespace {
             l.levelResource = offsetOf(getMapResourceNum(1, ML_LINEDEFS));
             const uint32_t textureInfo = offsetOf(1);
             l.wallTexture = offsetOf(DiscBytes::getBE32(image, rawOffset(textureInfo + 4)));
+            l.moverSectors = offsetOf(getMapResourceNum(7, ML_SECTORS));
+            l.sprite = offsetOf(rSPR_ZOMBIE);
+            l.statusBar = offsetOf(rSTBAR);
             return l;
         }();
 
@@ -106,13 +125,37 @@ namespace {
         return q + "'";
     }
 
-    RunResult runGame(const std::string& imagePath, const std::string& configDir, const uint32_t viewMap) {
+    // Start-up alone (map 0), the map viewer on a map, or a recording played for a number of ticks
+    struct GameRun {
+        uint32_t viewMap = 0;
+        std::string recording;
+        uint32_t numTicks = 3;
+    };
+
+    GameRun viewing(const uint32_t map) {
+        GameRun run;
+        run.viewMap = map;
+        return run;
+    }
+
+    GameRun playing(const std::string& recording, const uint32_t numTicks) {
+        GameRun run;
+        run.recording = recording;
+        run.numTicks = numTicks;
+        return run;
+    }
+
+    RunResult runGame(const std::string& imagePath, const std::string& configDir, const GameRun& what) {
         std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 300 " +
             quote(std::string(ZORV_BINARY_DIR) + "/ostrelzorv") + " --cdimage " + quote(imagePath) + " --config-dir " +
-            quote(configDir) + " --quit-after-ticks 3";
+            quote(configDir) + " --quit-after-ticks " + std::to_string(what.numTicks);
 
-        if (viewMap != 0) {
-            cmd += " --view-map " + std::to_string(viewMap);
+        if (what.viewMap != 0) {
+            cmd += " --view-map " + std::to_string(what.viewMap);
+        }
+
+        if (!what.recording.empty()) {
+            cmd += " --timedemo " + quote(what.recording);
         }
 
         cmd += " 2>&1";
@@ -152,8 +195,12 @@ namespace {
             0);
     }
 
-    // Runs every damage; gives how many runs ended with the fatal error (the damage was found)
-    uint32_t runDamaged(const std::vector<Damage>& damages) {
+    // Runs every damage with every run; gives the runs that ended with the fatal error (the damage was
+    // found) and keeps their output
+    uint32_t runDamaged(
+        const std::vector<Damage>& damages,
+        const std::vector<GameRun>& runs,
+        std::vector<std::string>* const pOutputs = nullptr) {
         TestSupport::TempDir dir;
         uint32_t numFatal = 0;
 
@@ -164,18 +211,36 @@ namespace {
             const std::string path = (dir / "damaged.img").string();
             DiscWriter::writeHostFile(path, image);
 
-            for (uint32_t viewMap = 0; viewMap <= NUM_DEMO_MAPS; ++viewMap) {
-                SCOPED_TRACE(viewMap == 0 ? std::string("start-up") : "--view-map " + std::to_string(viewMap));
-                const RunResult run = runGame(path, (dir / "config").string(), viewMap);
+            for (const GameRun& what : runs) {
+                SCOPED_TRACE(
+                    (!what.recording.empty()) ? "--timedemo " + what.recording
+                        : (what.viewMap == 0) ? std::string("start-up")
+                                              : "--view-map " + std::to_string(what.viewMap));
+                const RunResult run = runGame(path, (dir / "config").string(), what);
                 const bool bFatal = (run.status == 1) && (run.out.find("[FATAL ERROR] ") != std::string::npos);
                 EXPECT_TRUE((run.status == 0) || bFatal) << "exit status " << run.status << "\n" << run.out;
                 EXPECT_EQ(run.out.find("Sanitizer"), std::string::npos) << run.out;
                 EXPECT_EQ(run.out.find("runtime error"), std::string::npos) << run.out;
                 numFatal += bFatal ? 1 : 0;
+
+                if (pOutputs) {
+                    pOutputs->push_back(run.out);
+                }
             }
         }
 
         return numFatal;
+    }
+
+    // Start-up, then the map viewer on the first maps
+    uint32_t runDamaged(const std::vector<Damage>& damages) {
+        std::vector<GameRun> runs = { GameRun{} };
+
+        for (uint32_t viewMap = 1; viewMap <= NUM_DEMO_MAPS; ++viewMap) {
+            runs.push_back(viewing(viewMap));
+        }
+
+        return runDamaged(damages, runs);
     }
 }
 
@@ -222,4 +287,41 @@ TEST(DemoDiscCorruption, ZeroedRuns) {
             { "64 KB in the middle", [size](Bytes& image) { zeroRun(image, size / 2, 65536); } },
         }),
         0u);
+}
+
+// One resource of each kind damaged (a level, a texture, a sprite, an interface image) and a sound file,
+// each under a few hundred ticks of play on the maps with doors, lifts and crushers. A damaged sound
+// only silences itself, with a line naming it; a damaged status bar image is a fatal error naming it.
+TEST(DemoDiscCorruption, DamagedResourcesInPlay) {
+    const Layout& l = layout();
+    std::vector<GameRun> runs;
+
+    for (const char* const pMap : { "map05", "map06", "map07" }) {
+        runs.push_back(playing(std::string(ZORV_SOURCE_DIR) + "/tests/data/playthrough/" + pMap + ".rec", 400));
+    }
+
+    std::vector<std::string> outputs;
+    runDamaged(
+        {
+            { "map 7's sectors", [l](Bytes& image) { flipBytes(image, l.moverSectors + 4, 48); } },
+            { "a wall texture's pixels", [l](Bytes& image) { flipBytes(image, l.wallTexture + 64, 256); } },
+            { "a sprite", [l](Bytes& image) { flipBytes(image, l.sprite, 32); } },
+            { "the status bar", [l](Bytes& image) { flipBytes(image, l.statusBar, 16); } },
+            { "the sound of movers", [l](Bytes& image) { flipBytes(image, l.moverSound + 8, 16); } },
+        },
+        runs,
+        &outputs);
+
+    ASSERT_EQ(outputs.size(), 5 * runs.size());
+    char soundLine[64];
+    std::snprintf(soundLine, sizeof(soundLine), "Cannot play the sound file Sounds/Sound%02u.AIFF: ", sfx_stnmov);
+    const std::string statusBarLine = "The image in resource " + std::to_string(rSTBAR) +
+        " of the resource file cannot be decoded";
+
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const std::string& statusBarRun = outputs[3 * runs.size() + i];
+        const std::string& soundRun = outputs[4 * runs.size() + i];
+        EXPECT_NE(statusBarRun.find(statusBarLine), std::string::npos) << statusBarRun;
+        EXPECT_NE(soundRun.find(soundLine), std::string::npos) << soundRun;
+    }
 }

@@ -31,6 +31,7 @@ namespace {
 
 TEST(DemoDisc, SameSourcesGiveTheSameImage) {
     EXPECT_EQ(DemoDisc::buildImage(), demoImage());
+    EXPECT_LT(demoImage().size(), 16u << 20) << "the demo disc stays under 16 MB";
 }
 
 TEST(DemoDisc, HoldsWhatTheProgramOpensAtStartUp) {
@@ -44,7 +45,10 @@ TEST(DemoDisc, HoldsWhatTheProgramOpensAtStartUp) {
     for (uint32_t i = 0; i < entries[0].dir.numChildren; ++i) {
         rootNames.push_back(entries[1 + i].name);
     }
-    EXPECT_EQ(rootNames, (std::vector<std::string>{ "3do.logo.cel", "KavoLogo.cel", "Music", "REZFILE", "Sounds" }));
+    EXPECT_EQ(
+        rootNames,
+        (std::vector<std::string>{
+            "3do.logo.cel", "KavoLogo.cel", "Music", "REZFILE", "Sounds", "TessanLogo.cine", "quarn.cine" }));
 
     Config::gbUseGameDataDirectory = false;
     Config::gGameDataCDImagePath = path;

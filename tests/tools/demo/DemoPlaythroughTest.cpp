@@ -19,6 +19,7 @@
 #include "GFX/Textures.h"
 #include "World/Setup.h"
 #include "support/GameDataFolder.h"
+#include "support/JsonDiff.h"
 #include "support/PlayLevel.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,9 @@ TEST_F(DemoPlaythroughTest, RecordingsPlayEveryDemoMapFromStartToExit) {
             writeFile(dumpPath, dump);
         }
 
-        EXPECT_EQ(dump, readFile(dumpPath)) << recPath << " ended in another state than " << dumpPath;
+        const std::string kept = readFile(dumpPath);
+        EXPECT_TRUE(dump == kept) << recPath << " ended in another state than " << dumpPath << ": "
+                                  << TestSupport::firstJsonDifference(dump, kept);
     }
 }
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Audio/AudioLoader.h"
+#include "Base/Endian.h"
 #include "discwriter/AiffWriter.h"
 
-#include "support/TestSupport.h"
+#include "support/SeedCorpus.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 
 using DiscWriter::Bytes;
@@ -41,8 +41,7 @@ namespace {
     size_t findChunk(const Bytes& file, const char* const id) {
         size_t offset = 12;
         while (offset + 8 <= file.size()) {
-            const uint32_t size = ((uint32_t) file[offset + 4] << 24) | ((uint32_t) file[offset + 5] << 16) |
-                ((uint32_t) file[offset + 6] << 8) | file[offset + 7];
+            const uint32_t size = Endian::loadBig32(file.data() + offset + 4);
             if (std::equal(id, id + 4, file.begin() + (ptrdiff_t) offset))
                 return offset;
             offset += 8 + size + (size & 1);
@@ -86,29 +85,10 @@ namespace {
 }
 
 TEST(AiffSeeds, CorpusIsTheWritersOutput) {
-    const std::filesystem::path dir = std::filesystem::path(ZORV_SOURCE_DIR) / "fuzz" / "corpus" / "aiff_file";
-    const bool bUpdate = (std::getenv("ZORV_UPDATE_FUZZ_SEEDS") != nullptr);
+    TestSupport::expectSeedCorpus("aiff_file", seeds());
 
-    if (bUpdate) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-
-    size_t numFiles = 0;
-
+    // Good and bad files both: the bad ones are named for their fault
     for (const auto& [name, bytes] : seeds()) {
-        const std::string path = (dir / name).string();
-
-        if (bUpdate) {
-            DiscWriter::writeHostFile(path, bytes);
-        }
-
-        ASSERT_TRUE(std::filesystem::exists(path))
-            << "missing seed " << path << " (make it with ZORV_UPDATE_FUZZ_SEEDS=1)";
-        EXPECT_EQ(DiscWriter::readHostFile(path), bytes) << name;
-        ++numFiles;
-
-        // Good and bad files both: the bad ones are named for their fault
         const bool bBad = (name.find("s24") != std::string::npos) || (name.find("truncated") != std::string::npos) ||
             (name.find("8_bits") != std::string::npos);
         AudioData data;
@@ -118,9 +98,4 @@ TEST(AiffSeeds, CorpusIsTheWritersOutput) {
             !bBad)
             << name;
     }
-
-    EXPECT_EQ(
-        (size_t) std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
-        numFiles)
-        << "the corpus holds files the writer does not make";
 }

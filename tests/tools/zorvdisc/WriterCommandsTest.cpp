@@ -3,6 +3,7 @@
 #include "discwriter/ByteBuffer.h"
 #include "Base/PngWriter.h"
 #include "ThreeDO/CelUtils.h"
+#include "ThreeDO/MovieDecoder.h"
 
 #include "support/TestSupport.h"
 
@@ -68,7 +69,7 @@ TEST(ZorvDiscCommands, HelpAndBadArguments) {
     TestSupport::TempDir dir;
     std::string output;
 
-    for (const char* const pCommand : { "pack", "png2cel", "wav2aiff", "demo" }) {
+    for (const char* const pCommand : { "pack", "png2cel", "wav2aiff", "movie", "demo" }) {
         EXPECT_TRUE(zorvdisc(std::string(pCommand) + " --help", dir, &output)) << pCommand;
         EXPECT_NE(output.find(std::string("Usage: zorvdisc ") + pCommand), std::string::npos) << output;
         EXPECT_FALSE(zorvdisc(pCommand, dir)) << pCommand << " without arguments";
@@ -154,6 +155,64 @@ TEST(ZorvDiscCommands, Wav2AiffKeepsTheSamples) {
         dir,
         &output));
     EXPECT_NE(output.find("3 channels"), std::string::npos) << output;
+}
+
+TEST(ZorvDiscCommands, MovieOutputDecodes) {
+    ZORV_REQUIRE_ZORVDISC();
+    TestSupport::TempDir dir;
+    std::string frameArgs;
+    for (uint32_t f = 0; f < 3; ++f) {
+        std::vector<uint32_t> pixels(280 * 200);
+        for (uint32_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = 0xFF000000u | ((i % 280 + f * 20) << 8) | (i / 280);
+        }
+        const std::filesystem::path path = dir / ("frame" + std::to_string(f) + ".png");
+        ASSERT_TRUE(PngWriter::writeRgba(path.c_str(), 280, 200, pixels.data(), 280));
+        frameArgs += ExternalTools::quote(path) + " ";
+    }
+    const Bytes pcm = { 0x00, 0x80, 0xFF, 0x7F, 0x10 };    // Unsigned 8-bit in the WAV file: 0, -128, 127, -1, -112
+    DiscWriter::writeHostFile((dir / "sound.wav").string(), wavFile(1, 11025, 8, pcm));
+    const std::string out = ExternalTools::quote(dir / "out.cine");
+
+    std::string output;
+    ASSERT_TRUE(zorvdisc(
+        "movie " + frameArgs + "--audio " + ExternalTools::quote(dir / "sound.wav") + " " + out + " --key-interval 2",
+        dir,
+        &output))
+        << output;
+    EXPECT_NE(output.find("3 frames (2 key frames)"), std::string::npos) << output;
+    EXPECT_NE(output.find("PSNR"), std::string::npos) << output;
+
+    const Bytes movie = DiscWriter::readHostFile((dir / "out.cine").string());
+    MovieDecoder::VideoDecoderState decoder;
+    ASSERT_TRUE(
+        MovieDecoder::
+            initVideoDecoder(reinterpret_cast<const std::byte*>(movie.data()), (uint32_t) movie.size(), decoder));
+    uint32_t numFrames = 0;
+    while (MovieDecoder::decodeNextVideoFrame(decoder)) {
+        ++numFrames;
+    }
+    MovieDecoder::shutdownVideoDecoder(decoder);
+    EXPECT_EQ(numFrames, 3u);
+    AudioData sound;
+    ASSERT_TRUE(MovieDecoder::
+                    decodeMovieAudio(reinterpret_cast<const std::byte*>(movie.data()), (uint32_t) movie.size(), sound));
+    EXPECT_EQ(sound.sampleRate, 11025u);
+    EXPECT_EQ(sound.bitDepth, 8u);
+    const Bytes samples(
+        reinterpret_cast<uint8_t*>(sound.pBuffer), reinterpret_cast<uint8_t*>(sound.pBuffer) + sound.bufferSize);
+    EXPECT_EQ(samples, (Bytes{ 0x80, 0x00, 0x7F, 0xFF, 0x90 }));
+
+    std::vector<uint32_t> wide(320 * 200, 0xFF000000);
+    ASSERT_TRUE(PngWriter::writeRgba((dir / "wide.png").c_str(), 320, 200, wide.data(), 320));
+    EXPECT_FALSE(zorvdisc(
+        "movie " + ExternalTools::quote(dir / "wide.png") + " --audio " + ExternalTools::quote(dir / "sound.wav") +
+            " " + out,
+        dir,
+        &output));
+    EXPECT_NE(output.find("is not 280 x 200 pixels"), std::string::npos) << output;
+    EXPECT_FALSE(zorvdisc("movie " + frameArgs + out, dir, &output));
+    EXPECT_NE(output.find("needs the sound track"), std::string::npos) << output;
 }
 
 TEST(ZorvDiscCommands, DemoDiscOpensWithTheToolsAndTheGame) {

@@ -50,11 +50,6 @@ namespace {
         return result;
     }
 
-    std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
     nlohmann::json loadJson(const std::filesystem::path& path) {
         std::ifstream in(path);
         return nlohmann::json::parse(in);
@@ -69,15 +64,6 @@ namespace {
         for (uint32_t argb : image.pixels) {
             const uint16_t r = (argb >> 19) & 0x1F, g = (argb >> 11) & 0x1F, b = (argb >> 3) & 0x1F;
             out.push_back((uint16_t) (((argb >> 24) ? 0x8000 : 0) | (r << 10) | (g << 5) | b));
-        }
-        return out;
-    }
-
-    std::vector<uint16_t> readBE16File(const std::filesystem::path& path) {
-        const auto bytes = readBytes(path);
-        std::vector<uint16_t> out(bytes.size() / 2);
-        for (size_t i = 0; i < out.size(); ++i) {
-            out[i] = (uint16_t) ((bytes[i * 2] << 8) | bytes[i * 2 + 1]);
         }
         return out;
     }
@@ -168,7 +154,7 @@ TEST(ZorvDisc, LsAndExtractConformanceImages) {
             if (e["type"] == "dir") {
                 EXPECT_TRUE(std::filesystem::is_directory(path)) << path;
             } else {
-                const auto bytes = readBytes(path);
+                const auto bytes = TestSupport::readFileBytes(path);
                 EXPECT_EQ(TestSupport::sha256Hex(bytes.data(), bytes.size()), e["sha256"].get<std::string>()) << path;
             }
         }
@@ -215,7 +201,7 @@ TEST(ZorvDisc, Cel2PngConformanceCelFiles) {
              << (c["bpp"].get<int>() < 16 ? "coded" : "uncoded");
         EXPECT_EQ(result.out, info.str() + "\n");
         uint32_t w, h;
-        EXPECT_EQ(pngAs1555(png, w, h), readBE16File(dir / c["expected"].get<std::string>()));
+        EXPECT_EQ(pngAs1555(png, w, h), DiscBytes::readBE16File(dir / c["expected"].get<std::string>()));
         EXPECT_EQ(w, c["width"].get<uint32_t>());
         EXPECT_EQ(h, c["height"].get<uint32_t>());
     }
@@ -230,10 +216,10 @@ TEST(ZorvDisc, RezAndCel2PngResources) {
     // Resources 10.. are the resource images, then the image array, then 3 bytes that are no image
     std::vector<std::vector<uint8_t>> resources;
     for (const nlohmann::json& c : manifest["resource_images"]) {
-        resources.push_back(readBytes(dir / c["file"].get<std::string>()));
+        resources.push_back(TestSupport::readFileBytes(dir / c["file"].get<std::string>()));
     }
     const nlohmann::json& array = manifest["resource_image_arrays"][0];
-    resources.push_back(readBytes(dir / array["file"].get<std::string>()));
+    resources.push_back(TestSupport::readFileBytes(dir / array["file"].get<std::string>()));
     resources.push_back({ 1, 2, 3 });
     const auto dataDir = tmp / "data";
     writeRezDir(dataDir, 10, resources);
@@ -271,7 +257,8 @@ TEST(ZorvDisc, RezAndCel2PngResources) {
             args.push_back("--offsets");
         ASSERT_EQ(runTool(args).status, 0);
         uint32_t w, h;
-        EXPECT_EQ(pngAs1555((tmp / "r.png").string(), w, h), readBE16File(dir / c["expected"].get<std::string>()));
+        EXPECT_EQ(
+            pngAs1555((tmp / "r.png").string(), w, h), DiscBytes::readBE16File(dir / c["expected"].get<std::string>()));
     }
 
     // The array, one PNG per image and as a strip
@@ -290,7 +277,7 @@ TEST(ZorvDisc, RezAndCel2PngResources) {
     for (const nlohmann::json& e : array["images"]) {
         uint32_t w, h;
         const auto png = (tmp / ("a_" + std::to_string(e["index"].get<int>()) + ".png")).string();
-        EXPECT_EQ(pngAs1555(png, w, h), readBE16File(dir / e["expected"].get<std::string>()));
+        EXPECT_EQ(pngAs1555(png, w, h), DiscBytes::readBE16File(dir / e["expected"].get<std::string>()));
         stripWidth += w;
     }
     ASSERT_EQ(

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "Audio/AudioData.h"
+#include "Base/AudioData.h"
 
 #include <utility>
 
