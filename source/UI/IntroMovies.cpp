@@ -178,25 +178,18 @@ namespace IntroMovies {
         // The picture fills the screen's height; the bars beside it stay as cleared at the start
         const float scale = Renderer::gScaleFactor;
         Blit::blitSprite<Blit::BCF_H_CLIP | Blit::BCF_V_CLIP>(
-            gpVidDecoderState->pPixels,
-            MovieDecoder::VIDEO_WIDTH,
-            MovieDecoder::VIDEO_HEIGHT,
-            0.0f,
-            0.0f,
-            (float) MovieDecoder::VIDEO_WIDTH,
-            (float) MovieDecoder::VIDEO_HEIGHT,
-            Video::gpFrameBuffer,
-            Video::gScreenWidth,
-            Video::gScreenHeight,
-            Video::gScreenWidth,
-            PICTURE_X * scale,
-            0.0f,
-            std::ceil((float) MovieDecoder::VIDEO_WIDTH * scale),
-            std::ceil((float) MovieDecoder::VIDEO_HEIGHT * scale),
-            1.0f,
-            1.0f,
-            1.0f,
-            1.0f);
+            Blit::SpriteBlitArgs<uint32_t>{ .pSrcPixels = gpVidDecoderState->pPixels,
+                                            .srcPixelsW = MovieDecoder::VIDEO_WIDTH,
+                                            .srcPixelsH = MovieDecoder::VIDEO_HEIGHT,
+                                            .srcW = (float) MovieDecoder::VIDEO_WIDTH,
+                                            .srcH = (float) MovieDecoder::VIDEO_HEIGHT,
+                                            .pDstPixels = Video::gpFrameBuffer,
+                                            .dstPixelsW = Video::gScreenWidth,
+                                            .dstPixelsH = Video::gScreenHeight,
+                                            .dstPixelsPitch = Video::gScreenWidth,
+                                            .dstX = PICTURE_X * scale,
+                                            .dstW = std::ceil((float) MovieDecoder::VIDEO_WIDTH * scale),
+                                            .dstH = std::ceil((float) MovieDecoder::VIDEO_HEIGHT * scale) });
 
         UIUtils::drawPerformanceCounter(0, 0);
         Video::endFrame(bPresent, bSaveFrameBuffer);
