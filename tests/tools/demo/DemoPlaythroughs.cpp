@@ -407,6 +407,14 @@ namespace DemoPilot {
                                            go(768, 1920),
                                            face(768, 1960),
                                            use() } },
+            // Down the steps, onto the southern bridge (it rises), the island's yellow skull key, back, round the lake to the
+            // citadel's yellow door, the pad, the exit switch
+            { 18, "map18", ga_completed, { go(300, 192),     go(470, 192),   go(1024, 440),    go(1024, 540),
+                                           wait(20),         go(1024, 860),  go(1024, 960),    go(1024, 1024),
+                                           go(1024, 860),    go(1024, 600),  go(1024, 440),    go(1620, 440),
+                                           go(1620, 1600),   go(1024, 1600), face(1024, 1670), use(),
+                                           wait(30),         go(1024, 1720), go(1024, 1888),   go(2432, 1860),
+                                           face(2432, 1930), use() } },
             // Into the side room to the exit switch
             { 24, "map24", ga_completed, { shoot(300), go(600, 192), go(800, 192), face(840, 192), use() } },
         };

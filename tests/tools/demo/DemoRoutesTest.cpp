@@ -378,6 +378,17 @@ TEST(DemoRoutesTest, EveryMapCanBePlayedFromStartToExit) {
             use(33),
             wait(DOOR_TICKS),
             use(11) } },
+        { 18,
+          ga_completed,
+          { cross(53, 111),
+            cross(59, 110),
+            wait(10),
+            cross(2, 112),
+            key(39),
+            use(27),
+            wait(DOOR_TICKS),
+            cross(97, 113),
+            use(11) } },
         { 24, ga_completed, { use(11) } },
     };
 
