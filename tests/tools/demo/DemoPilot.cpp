@@ -230,7 +230,7 @@ namespace DemoPilot {
         }
 
         // Whether a sidestep to (x, y) keeps to level floor without specials and crosses no line that does
-        // something: no dodging over a ledge, into a hurting floor or over a trigger
+        // something: no dodging over a ledge, into a hurting floor, under a moving ceiling or over a trigger
         bool isSafeStep(const double x, const double y) {
             const mobj_t& body = *gPlayer.mo;
             const double bx = body.x / 65536.0, by = body.y / 65536.0;
@@ -246,13 +246,16 @@ namespace DemoPilot {
                     return false;
 
                 for (const sector_t* const pSector : { line.frontsector, line.backsector }) {
-                    if (pSector && ((pSector->floorheight != here.floorheight) || (pSector->special != 0)))
+                    if (pSector &&
+                        ((pSector->floorheight != here.floorheight) || (pSector->special != 0) ||
+                         ((pSector != &here) && pSector->specialdata)))
                         return false;
                 }
             }
 
             const sector_t& there = *PointInSubsector((Fixed) (x * 65536.0), (Fixed) (y * 65536.0)).sector;
-            return (there.floorheight == here.floorheight) && (there.special == 0);
+            return (there.floorheight == here.floorheight) && (there.special == 0) &&
+                ((&there == &here) || !there.specialdata);
         }
 
         // Whether a rocket flies from the body to the monster without grazing a wall or a ledge on its way: the
@@ -479,7 +482,7 @@ namespace DemoPilot {
         }
 
         // Whether the straight way from the body to (x, y) is a plain walk: through open lines that do nothing,
-        // over steps a player climbs, into no hurting or special sector
+        // over steps a player climbs, into no hurting, special or moving sector
         bool isPlainWalk(const double x, const double y) {
             const mobj_t& body = *gPlayer.mo;
             const double bx = body.x / 65536.0, by = body.y / 65536.0;
@@ -497,7 +500,7 @@ namespace DemoPilot {
                 const sector_t& front = *line.frontsector;
                 const sector_t& back = *line.backsector;
 
-                if ((front.special != 0) || (back.special != 0) ||
+                if ((front.special != 0) || (back.special != 0) || front.specialdata || back.specialdata ||
                     (std::abs(front.floorheight - back.floorheight) > MAX_STEP) ||
                     (std::min(front.ceilingheight, back.ceilingheight) - std::max(front.floorheight, back.floorheight) <
                      56 * FRACUNIT))
@@ -631,6 +634,10 @@ namespace DemoPilot {
         return { Leg::FIRE, x, y, ticks };
     }
 
+    Leg waitOpen(const double x, const double y, const double height) {
+        return { Leg::WAIT_OPEN, x, y, MAX_LEG_TICKS, height };
+    }
+
     Recording::Header headerFor(const uint32_t map, const skill_e skill) {
         Recording::Header header = TestSupport::freshConfigSettings();
         header.map = map;
@@ -685,7 +692,8 @@ namespace DemoPilot {
 
                     // There, and come to rest there (a switch or a door is used from where the player stands)
                     const auto isThere = [&]() {
-                        return (distanceTo(leg.x, leg.y) <= leg.radius) && (bodySpeed() < ARRIVED_SPEED);
+                        return (distanceTo(leg.x, leg.y) <= leg.radius) &&
+                            (!leg.bFight || (bodySpeed() < ARRIVED_SPEED));
                     };
 
                     while ((action == ga_nothing) && !isThere()) {
@@ -728,7 +736,7 @@ namespace DemoPilot {
                         Controls::TickInput input = steerTo(toX, toY);
 
                         // Near the point, the player lets his momentum carry him there instead of overrunning it
-                        if ((toX == leg.x) && (toY == leg.y) &&
+                        if (leg.bFight && (toX == leg.x) && (toY == leg.y) &&
                             (distanceTo(leg.x, leg.y) < bodySpeed() * COAST_TICKS)) {
                             input.gameActions &= ~(Controls::GameActions::MOVE_FORWARD | Controls::GameActions::RUN);
                         }
@@ -830,6 +838,25 @@ namespace DemoPilot {
                         tick(input);
                     }
                     break;
+
+                case Leg::WAIT_OPEN: {
+                    const sector_t& sector =
+                        *PointInSubsector((Fixed) (leg.x * 65536.0), (Fixed) (leg.y * 65536.0)).sector;
+                    const Fixed height = (Fixed) (leg.radius * 65536.0);
+                    Fixed lastCeiling = sector.ceilingheight;
+                    bool bOpen = false;
+
+                    for (uint32_t i = 0; (i < leg.ticks) && (action == ga_nothing) && !bOpen; ++i) {
+                        tick({});
+                        bOpen = (sector.ceilingheight - sector.floorheight >= height) &&
+                            (sector.ceilingheight > lastCeiling);
+                        lastCeiling = sector.ceilingheight;
+                    }
+
+                    if (!bOpen && (action == ga_nothing)) {
+                        result.failure = where + ": the way never opened";
+                    }
+                } break;
 
                 case Leg::RIDE: {
                     // Until the floor has carried the player up and stopped

@@ -22,7 +22,8 @@ namespace DemoPilot {
             WAIT,
             WEAPON,
             RIDE,
-            FIRE
+            FIRE,
+            WAIT_OPEN
         } kind;
         double x = 0;
         double y = 0;
@@ -33,7 +34,7 @@ namespace DemoPilot {
 
     // Walks to the point (ending early when teleported), fighting monsters in sight nearby first
     Leg go(double x, double y, double radius = 16);
-    // Runs to the point without stopping for monsters
+    // Runs to the point without stopping for monsters or items, nor to come to rest there
     Leg rush(double x, double y, double radius = 16);
     Leg face(double x, double y);
     Leg use();
@@ -47,6 +48,9 @@ namespace DemoPilot {
     Leg ride();
     // Faces the point and fires at it for a while (a line that opens when shot)
     Leg fire(double x, double y, uint32_t ticks = 20);
+    // Stands still until the sector at the point is open at least 'height' units and its ceiling is going up
+    // (a crusher to run under)
+    Leg waitOpen(double x, double y, double height);
 
     struct Playthrough {
         uint32_t map;
