@@ -494,6 +494,17 @@ namespace DemoPilot {
                 go(1024, 1790),
                 face(1024, 1830),
                 use() } },
+            // Over the river, up the first stair, the cave's yellow skull key, the lift, the second stair, shoot the gong,
+            // over the raised bridge, the temple's yellow door, the exit switch
+            { 21,
+              "map21",
+              ga_completed,
+              { go(200, 220),     go(448, 256),   go(640, 256),       go(640, 480),     go(640, 990),
+                go(576, 1300),    go(576, 1480),  go(576, 1600),      go(576, 1300),    go(1200, 1216),
+                face(1290, 1216), use(),          go(1312, 1216, 12), ride(),           go(1500, 1216),
+                go(1632, 1380),   go(1632, 1780), go(1300, 1856),     fire(1150, 1856), wait(80),
+                go(1536, 1856),   go(1536, 2200), go(1536, 2230),     face(1536, 2280), use(),
+                wait(30),         go(1536, 2330), go(1536, 2370),     face(1536, 2430), use() } },
             // Into the side room to the exit switch
             { 24, "map24", ga_completed, { shoot(300), go(600, 192), go(800, 192), face(840, 192), use() } },
         };

@@ -418,6 +418,16 @@ TEST(DemoRoutesTest, EveryMapCanBePlayedFromStartToExit) {
             use(28),
             wait(DOOR_TICKS),
             use(11) } },
+        { 21,
+          ga_completed,
+          { key(39),
+            use(62, 140),
+            wait(32 + 180 + 32 + 1),
+            shot(47, 141),
+            wait(70),
+            use(27),
+            wait(DOOR_TICKS),
+            use(11) } },
         { 24, ga_completed, { use(11) } },
     };
 
