@@ -505,6 +505,16 @@ namespace DemoPilot {
                 go(1632, 1380),   go(1632, 1780), go(1300, 1856),     fire(1150, 1856), wait(80),
                 go(1536, 1856),   go(1536, 2200), go(1536, 2230),     face(1536, 2280), use(),
                 wait(30),         go(1536, 2330), go(1536, 2370),     face(1536, 2430), use() } },
+            // The switch post, over the raised bridge, the pad, the blue skull key, the pad to the middle island, the
+            // shrine's blue door and button, over the bridge north, the exit switch
+            { 22, "map22", ga_completed, { go(296, 256),  face(340, 256),  use(),          wait(100),
+                                           go(300, 200),  go(400, 200),    go(576, 256),   go(800, 256),
+                                           go(896, 256),  go(1536, 1560),  shoot(300),     go(1616, 1456),
+                                           go(896, 790),  face(896, 840),  use(),          wait(30),
+                                           go(896, 880),  go(896, 910),    face(896, 950), use(),
+                                           wait(90),      go(896, 870),    go(896, 790),   go(800, 800),
+                                           go(800, 990),  go(896, 1000),   go(896, 1200),  go(896, 1450),
+                                           go(896, 1480), face(896, 1500), use() } },
             // Into the side room to the exit switch
             { 24, "map24", ga_completed, { shoot(300), go(600, 192), go(800, 192), face(840, 192), use() } },
         };

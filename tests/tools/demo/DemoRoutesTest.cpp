@@ -428,6 +428,18 @@ TEST(DemoRoutesTest, EveryMapCanBePlayedFromStartToExit) {
             use(27),
             wait(DOOR_TICKS),
             use(11) } },
+        { 22,
+          ga_completed,
+          { use(18, 156),
+            wait(90),
+            cross(97, 150),
+            key(40),
+            cross(97, 151),
+            use(26),
+            wait(DOOR_TICKS),
+            use(69, 152),
+            wait(90),
+            use(11) } },
         { 24, ga_completed, { use(11) } },
     };
 
