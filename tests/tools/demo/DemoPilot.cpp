@@ -197,6 +197,12 @@ namespace DemoPilot {
             if ((ready == wp_missile) && !bClose && bClearShot)
                 return 0;
 
+            // The shotgun's pellets spread: far off the chaingun hits more, near by the shotgun
+            if ((ready == wp_shotgun) && (distance > 350.0) && hasWithAmmo(wp_chaingun))
+                return 4;
+            if ((ready == wp_chaingun) && (distance < 150.0) && hasWithAmmo(wp_shotgun))
+                return 3;
+
             if ((ready != wp_missile) && (ready != wp_pistol) && (ready != wp_fist) && (ready != wp_chainsaw))
                 return 0;
 
@@ -488,10 +494,24 @@ namespace DemoPilot {
             const double bx = body.x / 65536.0, by = body.y / 65536.0;
             constexpr Fixed MAX_STEP = 24 * FRACUNIT;
 
+            // Along the middle of the way and along both of the body's sides, so that a corner that the
+            // middle just misses does not catch a shoulder
+            const double length = std::hypot(x - bx, y - by);
+            const double radius = body.radius / 65536.0;
+            const double sideX = (length > 0) ? -(y - by) / length * radius : 0;
+            const double sideY = (length > 0) ? (x - bx) / length * radius : 0;
+
             for (uint32_t i = 0; i < gNumLines; ++i) {
                 const line_t& line = gpLines[i];
+                bool bCrossed = false;
 
-                if (!segmentsCross(bx, by, x, y, line.v1f.x, line.v1f.y, line.v2f.x, line.v2f.y))
+                for (const double side : { 0.0, -1.0, 1.0 }) {
+                    const double ox = side * sideX, oy = side * sideY;
+                    bCrossed = bCrossed ||
+                        segmentsCross(bx + ox, by + oy, x + ox, y + oy, line.v1f.x, line.v1f.y, line.v2f.x, line.v2f.y);
+                }
+
+                if (!bCrossed)
                     continue;
 
                 if ((line.special != 0) || (!line.backsector) || (line.flags & ML_BLOCKING))
@@ -595,6 +615,22 @@ namespace DemoPilot {
             });
 
             return pNearest;
+        }
+    }
+
+    namespace {
+        // Standing on a lift or before a crusher, the pilot shoots what comes into sight but does not step
+        Controls::TickInput holdStillFighting(const double range, const Controls::TickInput& lastInput) {
+            mobj_t* const pMonster = nearestMonster(range);
+
+            if (!pMonster || !keepFighting(*pMonster))
+                return {};
+
+            Controls::TickInput input = aimAt(*pMonster, lastInput);
+            input.gameActions &= ~(
+                Controls::GameActions::STRAFE_LEFT | Controls::GameActions::STRAFE_RIGHT |
+                Controls::GameActions::MOVE_BACKWARD);
+            return input;
         }
     }
 
@@ -847,7 +883,7 @@ namespace DemoPilot {
                     bool bOpen = false;
 
                     for (uint32_t i = 0; (i < leg.ticks) && (action == ga_nothing) && !bOpen; ++i) {
-                        tick({});
+                        tick(holdStillFighting(playthrough.fightRange, lastInput()));
                         bOpen = (sector.ceilingheight - sector.floorheight >= height) &&
                             (sector.ceilingheight > lastCeiling);
                         lastCeiling = sector.ceilingheight;
@@ -865,7 +901,7 @@ namespace DemoPilot {
 
                     for (uint32_t i = 0; (i < leg.ticks) && (action == ga_nothing) && (stillTicks < 10); ++i) {
                         const Fixed z = gPlayer.mo->z;
-                        tick({});
+                        tick(holdStillFighting(playthrough.fightRange, lastInput()));
                         stillTicks = ((gPlayer.mo->z == z) && (z > startZ + 8 * FRACUNIT)) ? stillTicks + 1 : 0;
                     }
                 } break;
@@ -883,11 +919,13 @@ namespace DemoPilot {
 
             if (bTrace) {
                 std::printf(
-                    "%s: tick %zu %s kills %u keys %d%d%d weapon %d ammo %u %u %u %u\n",
+                    "%s: tick %zu %s kills %u items %u suit %u keys %d%d%d weapon %d ammo %u %u %u %u\n",
                     where.c_str(),
                     made.ticks.size(),
                     whereThePlayerIs().c_str(),
                     gPlayer.killcount,
+                    gPlayer.itemcount,
+                    gPlayer.powers[pw_ironfeet],
                     gPlayer.cards[it_bluecard],
                     gPlayer.cards[it_yellowcard],
                     gPlayer.cards[it_redcard],

@@ -44,12 +44,12 @@ namespace DemoPilot {
     Leg shoot(uint32_t ticks, double range = 1024);
     // Takes weapon 1 to 7 in hand (the weapon keys of the controls)
     Leg weapon(uint32_t number);
-    // Stands still until the floor under the player has risen and stopped (a lift going up)
+    // Stands still (shooting what comes in sight) until the floor under the player has risen and stopped
     Leg ride();
     // Faces the point and fires at it for a while (a line that opens when shot)
     Leg fire(double x, double y, uint32_t ticks = 20);
-    // Stands still until the sector at the point is open at least 'height' units and its ceiling is going up
-    // (a crusher to run under)
+    // Stands still (shooting what comes in sight) until the sector at the point is open at least 'height' units
+    // and its ceiling is going up (a crusher to run under)
     Leg waitOpen(double x, double y, double height);
 
     struct Playthrough {
