@@ -21,4 +21,5 @@ fi
 
 target_args=()
 for t in "${targets[@]+"${targets[@]}"}"; do target_args+=(--target "$t"); done
-cmake --build "$dir" -j "$(nproc)" "${target_args[@]+"${target_args[@]}"}"
+# No new compile starts while the load is above the core count (several builds at once share the cores)
+cmake --build "$dir" -j "$(nproc)" "${target_args[@]+"${target_args[@]}"}" -- -l "$(nproc)"

@@ -26,8 +26,8 @@ echo "== sanitizer build"
 (cd "$root/build/asan" && ctest --output-on-failure -j "$jobs")
 
 # The drawing threads under ThreadSanitizer: only the renderer's tests, which run the view, the
-# blitter and the thread pool on several threads
+# blitter, the thread pool and the scaling of the frame into the window on several threads
 echo "== thread sanitizer build (renderer tests)"
 "$root/scripts/build.sh" "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_SANITIZE_THREAD=ON -- test_GFX test_Renderer
 (cd "$root/build/tsan" && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
-    setarch "$(uname -m)" -R ctest --output-on-failure -j "$jobs" -R '^(DrawThreads|RendererThreads|RendererGolden|WeaponView|Blit)\.')
+    setarch "$(uname -m)" -R ctest --output-on-failure -j "$jobs" -R '^(DrawThreads|RendererThreads|RendererGolden|WeaponView|Blit|FrameScaler|VideoDevice)\.')

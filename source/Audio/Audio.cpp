@@ -62,15 +62,29 @@ namespace Audio {
         }
     }
 
-    void shutdown() noexcept {
+    static void shutdown(const bool bForExit) noexcept {
         gMusicAudioSystem.shutdown();
         gSoundAudioSystem.shutdown();
         gAudioDataMgr.unloadAll();
-        gAudioOutputDevice.shutdown();
+
+        if (bForExit) {
+            gAudioOutputDevice.stopWithoutClosing();
+        } else {
+            gAudioOutputDevice.shutdown();
+        }
+
         gAudioDataMgr.setMixingDevice(nullptr);
         gSoundAudioDataHandles = makeInvalidSoundHandles();
         gMusicAudioDataHandle = AudioDataMgr::INVALID_HANDLE;
         gPlayingMusicTrackNum = NO_MUSIC_TRACK;
+    }
+
+    void shutdown() noexcept {
+        shutdown(false);
+    }
+
+    void shutdownForExit() noexcept {
+        shutdown(true);
     }
 
     static AudioDataMgr::Handle getSoundHandle(const uint32_t num) noexcept {

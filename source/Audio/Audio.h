@@ -41,6 +41,10 @@ namespace Audio {
 
     void shutdown() noexcept;
 
+    // The same on the way out of the program, which then ends: the device is stopped but not closed, since
+    // closing waits for the device's thread (about 0.1 s); the process's end takes it down
+    void shutdownForExit() noexcept;
+
     // Starts sound effect 'num' (not looped); returns the voice, or INVALID_VOICE_IDX when nothing plays
     uint32_t playSound(uint32_t num, float lVolume, float rVolume, bool bStopOtherInstances) noexcept;
     bool isSoundPlaying(uint32_t num) noexcept;

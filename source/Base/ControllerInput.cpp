@@ -2,11 +2,21 @@
 #include "Base/ControllerInput.h"
 
 static constexpr int NUM_MAPPED_BUTTONS = (int) ControllerInput::AXIS_LEFT_X;
-static constexpr int NUM_MAPPED_AXES = NUM_CONTROLLER_INPUTS - NUM_MAPPED_BUTTONS;
+static constexpr int NUM_MAPPED_AXES = (int) ControllerInput::AXIS_TRIG_RIGHT + 1 - NUM_MAPPED_BUTTONS;
+
+// SDL_CONTROLLER_BUTTON_MISC1 and SDL_CONTROLLER_BUTTON_TOUCHPAD (the paddles lie between them)
+static constexpr int SDL_BUTTON_MISC1 = 15;
+static constexpr int SDL_BUTTON_TOUCHPAD = 20;
 
 ControllerInput sdlControllerButtonToInput(const int button) noexcept {
     if ((button >= 0) && (button < NUM_MAPPED_BUTTONS))
         return (ControllerInput) button;
+
+    if (button == SDL_BUTTON_MISC1)
+        return ControllerInput::BTN_MISC1;
+
+    if (button == SDL_BUTTON_TOUCHPAD)
+        return ControllerInput::BTN_TOUCHPAD;
 
     return ControllerInput::INVALID;
 }

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 // Game controller inputs as the bindings index them: SDL's game controller
-// buttons 0 to 14 in SDL's order, then SDL's six axes in SDL's order.
+// buttons 0 to 14 in SDL's order, then SDL's six axes in SDL's order, then
+// two later buttons of SDL's: the share/capture/microphone button (misc1)
+// and the touchpad's click. SDL's paddles are not used.
 enum class ControllerInput : uint8_t {
     BTN_A,
     BTN_B,
@@ -27,6 +29,8 @@ enum class ControllerInput : uint8_t {
     AXIS_RIGHT_Y,
     AXIS_TRIG_LEFT,
     AXIS_TRIG_RIGHT,
+    BTN_MISC1,
+    BTN_TOUCHPAD,
     INVALID
 };
 

@@ -2,7 +2,6 @@
 #include "Config/Config.h"
 
 #include "Config/ConfigDefaultText.h"
-#include "Platform/Dialogs.h"
 #include "Base/FatalErrors.h"
 #include "Base/FileUtils.h"
 #include "Base/Finally.h"
@@ -27,6 +26,7 @@ namespace Config {
     int32_t gOutputResolutionH;
     bool gbIntegerOutputScaling;
     bool gbAspectCorrectOutputScaling;
+    ScaleFilter gScaleFilter;
 
     bool gbSimulate16BitFramebuffer;
     bool gbDoFakeContrast;
@@ -159,6 +159,8 @@ namespace Config {
         { "debug_move_camera_down", Controls::GameActions::DEBUG_MOVE_CAMERA_DOWN, 0, 0 },
         { "toggle_always_run", Controls::GameActions::TOGGLE_ALWAYS_RUN, 0, 0 },
         { "toggle_performance_counters", Controls::GameActions::TOGGLE_PERFORMANCE_COUNTERS, 0, 0 },
+        { "toggle_fullscreen", Controls::GameActions::TOGGLE_FULLSCREEN, 0, 0 },
+        { "screenshot", Controls::GameActions::SCREENSHOT, 0, 0 },
         { "menu_up", 0, Controls::MenuActions::UP, 0 },
         { "menu_down", 0, Controls::MenuActions::DOWN, 0 },
         { "menu_left", 0, Controls::MenuActions::LEFT, 0 },
@@ -259,6 +261,7 @@ namespace Config {
         gOutputResolutionH = -1;
         gbIntegerOutputScaling = true;
         gbAspectCorrectOutputScaling = true;
+        gScaleFilter = ScaleFilter::SHARP;
 
         gbSimulate16BitFramebuffer = false;
         gbDoFakeContrast = true;
@@ -328,20 +331,15 @@ namespace Config {
                 reason.c_str());
         }
 
-        try {
-            const std::string message =
-                std::string("No config.ini file found on disk! (probably because this is your first time launching)\n"
-                            "The game has generated a new one at the following location:\n\n") +
-                iniFilePath + "\n\nEdit this file before proceeding to change controls, screen resolution etc.";
-
-            Dialogs::showInformation("How to configure Ostrel Zorv", message.c_str());
-        } catch (...) {
-            // Only the notice is lost
-        }
+        // A line, not a box that waits for a click: the game starts at once with the defaults
+        std::printf(
+            "No config.ini was found (probably the first start): the default settings were written to '%s'. "
+            "Edit it to change the controls, the screen and the game data.\n",
+            iniFilePath.c_str());
     }
 
-    // A token of a binding value: OR its action or axis into the outputs; unknown names do nothing
-    static void parseSingleActionOrAxisString(
+    // A token of a binding value: OR its action or axis into the outputs; false for a name that is none
+    static bool parseSingleActionOrAxisString(
         const std::string& actionStr,
         Controls::GameActionBits& gameActionsOut,
         Controls::MenuActionBits& menuActionsOut,
@@ -351,17 +349,21 @@ namespace Config {
                 gameActionsOut |= name.gameAction;
                 menuActionsOut |= name.menuAction;
                 axisBindingsOut |= name.axis;
-                return;
+                return true;
             }
         }
+
+        return false;
     }
 
     static bool isActionSeparator(const char c) noexcept {
         return ((c == ',') || (c == ' ') || ((c >= 9) && (c <= 13)));
     }
 
+    // The value of a binding entry; a name that is no action or axis (a typo such as 'atack') binds nothing,
+    // with a notice naming the entry
     static void parseActionsAndAxesString(
-        const std::string& actionsStr,
+        const IniUtils::Entry& entry,
         Controls::GameActionBits& gameActionsOut,
         Controls::MenuActionBits& menuActionsOut,
         Controls::AxisBits& axisBindingsOut) noexcept {
@@ -369,6 +371,7 @@ namespace Config {
         menuActionsOut = 0;
         axisBindingsOut = 0;
 
+        const std::string& actionsStr = entry.value;
         const size_t length = actionsStr.size();
         size_t pos = 0;
 
@@ -390,7 +393,15 @@ namespace Config {
                 continue;    // A token that cannot be held matches nothing
             }
 
-            parseSingleActionOrAxisString(gTmpActionStr, gameActionsOut, menuActionsOut, axisBindingsOut);
+            if (!parseSingleActionOrAxisString(gTmpActionStr, gameActionsOut, menuActionsOut, axisBindingsOut)) {
+                std::printf(
+                    "%s: [%s] %s = '%s': '%s' is not an action: it is ignored\n",
+                    gIniFilePath.c_str(),
+                    entry.section.c_str(),
+                    entry.key.c_str(),
+                    entry.value.c_str(),
+                    gTmpActionStr.c_str());
+            }
         }
     }
 
@@ -401,8 +412,7 @@ namespace Config {
             return;
 
         Controls::AxisBits ignoredAxes = 0;
-        parseActionsAndAxesString(
-            entry.value, gKeyboardGameActions[scancode], gKeyboardMenuActions[scancode], ignoredAxes);
+        parseActionsAndAxesString(entry, gKeyboardGameActions[scancode], gKeyboardMenuActions[scancode], ignoredAxes);
     }
 
     static void parseMouseButtonOrWheelActions(const IniUtils::Entry& entry) noexcept {
@@ -417,7 +427,7 @@ namespace Config {
                 if (strsMatchCaseInsensitive(pKey, BUTTON_NAMES[buttonIdx])) {
                     Controls::AxisBits ignoredAxes = 0;
                     parseActionsAndAxesString(
-                        entry.value, gMouseGameActions[buttonIdx], gMouseMenuActions[buttonIdx], ignoredAxes);
+                        entry, gMouseGameActions[buttonIdx], gMouseMenuActions[buttonIdx], ignoredAxes);
                     return;
                 }
             }
@@ -434,7 +444,7 @@ namespace Config {
                 Controls::GameActionBits ignoredGameActions = 0;
                 Controls::MenuActionBits ignoredMenuActions = 0;
                 parseActionsAndAxesString(
-                    entry.value, ignoredGameActions, ignoredMenuActions, gMouseWheelAxisBindings[axisIdx]);
+                    entry, ignoredGameActions, ignoredMenuActions, gMouseWheelAxisBindings[axisIdx]);
             }
         }
     }
@@ -457,7 +467,7 @@ namespace Config {
 
         const uint8_t inputIdx = (uint8_t) input;
         parseActionsAndAxesString(
-            entry.value, gGamepadGameActions[inputIdx], gGamepadMenuActions[inputIdx], gGamepadAxisBindings[inputIdx]);
+            entry, gGamepadGameActions[inputIdx], gGamepadMenuActions[inputIdx], gGamepadAxisBindings[inputIdx]);
     }
 
     static void parseCheatKeySequence(const IniUtils::Entry& entry) noexcept {
@@ -496,6 +506,14 @@ namespace Config {
             gbIntegerOutputScaling = entry.getBoolValue(gbIntegerOutputScaling);
         } else if (entry.key == "AspectCorrectOutputScaling") {
             gbAspectCorrectOutputScaling = entry.getBoolValue(gbAspectCorrectOutputScaling);
+        } else if (entry.key == "ScaleFilter") {
+            if (strsMatchCaseInsensitive(entry.value.c_str(), "nearest")) {
+                gScaleFilter = ScaleFilter::NEAREST;
+            } else if (strsMatchCaseInsensitive(entry.value.c_str(), "sharp")) {
+                gScaleFilter = ScaleFilter::SHARP;
+            } else {
+                printBadValueNotice(entry, "'nearest' or 'sharp'");
+            }
         }
     }
 

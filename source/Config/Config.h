@@ -32,6 +32,15 @@ namespace Config {
     extern bool gbIntegerOutputScaling;
     extern bool gbAspectCorrectOutputScaling;
 
+    // How the frame is scaled to the window: nearest-pixel, or nearest-pixel to the largest whole factor and
+    // then a linear step, so that every game pixel covers the same screen area
+    enum class ScaleFilter : uint8_t {
+        NEAREST,
+        SHARP,
+    };
+
+    extern ScaleFilter gScaleFilter;
+
     extern bool gbSimulate16BitFramebuffer;
     extern bool gbDoFakeContrast;
 

@@ -43,7 +43,8 @@ DataDirectoryPath = C:\Users\<MY_NAME>\<WHATEVER>\Zorv3DO_DiscExtracted
 ####################################################################################################
 
 #---------------------------------------------------------------------------------------------------
-# 1 = start the game in full screen, 0 = start it in a window.
+# 1 = start the game in full screen, 0 = start it in a window. Alt+Enter (and the action
+# 'toggle_fullscreen') switches between the two while the game runs.
 #---------------------------------------------------------------------------------------------------
 Fullscreen = 1
 
@@ -65,9 +66,16 @@ OutputResolutionH = -1
 
 #---------------------------------------------------------------------------------------------------
 # 1 = scale the rendered image to the output only by whole-number factors, filling the rest
-# with black. 0 = allow any scale factor. The scaling always uses nearest-pixel filtering.
+# with black. 0 = allow any scale factor. An image larger than the output is scaled down to fit.
 #---------------------------------------------------------------------------------------------------
 IntegerOutputScaling = 0
+
+#---------------------------------------------------------------------------------------------------
+# How the image is scaled to the output: 'nearest' = nearest-pixel; 'sharp' = nearest-pixel up to
+# the largest whole-number factor, then a smooth step for the rest, so that every pixel of the
+# game covers the same area of the screen at any factor. The two are the same at whole factors.
+#---------------------------------------------------------------------------------------------------
+ScaleFilter = sharp
 
 #---------------------------------------------------------------------------------------------------
 # 1 = keep the 1.6 (320x200) aspect ratio of the rendered image when scaling it to the output.
@@ -132,7 +140,7 @@ AnalogToDigitalThreshold = 0.5
 #     move_forward, move_backward, turn_left, turn_right, strafe_left, strafe_right,
 #     attack, use, run, options, pause, prev_weapon, next_weapon, weapon_1 ... weapon_7,
 #     automap_toggle, automap_free_cam_toggle, automap_zoom_in, automap_zoom_out,
-#     toggle_always_run, toggle_performance_counters,
+#     toggle_always_run, toggle_performance_counters, toggle_fullscreen, screenshot,
 #     debug_move_camera_up, debug_move_camera_down
 # Menu actions:
 #     menu_up, menu_down, menu_left, menu_right, menu_ok, menu_back
@@ -178,6 +186,8 @@ PageUp          = debug_move_camera_up
 PageDown        = debug_move_camera_down
 R               = toggle_always_run
 F9              = toggle_performance_counters
+F11             = toggle_fullscreen
+F12             = screenshot
 
 )INI";
 
@@ -206,7 +216,7 @@ InvertMWheelYAxis = 0
 #     move_forward, move_backward, turn_left, turn_right, strafe_left, strafe_right,
 #     attack, use, run, options, pause, prev_weapon, next_weapon, weapon_1 ... weapon_7,
 #     automap_toggle, automap_free_cam_toggle, automap_zoom_in, automap_zoom_out,
-#     toggle_always_run, toggle_performance_counters,
+#     toggle_always_run, toggle_performance_counters, toggle_fullscreen, screenshot,
 #     debug_move_camera_up, debug_move_camera_down
 # Menu actions:
 #     menu_up, menu_down, menu_left, menu_right, menu_ok, menu_back
@@ -249,7 +259,7 @@ TurnSensitivity = 1.0
 #     move_forward, move_backward, turn_left, turn_right, strafe_left, strafe_right,
 #     attack, use, run, options, pause, prev_weapon, next_weapon, weapon_1 ... weapon_7,
 #     automap_toggle, automap_free_cam_toggle, automap_zoom_in, automap_zoom_out,
-#     toggle_always_run, toggle_performance_counters,
+#     toggle_always_run, toggle_performance_counters, toggle_fullscreen, screenshot,
 #     debug_move_camera_up, debug_move_camera_down
 # Menu actions:
 #     menu_up, menu_down, menu_left, menu_right, menu_ok, menu_back
@@ -278,6 +288,8 @@ Axis_RightX             = turn_left_right, menu_left_right
 Axis_RightY             = automap_zoom_in_out, menu_up_down
 Axis_LeftTrigger        = run
 Axis_RightTrigger       = attack
+Button_Misc1            = screenshot
+Button_Touchpad         = screenshot
 
 )INI";
 

@@ -225,9 +225,13 @@ namespace Controls {
         return gMouseXMovement;
     }
 
+    void holdGameActionsUntilUpdate(const GameActionBits gameActions) noexcept {
+        gGameActionsActive |= gameActions;
+    }
+
     TickInput getTickInput() noexcept {
         TickInput input;
-        input.gameActions = gGameActionsActive | gGameActionsJustStarted;
+        input.gameActions = (gGameActionsActive | gGameActionsJustStarted) & ~GameActions::PROGRAM_ACTIONS;
         input.menuActions = gMenuActionsActive | gMenuActionsJustStarted;
         input.turnLeftRight = gAxis_TurnLeftRight;
         input.moveForwardBack = gAxis_MoveForwardBack;

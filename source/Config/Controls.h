@@ -41,6 +41,11 @@ namespace Controls {
         constexpr GameActionBits DEBUG_MOVE_CAMERA_DOWN = 0x2000000;
         constexpr GameActionBits TOGGLE_ALWAYS_RUN = 0x4000000;
         constexpr GameActionBits TOGGLE_PERFORMANCE_COUNTERS = 0x8000000;
+        constexpr GameActionBits TOGGLE_FULLSCREEN = 0x10000000;
+        constexpr GameActionBits SCREENSHOT = 0x20000000;
+
+        // Actions of the program around the game (the window, screenshots), never part of a tick's input
+        constexpr GameActionBits PROGRAM_ACTIONS = TOGGLE_FULLSCREEN | SCREENSHOT;
 
         // True when every bit of the argument is set (so NONE is always true)
         bool areActive(GameActionBits gameActions) noexcept;
@@ -99,6 +104,9 @@ namespace Controls {
     // Makes the tick's input what the game reads: the held actions, the axes of play, the mouse
     // motion, and the edges between 'previous' and 'input'. The menu axes are cleared.
     void setTickInput(const TickInput& input, const TickInput& previous) noexcept;
+
+    // Adds game actions to those held until the next update, as if a bound input held them
+    void holdGameActionsUntilUpdate(GameActionBits gameActions) noexcept;
 
     // Horizontal mouse motion (turning) since the last poll
     float getMouseXMovement() noexcept;

@@ -82,6 +82,30 @@ std::string GameDataFS::getSourcePath() noexcept {
     }
 }
 
+static std::vector<std::string> gDemoDiscPathsTried;
+
+void GameDataFS::setDemoDiscPathsTried(const std::vector<std::string>& paths) noexcept {
+    try {
+        gDemoDiscPathsTried = paths;
+    } catch (...) {
+        gDemoDiscPathsTried.clear();
+    }
+}
+
+// The demo discs looked for, and how to make one
+static std::string describeDemoDiscs() {
+    std::string text;
+
+    for (size_t i = 0; i < gDemoDiscPathsTried.size(); ++i) {
+        text += (i == 0) ? "No free demo disc either at '" : "' or at '";
+        text += gDemoDiscPathsTried[i];
+    }
+
+    text += gDemoDiscPathsTried.empty() ? "A free demo disc" : "'; one";
+    text += " is made by 'zorvdisc demo PATH'.\n";
+    return text;
+}
+
 void GameDataFS::fatalDataError(const char* const pProblem) noexcept {
     std::string configPath;
 
@@ -90,26 +114,35 @@ void GameDataFS::fatalDataError(const char* const pProblem) noexcept {
     }
 
     const std::string sourcePath = getSourcePath();
+    std::string demoDiscs;
+
+    try {
+        demoDiscs = describeDemoDiscs();
+    } catch (...) {
+        demoDiscs.clear();
+    }
 
     if (Config::gbUseGameDataDirectory) {
         FatalErrors::errorWithFormat(
             "The game data in the folder '%s' cannot be used: %s.\n"
-            "Expected there: the files of the game's 3DO disc as extracted, '%s' among them.\n"
+            "Expected there: the files of the game's 3DO disc as extracted, '%s' among them.\n%s"
             "To play other data, start the game with --cdimage PATH (a CD image) or --datadir PATH (a folder), "
             "or set DataDirectoryPath (or UseDataDirectory = 0 and CDImagePath) in '%s'.",
             sourcePath.c_str(),
             pProblem,
             Resources::RESOURCE_FILE_PATH,
+            demoDiscs.c_str(),
             configPath.c_str());
     }
 
     FatalErrors::errorWithFormat(
         "The game data in the CD image '%s' cannot be used: %s.\n"
-        "Expected there: an image of the game's 3DO CD in raw 2352-byte sectors, Mode 1 or Mode 2.\n"
+        "Expected there: an image of the game's 3DO CD in raw 2352-byte sectors, Mode 1 or Mode 2.\n%s"
         "To play other data, start the game with --cdimage PATH (a CD image) or --datadir PATH (a folder), "
         "or set CDImagePath (or UseDataDirectory = 1 and DataDirectoryPath) in '%s'.",
         sourcePath.c_str(),
         pProblem,
+        demoDiscs.c_str(),
         configPath.c_str());
 }
 

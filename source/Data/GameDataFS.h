@@ -99,6 +99,9 @@ namespace GameDataFS {
     // choose other data (the command-line options and the keys of config.ini, with its path).
     [[noreturn]] void fatalDataError(const char* pProblem) noexcept;
 
+    // The free demo discs looked for, in vain, when the configured data was missing: the message names them
+    void setDemoDiscPathsTried(const std::vector<std::string>& paths) noexcept;
+
     // The whole file in a new array (array delete), followed by 'numExtraBytes'
     // bytes of 'extraBytesValue' not counted in 'outputSize'. False, a null
     // pointer and size 0 if the file is missing, empty or unreadable; for a file

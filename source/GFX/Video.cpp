@@ -2,6 +2,9 @@
 #include "GFX/Video.h"
 
 #include "GFX/DrawThreads.h"
+#include "GFX/FrameScaler.h"
+#include "GFX/WindowIcon.h"
+#include "Base/PngReader.h"
 #include "Platform/VideoOutput.h"
 #include "Base/FatalErrors.h"
 #include "Base/PngWriter.h"
@@ -9,6 +12,7 @@
 #include "Platform/PrefsFolder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,6 +25,34 @@ namespace Video {
     bool gbIsFullscreen;
     uint32_t* gpFrameBuffer;
     uint32_t* gpSavedFrameBuffer;
+
+    // Where the framebuffer lies in the output: each axis scaled by output over framebuffer size, both
+    // by the smaller with aspect correction, whole factors only with integer scaling (never below 1: a
+    // framebuffer larger than the output is scaled down to fit)
+    static void fitFrameInOutput(
+        const OutputSettings& settings,
+        const uint32_t screenW,
+        const uint32_t screenH,
+        const uint32_t outputW,
+        const uint32_t outputH,
+        OutputLayout& layout) noexcept {
+        float outputScaleX = (float) outputW / (float) screenW;
+        float outputScaleY = (float) outputH / (float) screenH;
+
+        if (settings.bAspectCorrectOutputScaling) {
+            const float minScale = (outputScaleY < outputScaleX) ? outputScaleY : outputScaleX;
+            outputScaleX = minScale;
+            outputScaleY = minScale;
+        }
+
+        if (settings.bIntegerOutputScaling) {
+            outputScaleX = (outputScaleX >= 1.0f) ? (float) (int32_t) outputScaleX : outputScaleX;
+            outputScaleY = (outputScaleY >= 1.0f) ? (float) (int32_t) outputScaleY : outputScaleY;
+        }
+
+        layout.rectW = std::max<int32_t>((int32_t) (outputScaleX * (float) screenW), 1);
+        layout.rectH = std::max<int32_t>((int32_t) ((float) screenH * outputScaleY), 1);
+    }
 
     OutputLayoutError computeOutputLayout(
         const OutputSettings& settings,
@@ -54,44 +86,57 @@ namespace Video {
         layout.outputWidth = outputW;
         layout.outputHeight = outputH;
 
-        if ((screenW > outputW) || (screenH > outputH))
+        if ((outputW == 0) || (outputH == 0))
             return OutputLayoutError::OUTPUT_TOO_SMALL;
 
-        float outputScaleX = (float) outputW / (float) screenW;
-        float outputScaleY = (float) outputH / (float) screenH;
-
-        if (settings.bAspectCorrectOutputScaling) {
-            const float minScale = (outputScaleY < outputScaleX) ? outputScaleY : outputScaleX;
-            outputScaleX = minScale;
-            outputScaleY = minScale;
-        }
-
-        if (settings.bIntegerOutputScaling) {
-            outputScaleX = (float) (int32_t) outputScaleX;
-            outputScaleY = (float) (int32_t) outputScaleY;
-        }
-
-        const float scaledW = outputScaleX * (float) screenW;
-        const float scaledH = (float) screenH * outputScaleY;
+        const bool bTooSmall = (screenW > outputW) || (screenH > outputH);
+        fitFrameInOutput(settings, screenW, screenH, outputW, outputH, layout);
 
         // An automatically sized window is exactly the scaled image
         if (!settings.bFullscreen) {
             if (bAutoW) {
-                outputW = (uint32_t) scaledW;
+                outputW = (uint32_t) layout.rectW;
             }
 
             if (bAutoH) {
-                outputH = (uint32_t) scaledH;
+                outputH = (uint32_t) layout.rectH;
             }
         }
 
         layout.outputWidth = outputW;
         layout.outputHeight = outputH;
-        layout.rectW = (int32_t) scaledW;
-        layout.rectH = (int32_t) scaledH;
         layout.rectX = ((int32_t) outputW - layout.rectW) / 2;
         layout.rectY = ((int32_t) outputH - layout.rectH) / 2;
-        return OutputLayoutError::NONE;
+        return bTooSmall ? OutputLayoutError::OUTPUT_TOO_SMALL : OutputLayoutError::NONE;
+    }
+
+    OutputLayoutError computeLayoutInOutput(
+        const OutputSettings& settings,
+        const uint32_t outputW,
+        const uint32_t outputH,
+        OutputLayout& layout) noexcept {
+        OutputSettings explicitSettings = settings;
+        explicitSettings.outputResolutionW = (int32_t) std::clamp<uint32_t>(outputW, 1, INT32_MAX);
+        explicitSettings.outputResolutionH = (int32_t) std::clamp<uint32_t>(outputH, 1, INT32_MAX);
+        return computeOutputLayout(explicitSettings, outputW, outputH, layout);
+    }
+
+    static uint32_t gDesktopWidth;
+    static uint32_t gDesktopHeight;
+    static std::string gScreenshotPath;    // Written at the next present when not empty
+    static std::string gScreenshotDonePath;
+    static ScreenshotOutcome gScreenshotOutcome = ScreenshotOutcome::NONE;
+
+    static OutputSettings currentOutputSettings(const bool bFullscreen) noexcept {
+        return {
+            Config::gRenderScale, Config::gOutputResolutionW,     Config::gOutputResolutionH,
+            bFullscreen,          Config::gbIntegerOutputScaling, Config::gbAspectCorrectOutputScaling,
+        };
+    }
+
+    static VideoOutput::OutputRect outputRectOf(const OutputLayout& layout) noexcept {
+        const bool bSharp = (Config::gScaleFilter == Config::ScaleFilter::SHARP);
+        return { layout.rectX, layout.rectY, layout.rectW, layout.rectH, bSharp };
     }
 
     // The settings of config.ini that choose the window's size, for the message when none can be made
@@ -121,6 +166,8 @@ namespace Video {
         uint32_t desktopW = 0;
         uint32_t desktopH = 0;
         VideoOutput::init(desktopW, desktopH);
+        gDesktopWidth = desktopW;
+        gDesktopHeight = desktopH;
         gbIsFullscreen = Config::gbFullscreen;
 
         if (Config::gRenderScale == 0) {
@@ -130,38 +177,74 @@ namespace Video {
         gScreenWidth = REFERENCE_SCREEN_WIDTH * Config::gRenderScale;
         gScreenHeight = REFERENCE_SCREEN_HEIGHT * Config::gRenderScale;
 
-        const OutputSettings settings = {
-            Config::gRenderScale, Config::gOutputResolutionW,     Config::gOutputResolutionH,
-            gbIsFullscreen,       Config::gbIntegerOutputScaling, Config::gbAspectCorrectOutputScaling,
-        };
-
         OutputLayout layout = {};
 
-        if (computeOutputLayout(settings, desktopW, desktopH, layout) == OutputLayoutError::OUTPUT_TOO_SMALL) {
-            FatalErrors::errorWithFormat(
-                "Size of rendered game image (%u x %u) exceeds output area size (%u x %u)! "
-                "The game only supports outputting the rendered images to an equal sized or larger area, "
-                "downscaling is not supported!",
+        if (computeOutputLayout(currentOutputSettings(gbIsFullscreen), desktopW, desktopH, layout) ==
+            OutputLayoutError::OUTPUT_TOO_SMALL) {
+            std::printf(
+                "The rendered image (%u x %u) is larger than the output (%u x %u): it is shown scaled down "
+                "to fit.\n",
                 layout.screenWidth,
                 layout.screenHeight,
                 layout.outputWidth,
                 layout.outputHeight);
         }
 
+        PngReader::Image icon;
+        std::string iconError;
+
+        if (!PngReader::decode(WindowIcon::DATA, WindowIcon::SIZE, icon, iconError)) {
+            icon = PngReader::Image();    // The window keeps the system's icon
+        }
+
+        VideoOutput::WindowSetup setup = {};
+        setup.screenWidth = layout.screenWidth;
+        setup.screenHeight = layout.screenHeight;
+        setup.outputWidth = layout.outputWidth;
+        setup.outputHeight = layout.outputHeight;
+        setup.rect = outputRectOf(layout);
+        setup.bFullscreen = gbIsFullscreen;
+
+        // A size given for fullscreen is a screen mode; otherwise the desktop stays as it is
+        setup.bModeChange = (Config::gOutputResolutionW > 0) || (Config::gOutputResolutionH > 0);
+        setup.pIconPixels = icon.pixels.empty() ? nullptr : icon.pixels.data();
+        setup.iconWidth = icon.width;
+        setup.iconHeight = icon.height;
+
         gVideoOutputWidth = layout.outputWidth;
         gVideoOutputHeight = layout.outputHeight;
         const std::string chosenBy = describeSizeSettings(desktopW, desktopH);
-        gpFrameBuffer = VideoOutput::open({ layout.screenWidth,
-                                            layout.screenHeight,
-                                            layout.outputWidth,
-                                            layout.outputHeight,
-                                            layout.rectX,
-                                            layout.rectY,
-                                            layout.rectW,
-                                            layout.rectH,
-                                            gbIsFullscreen,
-                                            chosenBy.c_str() });
+        setup.pChosenBy = chosenBy.c_str();
+        gpFrameBuffer = VideoOutput::open(setup);
         gpSavedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight];
+    }
+
+    void toggleFullscreen() noexcept {
+        const bool bFullscreen = !VideoOutput::isFullscreen();
+        OutputLayout windowLayout = {};
+        computeOutputLayout(currentOutputSettings(false), gDesktopWidth, gDesktopHeight, windowLayout);
+        VideoOutput::setFullscreen(bFullscreen, windowLayout.outputWidth, windowLayout.outputHeight);
+        gbIsFullscreen = bFullscreen;
+    }
+
+    // The window's new size: the frame is laid out in it afresh (and stays where it was drawn)
+    static void followWindowSizeChange() noexcept {
+        uint32_t outputW = 0;
+        uint32_t outputH = 0;
+
+        if (!VideoOutput::takeWindowSizeChange(outputW, outputH))
+            return;
+
+        OutputLayout layout = {};
+
+        if (computeLayoutInOutput(currentOutputSettings(gbIsFullscreen), outputW, outputH, layout) ==
+            OutputLayoutError::INVALID_RENDER_SCALE)
+            return;
+
+        gVideoOutputWidth = outputW;
+        gVideoOutputHeight = outputH;
+        gbIsFullscreen = VideoOutput::isFullscreen();
+        gpFrameBuffer = VideoOutput::setOutputRect(outputRectOf(layout));
     }
 
     void shutdown() noexcept {
@@ -267,71 +350,64 @@ namespace Video {
         DrawThreads::forEachPart(numBands, band);
     }
 
-    // Source column of each column of the window's output rectangle (nearest pixel); kept while
-    // the sizes stay the same
-    static std::vector<uint32_t> gWindowColumnSources;
-    static uint32_t gWindowColumnSourcesScreenWidth;
-
-    // The frame into the window's pixels, scaled to the output rectangle with nearest-pixel
-    // sampling, in one pass that also does the 16-bit simulation when it is on. An output row
-    // that samples the same framebuffer row as the one above it is a copy of that row.
-    static void copyFrameToWindow(const VideoOutput::CopyTarget& target, const bool b16Bit) noexcept {
-        const uint32_t srcW = gScreenWidth;
-        const uint32_t srcH = gScreenHeight;
-
-        if ((target.width == 0) || (target.height == 0) || (srcW == 0) || (srcH == 0))
+    static void writeRequestedScreenshot() noexcept {
+        if (gScreenshotPath.empty())
             return;
 
-        if ((gWindowColumnSources.size() != target.width) || (gWindowColumnSourcesScreenWidth != srcW)) {
-            gWindowColumnSources.resize(target.width);
-            gWindowColumnSourcesScreenWidth = srcW;
+        // What the screen shows: with the 16-bit simulation, the truncated colours
+        bool bWritten = false;
 
-            for (uint32_t x = 0; x < target.width; ++x) {
-                gWindowColumnSources[x] = (uint32_t) ((uint64_t) x * srcW / target.width);
+        if (Config::gbSimulate16BitFramebuffer) {
+            try {
+                std::vector<uint32_t> pixels(gpFrameBuffer, gpFrameBuffer + (size_t) gScreenWidth * gScreenHeight);
+                do16BitFramebufferSimulation(pixels.data(), (uint32_t) pixels.size());
+                bWritten = PngWriter::
+                    writeRgb(gScreenshotPath.c_str(), gScreenWidth, gScreenHeight, pixels.data(), gScreenWidth);
+            } catch (...) {
+                bWritten = false;
             }
+        } else {
+            bWritten = writeFrameBufferPng(gScreenshotPath.c_str());
         }
 
-        const uint32_t mask = b16Bit ? truncateFramebufferColorTo16Bit(0xFFFFFFFFu) : 0xFFFFFFFFu;
-        const uint32_t* const pColumnSources = gWindowColumnSources.data();
-        const uint32_t* const pFrame = gpFrameBuffer;
+        gScreenshotOutcome = bWritten ? ScreenshotOutcome::WRITTEN : ScreenshotOutcome::FAILED;
+        gScreenshotDonePath.swap(gScreenshotPath);
+        gScreenshotPath.clear();
+    }
 
-        forRowBands(target.height, [&](const uint32_t firstRow, const uint32_t endRow) noexcept {
-            uint32_t prevSrcRow = UINT32_MAX;
-            const uint32_t* pPrevDst = nullptr;
+    void requestScreenshot(const std::string& filePath) noexcept {
+        try {
+            gScreenshotPath = filePath;
+        } catch (...) {
+            gScreenshotPath.clear();
+        }
+    }
 
-            for (uint32_t y = firstRow; y < endRow; ++y) {
-                const uint32_t srcRow = (uint32_t) ((uint64_t) y * srcH / target.height);
-                uint32_t* const pDst = target.pPixels + (size_t) y * target.pitch;
+    ScreenshotOutcome takeScreenshotOutcome(std::string& filePathOut) noexcept {
+        const ScreenshotOutcome outcome = gScreenshotOutcome;
+        gScreenshotOutcome = ScreenshotOutcome::NONE;
 
-                if (srcRow == prevSrcRow) {
-                    std::memcpy(pDst, pPrevDst, (size_t) target.width * sizeof(uint32_t));
-                    continue;
-                }
+        if (outcome != ScreenshotOutcome::NONE) {
+            filePathOut.swap(gScreenshotDonePath);
+        }
 
-                const uint32_t* const pSrc = pFrame + (size_t) srcRow * srcW;
-
-                if (target.width == srcW) {
-                    for (uint32_t x = 0; x < target.width; ++x) {
-                        pDst[x] = pSrc[x] & mask;
-                    }
-                } else {
-                    for (uint32_t x = 0; x < target.width; ++x) {
-                        pDst[x] = pSrc[pColumnSources[x]] & mask;
-                    }
-                }
-
-                prevSrcRow = srcRow;
-                pPrevDst = pDst;
-            }
-        });
+        return outcome;
     }
 
     void present() noexcept {
+        followWindowSizeChange();
+        writeRequestedScreenshot();
         VideoOutput::CopyTarget target = {};
 
         if (VideoOutput::getCopyTarget(target)) {
-            copyFrameToWindow(target, Config::gbSimulate16BitFramebuffer);
+            const uint32_t mask = Config::gbSimulate16BitFramebuffer ? truncateFramebufferColorTo16Bit(0xFFFFFFFFu)
+                                                                     : 0xFFFFFFFFu;
+            const FrameScaler::Target scaled = {
+                target.pPixels, target.pitch, target.width, target.height, target.rectWidth, target.rectHeight,
+            };
+            FrameScaler::scale(gpFrameBuffer, gScreenWidth, gScreenHeight, scaled, target.bSharp, mask);
         } else if (Config::gbSimulate16BitFramebuffer) {
+
             forRowBands(gScreenHeight, [](const uint32_t firstRow, const uint32_t endRow) noexcept {
                 do16BitFramebufferSimulation(
                     gpFrameBuffer + (size_t) firstRow * gScreenWidth, (endRow - firstRow) * gScreenWidth);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 
@@ -44,7 +45,7 @@ namespace Video {
     enum class OutputLayoutError {
         NONE,
         INVALID_RENDER_SCALE,    // Render scale of 0
-        OUTPUT_TOO_SMALL,        // Framebuffer larger than the output on an axis
+        OUTPUT_TOO_SMALL,        // Framebuffer larger than the output on an axis: the rectangle scales it down
     };
 
     // Computes the framebuffer and output sizes from the settings and the desktop size
@@ -53,6 +54,29 @@ namespace Video {
         uint32_t desktopW,
         uint32_t desktopH,
         OutputLayout& layout) noexcept;
+
+    // The layout in an output of a given size (a window resized, a fullscreen switched): the framebuffer
+    // centred in it with black bars, scaled as the settings say, or scaled down to fit when it is larger
+    OutputLayoutError computeLayoutInOutput(
+        const OutputSettings& settings,
+        uint32_t outputW,
+        uint32_t outputH,
+        OutputLayout& layout) noexcept;
+
+    // Switches between the window and a fullscreen over the desktop as it is (no mode change)
+    void toggleFullscreen() noexcept;
+
+    // The next frame presented is also written as a PNG (at the render resolution) to 'filePath'
+    void requestScreenshot(const std::string& filePath) noexcept;
+
+    enum class ScreenshotOutcome {
+        NONE,       // None was asked for, or it is not written yet
+        WRITTEN,    // Written to the path asked for
+        FAILED,     // It could not be written there
+    };
+
+    // What became of the screenshot asked for, once (the path in 'filePathOut')
+    ScreenshotOutcome takeScreenshotOutcome(std::string& filePathOut) noexcept;
 
     void init() noexcept;
     void shutdown() noexcept;

@@ -24,9 +24,13 @@
 #include "UI/UIUtils.h"
 #include "Base/ZorvRez.h"
 
+#include <cstdio>
+
 bool gbQuitToMainRequested;
 bool gbIsPlayingMap;
 bool gbRefreshDrawn;
+
+static bool gbFocusLossPausePending;    // The pause action was held because the window lost its focus
 
 // Sounds are placed relative to the player's body while a level is played
 static bool getSoundListener(SoundListener& listener) noexcept {
@@ -46,6 +50,8 @@ void P_Start() noexcept {
     P_StartWorld();
     S_SetListenerFunc(getSoundListener);
     S_StartSong(gGameMap + 4);
+    gbFocusLossPausePending = false;
+    Input::setGameActivity(Input::GameActivity::PLAYING);
 }
 
 void P_Stop() noexcept {
@@ -57,12 +63,44 @@ void P_Stop() noexcept {
     gbIsPlayingMap = false;
 }
 
+// What play is doing, for the mouse: grabbed only while play runs
+static Input::GameActivity getPlayActivity() noexcept {
+    constexpr uint32_t FREE_CAMERA_SHOWN = AF_ACTIVE | AF_FREE_CAM;
+
+    if (gPlayer.isOptionsMenuActive())
+        return Input::GameActivity::IN_MENU;
+
+    if (gbGamePaused)
+        return Input::GameActivity::PAUSED;
+
+    if ((gPlayer.AutomapFlags & FREE_CAMERA_SHOWN) == FREE_CAMERA_SHOWN)
+        return Input::GameActivity::AUTOMAP_FREE_CAMERA;
+
+    return Input::GameActivity::PLAYING;
+}
+
+// The window lost its focus: the pause action is held for this tick (so it ends, and pauses, at the next),
+// through the tick's input so that a recording holds the pause too. A recording played back has its own.
+static void pauseWhenFocusIsLost() noexcept {
+    if (Input::wasFocusJustLost() && (!gbGamePaused) && (!Recording::isPlayingBack())) {
+        Controls::holdGameActionsUntilUpdate(Controls::GameActions::PAUSE);
+        gbFocusLossPausePending = true;
+    }
+}
+
 static void checkForPauseButton() noexcept {
     if (gPlayer.isOptionsMenuActive())
         return;
 
     if (Controls::GameActions::areJustEnded(Controls::GameActions::PAUSE)) {
         gbGamePaused = !gbGamePaused;
+
+        if (gbGamePaused && gbFocusLossPausePending) {
+            std::printf("The window lost its focus: the game is paused.\n");
+            std::fflush(stdout);
+        }
+
+        gbFocusLossPausePending = false;
 
         if (gbGamePaused) {
             Audio::pauseAllSounds();
@@ -80,6 +118,8 @@ gameaction_e P_Ticker() noexcept {
         return ga_quit;
     }
 
+    pauseWhenFocusIsLost();
+
     // The tick's controls: from the devices, or from the recording being played back
     if (!Recording::beginTick()) {
         Input::requestQuit();
@@ -89,6 +129,7 @@ gameaction_e P_Ticker() noexcept {
 
     checkForPauseButton();
     P_RunWorldTick(nullptr);
+    Input::setGameActivity(getPlayActivity());
 
     if (gbGamePaused)
         return gGameAction;

@@ -56,7 +56,7 @@ static void D_ZorvShutdown() noexcept {
     Shoot::shutdown();
     Renderer::shutdown();
     Controls::shutdown();
-    Audio::shutdown();
+    Audio::shutdownForExit();    // The program ends next: its end takes the audio device down
     Input::shutdown();
     Video::shutdown();
     gpBigNumFont = nullptr;

@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
     std::string error;
 
     if (CommandLine::parse(argc, argv, CommandLine::gOptions, error) != CommandLine::ParseResult::OK) {
-        std::fprintf(stderr, "ostrelzorv: %s\n\n%s", error.c_str(), CommandLine::usageText());
+        std::fprintf(stderr, "ostrelzorv: %s\nTry 'ostrelzorv --help'.\n", error.c_str());
         return 2;
     }
 

@@ -39,6 +39,7 @@ bool AudioOutputDevice::openDevice() noexcept {
 
     mAudioDeviceId = deviceId;
     mSampleRate = (uint32_t) obtained.freq;
+    mLimiter.reset(mSampleRate);
     SDL_PauseAudioDevice(deviceId, 0);
     return true;
 }
@@ -103,6 +104,19 @@ void AudioOutputDevice::shutdown() noexcept {
     mSampleRate = REQUESTED_SAMPLE_RATE;
 }
 
+void AudioOutputDevice::stopWithoutClosing() noexcept {
+    if (mAudioDeviceId != 0) {
+        // Takes the device's lock: once it returns, the callback is not running and never runs again
+        SDL_PauseAudioDevice(mAudioDeviceId, 1);
+    }
+
+    mAudioSystems.clear();
+    mAudioDeviceId = 0;
+    mbIsInitialized = false;
+    mbDidInitSDL = false;
+    mbIsSilent = false;
+}
+
 void AudioOutputDevice::registerAudioSystem(AudioMixer& mixer) noexcept {
     lockAudioDevice();
     mAudioSystems.push_back(&mixer);
@@ -147,4 +161,6 @@ void AudioOutputDevice::audioCallback(
     for (AudioMixer* const pMixer : device.mAudioSystems) {
         pMixer->mixIntoDeviceBuffer(pSamples, numFrames);
     }
+
+    device.mLimiter.process(pSamples, numFrames);
 }

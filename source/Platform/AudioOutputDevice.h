@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "Platform/AudioLimiter.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +20,8 @@ protected:
 };
 
 // The platform's audio output: 32-bit float stereo, 2048 frames a buffer, 48000 Hz asked for. Its callback
-// thread fills each buffer with silence and then lets every registered mixer that is not paused add to it.
+// thread fills each buffer with silence, lets every registered mixer that is not paused add to it, and
+// limits the sum to full scale.
 class AudioOutputDevice {
 public:
     static constexpr uint32_t REQUESTED_SAMPLE_RATE = 48000;
@@ -38,6 +41,11 @@ public:
     bool initSilent() noexcept;
 
     void shutdown() noexcept;
+
+    // For the program's exit: the callback stops for good, but the device is left open, its thread playing
+    // silence until the process ends (closing waits for that thread to finish its buffer, which takes up to
+    // 0.1 s). Nothing can be played on it again; shutdown and the destructor then do nothing.
+    void stopWithoutClosing() noexcept;
 
     bool isInitialized() const noexcept {
         return mbIsInitialized;
@@ -76,4 +84,5 @@ private:
     uint32_t mSampleRate = REQUESTED_SAMPLE_RATE;
     std::string mInitError;
     std::vector<AudioMixer*> mAudioSystems;
+    AudioLimiter mLimiter;
 };

@@ -2,10 +2,12 @@
 #include "Platform/Dialogs.h"
 
 #include "Platform/VideoOutput.h"
+#include "Base/TextWrap.h"
 
 #include <SDL.h>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace Dialogs {
     static int gEnabledState = -1;    // -1 = not decided yet (read the environment)
@@ -22,11 +24,24 @@ namespace Dialogs {
         gEnabledState = bEnabled ? 1 : 0;
     }
 
+    // A box is as wide as its longest line: lines of at most this many characters keep it within a screen
+    // 1024 pixels wide, with the font of SDL's own boxes (about 7 pixels a character) and their margins
+    static constexpr size_t MAX_LINE_COLUMNS = 100;
+
     static bool showBox(const Uint32 flags, const char* const pTitle, const char* const pMessage) noexcept {
         if (!enabled())
             return false;
 
-        return (SDL_ShowSimpleMessageBox(flags, pTitle, pMessage, VideoOutput::getWindow()) == 0);
+        std::string wrapped;
+
+        try {
+            wrapped = TextWrap::wrap(pMessage ? pMessage : "", MAX_LINE_COLUMNS);
+        } catch (...) {
+            wrapped.clear();
+        }
+
+        const char* const pText = wrapped.empty() ? pMessage : wrapped.c_str();
+        return (SDL_ShowSimpleMessageBox(flags, pTitle, pText, VideoOutput::getWindow()) == 0);
     }
 
     bool showError(const char* const pTitle, const char* const pMessage) noexcept {

@@ -17,6 +17,7 @@ static_assert((int) SDL_CONTROLLER_BUTTON_DPAD_RIGHT == (int) ControllerInput::B
 static_assert(
     (int) ControllerInput::AXIS_LEFT_X + (int) SDL_CONTROLLER_AXIS_TRIGGERRIGHT ==
     (int) ControllerInput::AXIS_TRIG_RIGHT);
+static_assert((int) SDL_CONTROLLER_BUTTON_MISC1 == 15 && (int) SDL_CONTROLLER_BUTTON_TOUCHPAD == 20);
 
 namespace Input {
     static std::vector<uint16_t> gKeyboardKeysPressed;
@@ -38,6 +39,11 @@ namespace Input {
     static bool gbIsQuitRequested;
     static bool gbIsSubsystemInitialized;
     static Settings gSettings;
+    static GameActivity gGameActivity = GameActivity::PLAYING;
+    static bool gbMouseGrabbed;
+    static bool gbFocusJustLost;
+    static bool gbFullscreenToggleRequested;
+    static uint16_t gSwallowedKeyUp;    // The Enter of an Alt+Enter: its release reaches no binding either
 
     bool (*gpHasMouseAndInputFocusFunc)() noexcept = &windowHasMouseAndInputFocus;
 
@@ -175,12 +181,43 @@ namespace Input {
     }
 
     static void setMouseGrabbed(const bool bGrabbed) noexcept {
+        gbMouseGrabbed = bGrabbed;
         SDL_ShowCursor(bGrabbed ? SDL_DISABLE : SDL_ENABLE);
         SDL_Window* const pWindow = VideoOutput::getWindow();
 
         if (pWindow) {
             SDL_SetWindowGrab(pWindow, bGrabbed ? SDL_TRUE : SDL_FALSE);
         }
+    }
+
+    // Grabs or frees the mouse as the rule says for what the game does and the window's focus
+    static void applyMouseGrabRule() noexcept {
+        const bool bWanted = isMouseGrabbedWhile(gGameActivity, gpHasMouseAndInputFocusFunc());
+
+        if (bWanted != gbMouseGrabbed) {
+            setMouseGrabbed(bWanted);
+        }
+    }
+
+    static bool isEnterKey(const SDL_Scancode scancode) noexcept {
+        return (scancode == SDL_SCANCODE_RETURN) || (scancode == SDL_SCANCODE_KP_ENTER);
+    }
+
+    // Alt+Enter switches fullscreen: true when the event is that, or the release of its Enter
+    static bool handleFullscreenShortcut(const SDL_KeyboardEvent& key) noexcept {
+        if ((key.type == SDL_KEYDOWN) && isEnterKey(key.keysym.scancode) && ((key.keysym.mod & KMOD_ALT) != 0) &&
+            (!key.repeat)) {
+            gbFullscreenToggleRequested = true;
+            gSwallowedKeyUp = (uint16_t) key.keysym.scancode;
+            return true;
+        }
+
+        if ((key.type == SDL_KEYUP) && (gSwallowedKeyUp != 0) && (key.keysym.scancode == gSwallowedKeyUp)) {
+            gSwallowedKeyUp = 0;
+            return true;
+        }
+
+        return false;
     }
 
     static void centerMouse() noexcept {
@@ -197,16 +234,23 @@ namespace Input {
                 break;
 
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    setMouseGrabbed(true);
-                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    gbFocusJustLost = true;
                     setMouseGrabbed(false);
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    applyMouseGrabRule();
+                } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    VideoOutput::noteWindowSizeChanged(
+                        (uint32_t) std::max(event.window.data1, 0), (uint32_t) std::max(event.window.data2, 0));
                 }
                 break;
 
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const int scancode = event.key.keysym.scancode;
+
+                if (handleFullscreenShortcut(event.key))
+                    break;
 
                 if ((scancode >= 0) && (scancode < NUM_KEYBOARD_KEYS)) {
                     if (event.type == SDL_KEYDOWN) {
@@ -226,7 +270,7 @@ namespace Input {
             } break;
 
             case SDL_MOUSEMOTION:
-                if (gpHasMouseAndInputFocusFunc()) {
+                if (gbMouseGrabbed && gpHasMouseAndInputFocusFunc()) {
                     gMouseMovementX = (float) (event.motion.x - (int32_t) (VideoOutput::gOutputWidth / 2));
                     gMouseMovementY = (float) (event.motion.y - (int32_t) (VideoOutput::gOutputHeight / 2));
                 } else {
@@ -309,6 +353,11 @@ namespace Input {
         gbIsSubsystemInitialized = true;
         SDL_GameControllerEventState(SDL_ENABLE);
         gbIsQuitRequested = false;
+        gGameActivity = GameActivity::PLAYING;
+        gbMouseGrabbed = false;
+        gbFocusJustLost = false;
+        gbFullscreenToggleRequested = false;
+        gSwallowedKeyUp = 0;
         SDL_GetKeyboardState(nullptr);
 
         gKeyboardKeysJustPressed.reserve(16);
@@ -342,6 +391,9 @@ namespace Input {
         releaseListMemory(gControllerInputsJustReleased);
 
         gbIsQuitRequested = false;
+        gbMouseGrabbed = false;
+        gbFullscreenToggleRequested = false;
+        gSwallowedKeyUp = 0;
 
         if (gbIsSubsystemInitialized) {
             SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -353,6 +405,7 @@ namespace Input {
         gMouseMovementX = 0.0f;
         gMouseMovementY = 0.0f;
         consumeEvents();
+        applyMouseGrabRule();
 
         SDL_Event event;
 
@@ -360,9 +413,34 @@ namespace Input {
             handleEvent(event);
         }
 
-        if (gpHasMouseAndInputFocusFunc()) {
+        applyMouseGrabRule();
+
+        if (gbMouseGrabbed && gpHasMouseAndInputFocusFunc()) {
             centerMouse();
         }
+    }
+
+    void setGameActivity(const GameActivity activity) noexcept {
+        gGameActivity = activity;
+        applyMouseGrabRule();
+    }
+
+    GameActivity getGameActivity() noexcept {
+        return gGameActivity;
+    }
+
+    bool isMouseGrabbed() noexcept {
+        return gbMouseGrabbed;
+    }
+
+    bool wasFocusJustLost() noexcept {
+        return gbFocusJustLost;
+    }
+
+    bool takeFullscreenToggleRequest() noexcept {
+        const bool bRequested = gbFullscreenToggleRequested;
+        gbFullscreenToggleRequested = false;
+        return bRequested;
     }
 
     void consumeEvents() noexcept {
@@ -374,6 +452,7 @@ namespace Input {
         gControllerInputsJustReleased.clear();
         gMouseWheelAxisMovements[0] = 0.0f;
         gMouseWheelAxisMovements[1] = 0.0f;
+        gbFocusJustLost = false;
     }
 
     bool isQuitRequested() noexcept {

@@ -66,6 +66,30 @@ namespace Input {
     float getMouseYMovement() noexcept;
     float getMouseWheelAxisMovement(uint8_t axis) noexcept;
 
+    // What the game is doing, which decides whether the mouse is grabbed: held in the window, hidden and read
+    // as turning. The screens say it (the play screen every tick); a screen starts in a menu.
+    enum class GameActivity : uint8_t {
+        PLAYING,                // Play runs
+        PAUSED,                 // Play paused
+        IN_MENU,                // A menu or another screen around play
+        AUTOMAP_FREE_CAMERA,    // The automap's free camera, moved with the controls
+    };
+
+    // The rule: the mouse is grabbed only while play runs in a window that has input focus
+    constexpr bool isMouseGrabbedWhile(const GameActivity activity, const bool bWindowHasFocus) noexcept {
+        return (activity == GameActivity::PLAYING) && bWindowHasFocus;
+    }
+
+    void setGameActivity(GameActivity activity) noexcept;
+    GameActivity getGameActivity() noexcept;
+    bool isMouseGrabbed() noexcept;
+
+    // The window lost input focus since the last update (an edge, dropped by consumeEvents like the others)
+    bool wasFocusJustLost() noexcept;
+
+    // True once after Alt+Enter was pressed (the key press itself reaches no binding)
+    bool takeFullscreenToggleRequest() noexcept;
+
     // Whether the program's window has both input and mouse focus. Replaceable
     // so tests can stand in for a focused window, which the dummy video driver never has.
     extern bool (*gpHasMouseAndInputFocusFunc)() noexcept;

@@ -68,6 +68,28 @@ namespace PrefsFolder {
         return bOk;
     }
 
+    bool getInstalledDataFilePath(const char* const pFileName, std::string& filePathOut) noexcept {
+        filePathOut.clear();
+        char* const pProgramFolder = SDL_GetBasePath();    // Ends in a separator
+
+        if (!pProgramFolder)
+            return false;
+
+        bool bOk = true;
+
+        try {
+            const std::filesystem::path path = std::filesystem::path(pProgramFolder) / ZORV_DATA_DIR_FROM_PROGRAM /
+                pFileName;
+            filePathOut = path.lexically_normal().string();
+        } catch (...) {
+            filePathOut.clear();
+            bOk = false;
+        }
+
+        SDL_free(pProgramFolder);
+        return bOk;
+    }
+
     bool getFilePath(const char* const pFileName, std::string& filePathOut) noexcept {
         if (!getPath(filePathOut))
             return false;

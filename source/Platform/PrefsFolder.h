@@ -18,4 +18,9 @@ namespace PrefsFolder {
 
     // getPath followed by the file name; false when there is no folder
     bool getFilePath(const char* pFileName, std::string& filePathOut) noexcept;
+
+    // A file of the game's installed data folder ("share/games/ostrelzorv/" of the prefix the program is
+    // installed in, found from the program's own folder, so an install under any prefix finds its data);
+    // false when the program's folder cannot be determined
+    bool getInstalledDataFilePath(const char* pFileName, std::string& filePathOut) noexcept;
 }

@@ -17,8 +17,21 @@ namespace VideoOutput {
     static SDL_Renderer* gRenderer;
     static SDL_Texture* gFramebufferTexture;
     static SDL_Rect gOutputRect;
+    static bool gbSharpScaling;
     static uint32_t gScreenWidth;
     static uint32_t gScreenHeight;
+    static bool gbWindowSizeChanged;
+
+    // Sharp scaling through a renderer: the frame is first drawn nearest-pixel into this texture, a
+    // whole multiple of its size, which is then drawn with linear filtering into the output rectangle.
+    // Null when the rectangle is a whole multiple of the frame (nearest-pixel alone is exact) or when
+    // the renderer cannot draw into textures.
+    static SDL_Texture* gpPrescaledTexture;
+    static int32_t gPrescaledWidth;
+    static int32_t gPrescaledHeight;
+
+    // The texture stays locked between presents: where its pixels are now
+    static uint32_t* gpLockedTexturePixels;
 
     // Used only when the texture's memory is not packed at exactly gScreenWidth pixels a row:
     // the frame is then drawn here and copied into the texture row by row at present. Also the
@@ -28,7 +41,12 @@ namespace VideoOutput {
     // Without an accelerated renderer: no renderer and no texture, the window's own pixels instead
     // (a software renderer would only copy the texture into them at every present)
     static bool gbUseWindowPixels;
-    static bool gbDrawInWindow;    // The frame is drawn straight into the window's pixels
+    static bool gbDrawInWindow;               // The frame is drawn straight into the window's pixels
+    static uint32_t* gpCurrentWindowFrame;    // Those pixels then
+
+    // A window can be made small, not smaller than a quarter of the reference screen
+    static constexpr int MIN_WINDOW_WIDTH = 160;
+    static constexpr int MIN_WINDOW_HEIGHT = 100;
 
     static uint32_t* getPackedFrameBuffer() noexcept {
         if (!gpPackedFrameBuffer) {
@@ -45,6 +63,8 @@ namespace VideoOutput {
         if (SDL_LockTexture(gFramebufferTexture, nullptr, &pPixels, &pitch) != 0) {
             FatalErrors::errorWithFormat("%s\n", "Failed to lock the framebuffer texture for writing!");
         }
+
+        gpLockedTexturePixels = (uint32_t*) pPixels;
 
         if ((size_t) pitch == (size_t) gScreenWidth * sizeof(uint32_t))
             return (uint32_t*) pPixels;
@@ -99,7 +119,70 @@ namespace VideoOutput {
     static uint32_t* getWindowFrameBuffer() noexcept {
         SDL_Surface* const pSurface = getUsableWindowSurface();
         gbDrawInWindow = (pSurface && canDrawInWindow(*pSurface));
-        return gbDrawInWindow ? (uint32_t*) pSurface->pixels : getPackedFrameBuffer();
+        gpCurrentWindowFrame = gbDrawInWindow ? (uint32_t*) pSurface->pixels : nullptr;
+        return gbDrawInWindow ? gpCurrentWindowFrame : getPackedFrameBuffer();
+    }
+
+    static uint32_t* currentTexturePixels() noexcept {
+        return gpLockedTexturePixels;
+    }
+
+    // Sharp scaling through the renderer: the largest whole multiple of the frame within the output
+    // rectangle, drawn nearest-pixel, then scaled linearly the rest of the way. Nearest-pixel alone when
+    // the rectangle is a whole multiple already; linear alone when it is smaller than the frame.
+    static void updateScaling() noexcept {
+        if ((!gRenderer) || (!gFramebufferTexture))
+            return;
+
+        const int32_t factorX = (gScreenWidth > 0) ? gOutputRect.w / (int32_t) gScreenWidth : 0;
+        const int32_t factorY = (gScreenHeight > 0) ? gOutputRect.h / (int32_t) gScreenHeight : 0;
+        const bool bWhole = (factorX * (int32_t) gScreenWidth == gOutputRect.w) &&
+            (factorY * (int32_t) gScreenHeight == gOutputRect.h);
+        const bool bDownscale = (factorX < 1) || (factorY < 1);
+        const int32_t prescaledW = factorX * (int32_t) gScreenWidth;
+        const int32_t prescaledH = factorY * (int32_t) gScreenHeight;
+        const bool bWantPrescaled = gbSharpScaling && (!bWhole) && (!bDownscale) &&
+            SDL_RenderTargetSupported(gRenderer);
+
+        if (gpPrescaledTexture &&
+            ((!bWantPrescaled) || (prescaledW != gPrescaledWidth) || (prescaledH != gPrescaledHeight))) {
+            SDL_DestroyTexture(gpPrescaledTexture);
+            gpPrescaledTexture = nullptr;
+        }
+
+        if (bWantPrescaled && (!gpPrescaledTexture)) {
+            gpPrescaledTexture = SDL_CreateTexture(
+                gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, prescaledW, prescaledH);
+
+            if (gpPrescaledTexture) {
+                SDL_SetTextureBlendMode(gpPrescaledTexture, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(gpPrescaledTexture, SDL_ScaleModeLinear);
+                gPrescaledWidth = prescaledW;
+                gPrescaledHeight = prescaledH;
+            }
+        }
+
+        // The frame itself: nearest-pixel, except when shown smaller than it is
+        SDL_SetTextureScaleMode(
+            gFramebufferTexture, (bDownscale && gbSharpScaling) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+
+    static void setWindowIcon(const WindowSetup& setup) noexcept {
+        if ((!setup.pIconPixels) || (setup.iconWidth == 0) || (setup.iconHeight == 0))
+            return;
+
+        SDL_Surface* const pIcon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(setup.pIconPixels),
+            (int) setup.iconWidth,
+            (int) setup.iconHeight,
+            32,
+            (int) (setup.iconWidth * sizeof(uint32_t)),
+            SDL_PIXELFORMAT_ARGB8888);
+
+        if (pIcon) {
+            SDL_SetWindowIcon(gWindow, pIcon);    // SDL keeps a copy
+            SDL_FreeSurface(pIcon);
+        }
     }
 
     bool isProcessorDrawnGLRenderer(const char* const pGLRendererName) noexcept {
@@ -174,6 +257,12 @@ namespace VideoOutput {
     }
 
     void init(uint32_t& desktopWidthOut, uint32_t& desktopHeightOut) noexcept {
+        // The window's class, which the desktop entry's StartupWMClass names, so that the desktop matches the
+        // window to it; read when the video driver starts
+        SDL_SetHint(SDL_HINT_APP_NAME, WINDOW_CLASS);
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", WINDOW_CLASS, 0);
+
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             FatalErrors::errorWithFormat("%s\n", "Unable to initialize SDL!");
         }
@@ -193,12 +282,14 @@ namespace VideoOutput {
         gScreenHeight = setup.screenHeight;
         gOutputWidth = setup.outputWidth;
         gOutputHeight = setup.outputHeight;
-        gOutputRect = SDL_Rect{ setup.rectX, setup.rectY, setup.rectW, setup.rectH };
+        gOutputRect = SDL_Rect{ setup.rect.x, setup.rect.y, setup.rect.w, setup.rect.h };
+        gbSharpScaling = setup.rect.bSharp;
+        gbWindowSizeChanged = false;
 
-        Uint32 windowFlags = SDL_WINDOW_OPENGL;
+        Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
 
         if (setup.bFullscreen) {
-            windowFlags |= SDL_WINDOW_FULLSCREEN;
+            windowFlags |= setup.bModeChange ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
 
         const auto createWindow = [](const Uint32 flags) noexcept {
@@ -230,13 +321,13 @@ namespace VideoOutput {
                 SDL_GetError());
         }
 
+        setWindowIcon(setup);
+        SDL_SetWindowMinimumSize(gWindow, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
         createRendererOrUseWindowPixels();
 
-        if (gbUseWindowPixels) {
-            SDL_SetWindowGrab(gWindow, SDL_TRUE);
-            SDL_ShowCursor(SDL_DISABLE);
+        // Input grabs the mouse when the game wants it (in play, with the window focused)
+        if (gbUseWindowPixels)
             return getWindowFrameBuffer();
-        }
 
         if (!gRenderer) {
             FatalErrors::errorWithFormat("%s\n", "Failed to create renderer!");
@@ -252,10 +343,8 @@ namespace VideoOutput {
         SDL_SetTextureBlendMode(gFramebufferTexture, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 0);
         SDL_RenderClear(gRenderer);
-        uint32_t* const pPixels = lockFramebufferTexture();
-        SDL_SetWindowGrab(gWindow, SDL_TRUE);
-        SDL_ShowCursor(SDL_DISABLE);
-        return pPixels;
+        updateScaling();
+        return lockFramebufferTexture();
     }
 
     bool getCopyTarget(CopyTarget& target) noexcept {
@@ -275,6 +364,9 @@ namespace VideoOutput {
         target.pitch = pitch;
         target.width = (uint32_t) std::clamp<int32_t>(gOutputRect.w, 0, pSurface->w - x);
         target.height = (uint32_t) std::clamp<int32_t>(gOutputRect.h, 0, pSurface->h - y);
+        target.rectWidth = (uint32_t) std::max<int32_t>(gOutputRect.w, 0);
+        target.rectHeight = (uint32_t) std::max<int32_t>(gOutputRect.h, 0);
+        target.bSharp = gbSharpScaling;
         return true;
     }
 
@@ -286,9 +378,92 @@ namespace VideoOutput {
 
         copyPackedFrameBufferToTexture();
         SDL_UnlockTexture(gFramebufferTexture);
-        SDL_RenderCopy(gRenderer, gFramebufferTexture, nullptr, &gOutputRect);
+        SDL_RenderClear(gRenderer);    // The borders: a resized window's new area is not black by itself
+
+        if (gpPrescaledTexture && (SDL_SetRenderTarget(gRenderer, gpPrescaledTexture) == 0)) {
+            SDL_RenderCopy(gRenderer, gFramebufferTexture, nullptr, nullptr);
+            SDL_SetRenderTarget(gRenderer, nullptr);
+            SDL_RenderCopy(gRenderer, gpPrescaledTexture, nullptr, &gOutputRect);
+        } else {
+            SDL_RenderCopy(gRenderer, gFramebufferTexture, nullptr, &gOutputRect);
+        }
+
         SDL_RenderPresent(gRenderer);
         return lockFramebufferTexture();
+    }
+
+    void noteWindowSizeChanged(const uint32_t width, const uint32_t height) noexcept {
+        gOutputWidth = width;
+        gOutputHeight = height;
+        gbWindowSizeChanged = true;
+    }
+
+    bool takeWindowSizeChange(uint32_t& outputWidthOut, uint32_t& outputHeightOut) noexcept {
+        if ((!gbWindowSizeChanged) || (!gWindow))
+            return false;
+
+        gbWindowSizeChanged = false;
+        int w = (int) gOutputWidth;
+        int h = (int) gOutputHeight;
+
+        // A renderer may draw in more pixels than the window has points (a high-density screen)
+        if (gRenderer && (SDL_GetRendererOutputSize(gRenderer, &w, &h) != 0)) {
+            w = (int) gOutputWidth;
+            h = (int) gOutputHeight;
+        }
+
+        outputWidthOut = (uint32_t) std::max(w, 0);
+        outputHeightOut = (uint32_t) std::max(h, 0);
+        return true;
+    }
+
+    uint32_t* setOutputRect(const OutputRect& rect) noexcept {
+        gOutputRect = SDL_Rect{ rect.x, rect.y, rect.w, rect.h };
+        gbSharpScaling = rect.bSharp;
+
+        if (!gbUseWindowPixels) {
+            updateScaling();
+            return gpPackedFrameBuffer ? gpPackedFrameBuffer : currentTexturePixels();
+        }
+
+        // The window's pixels are made anew for its new size: a frame drawn in the old ones is kept in our
+        // own buffer first, then goes wherever frames are drawn from now on
+        const size_t frameBytes = (size_t) gScreenWidth * gScreenHeight * sizeof(uint32_t);
+
+        if (gbDrawInWindow && gpCurrentWindowFrame) {
+            std::memmove(getPackedFrameBuffer(), gpCurrentWindowFrame, frameBytes);
+        }
+
+        uint32_t* const pFrame = getWindowFrameBuffer();
+
+        // New pixels hold anything: the bars around the frame are black
+        if (SDL_Surface* const pSurface = getUsableWindowSurface()) {
+            SDL_FillRect(pSurface, nullptr, 0);
+        }
+
+        if (gbDrawInWindow && gpPackedFrameBuffer) {
+            std::memcpy(pFrame, gpPackedFrameBuffer, frameBytes);
+        }
+
+        return pFrame;
+    }
+
+    bool isFullscreen() noexcept {
+        return gWindow && ((SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN) != 0);
+    }
+
+    void setFullscreen(const bool bFullscreen, const uint32_t windowWidth, const uint32_t windowHeight) noexcept {
+        if ((!gWindow) || (bFullscreen == isFullscreen()))
+            return;
+
+        if (bFullscreen) {
+            SDL_SetWindowFullscreen(gWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return;
+        }
+
+        SDL_SetWindowFullscreen(gWindow, 0);
+        SDL_SetWindowSize(gWindow, (int) windowWidth, (int) windowHeight);
+        SDL_SetWindowPosition(gWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
 
     void shutdown() noexcept {
@@ -296,6 +471,11 @@ namespace VideoOutput {
         gpPackedFrameBuffer = nullptr;
         gbUseWindowPixels = false;
         gbDrawInWindow = false;
+        gpCurrentWindowFrame = nullptr;
+        gpPrescaledTexture = nullptr;    // Destroyed with the renderer
+        gPrescaledWidth = 0;
+        gPrescaledHeight = 0;
+        gbWindowSizeChanged = false;
 
         if (gRenderer) {
             SDL_DestroyRenderer(gRenderer);    // Also destroys the texture

@@ -3,9 +3,12 @@
 
 #include "Config/Config.h"
 #include "Config/Controls.h"
+#include "GFX/Video.h"
+#include "UI/Screenshots.h"
 #include "UI/TickCounter.h"
 #include "Platform/Input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sched.h>
 #include <time.h>
@@ -71,12 +74,32 @@ static void waitForNextTick() noexcept {
     }
 }
 
-static void countRunTicks(const uint32_t numTicks) noexcept {
+// The actions of the program around the game, on every screen and also while a recording plays
+static void handleProgramActions() noexcept {
+    if (Input::takeFullscreenToggleRequest() ||
+        Controls::GameActions::areJustEnded(Controls::GameActions::TOGGLE_FULLSCREEN)) {
+        Video::toggleFullscreen();
+    }
+
+    if (Controls::GameActions::areJustEnded(Controls::GameActions::SCREENSHOT)) {
+        Screenshots::request();
+    }
+}
+
+// A run limited to a number of ticks runs exactly that many, even when a slow frame has several due:
+// the ticks beyond the limit are not run, and the quit ends the screen at the next frame
+static uint32_t countRunTicks(uint32_t numTicks) noexcept {
+    if ((gQuitAfterRunTicks != 0) && (gRunTicksElapsed + numTicks > gQuitAfterRunTicks)) {
+        numTicks = (uint32_t) (gQuitAfterRunTicks - std::min(gRunTicksElapsed, gQuitAfterRunTicks));
+    }
+
     gRunTicksElapsed += numTicks;
 
     if ((gQuitAfterRunTicks != 0) && (gRunTicksElapsed >= gQuitAfterRunTicks)) {
         Input::requestQuit();
     }
+
+    return numTicks;
 }
 
 gameaction_e RunGameLoop(
@@ -87,6 +110,7 @@ gameaction_e RunGameLoop(
     gbDoWipe = true;
     gTotalGameTicks = 0;
     TickCounter::init();
+    Input::setGameActivity(Input::GameActivity::IN_MENU);    // Until the screen says otherwise
 
     if (start) {
         start();
@@ -104,6 +128,12 @@ gameaction_e RunGameLoop(
         uint32_t numTicks = TickCounter::update();
 
         if (numTicks == 0) {
+            // A quit asked for in the last frame (the menu's, --quit-after-ticks) ends the screen at once
+            if (Input::isQuitRequested()) {
+                result = ga_quit;
+                break;
+            }
+
             waitForNextTick();
             continue;
         }
@@ -116,15 +146,17 @@ gameaction_e RunGameLoop(
             stepPerfCounterMode();
         }
 
+        handleProgramActions();
+
         if (Input::isQuitRequested()) {
             result = ga_quit;
             break;
         }
 
-        countRunTicks(numTicks);
+        numTicks = countRunTicks(numTicks);
         result = ga_nothing;
 
-        if (ticker) {
+        if (ticker && (numTicks > 0)) {
             while (true) {
                 gTotalGameTicks += 1;
                 numTicks -= 1;
@@ -147,6 +179,7 @@ gameaction_e RunGameLoop(
 
         if (drawer) {
             drawer(true, (result != ga_nothing));
+            Screenshots::reportOutcome();
         }
 
         updatePerfCounter();

@@ -68,11 +68,16 @@ namespace MapViewer {
         Video::endFrame(bPresent, bSaveFrameBuffer);
     }
 
+    // The mouse turns the camera, as in play
+    static void startViewing() noexcept {
+        Input::setGameActivity(Input::GameActivity::PLAYING);
+    }
+
     void run(const uint32_t mapNum) noexcept {
         loadLevel(mapNum);
         getPlayerStart(gCamX, gCamY, gCamAngle);
         S_StartSong(Song_e1m1 + mapNum - 1);    // The map's own music
-        RunGameLoop(nullptr, nullptr, tick, draw);
+        RunGameLoop(startViewing, nullptr, tick, draw);
         S_StopSong();
         unloadLevel();
     }

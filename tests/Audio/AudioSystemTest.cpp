@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using State = AudioVoice::State;
@@ -147,13 +148,13 @@ TEST_F(AudioSystemTest, ResamplingStepsAndInterpolates) {
 // Past the last frame a sound that is not looped leaves silence and frees its voice
 TEST_F(AudioSystemTest, SoundEndsWithSilenceAndFreesItsVoice) {
     const uint32_t sound = addSound(48000, 1, std::vector<int16_t>(10, 32767));
-    const uint32_t voice = mSystem.play(sound, false, 1.0f, 1.0f, false);
-    EXPECT_EQ(voice, 0u);    // Voice 0 is used first
+    const uint32_t voice = mSystem.play(sound, false, 0.5f, 0.5f, false);    // Below the limiter's threshold
+    EXPECT_EQ(voice, 0u);                                                    // Voice 0 is used first
 
     const std::vector<float> out = mixThroughDevice(32);
 
     for (uint32_t i = 0; i < 32; ++i) {
-        EXPECT_EQ(out[2 * i], (i < 10) ? 1.0f : 0.0f) << "frame " << i;
+        EXPECT_EQ(out[2 * i], (i < 10) ? 0.5f : 0.0f) << "frame " << i;
     }
 
     const AudioVoice state = mSystem.getVoiceState(voice);
@@ -216,7 +217,7 @@ TEST_F(AudioSystemTest, StopOtherInstancesRestartsOnTheSameVoice) {
 
 TEST_F(AudioSystemTest, PauseKeepsThePosition) {
     const uint32_t voice =
-        mSystem.play(addSound(48000, 1, std::vector<int16_t>(10000, 32767)), false, 1.0f, 1.0f, false);
+        mSystem.play(addSound(48000, 1, std::vector<int16_t>(10000, 32767)), false, 0.5f, 0.5f, false);
     mixThroughDevice(100);
     EXPECT_EQ(mSystem.getVoiceState(voice).curSample, 100u);
 
@@ -228,7 +229,7 @@ TEST_F(AudioSystemTest, PauseKeepsThePosition) {
     EXPECT_EQ(mSystem.getVoiceState(voice).state, State::PLAYING);
 
     mSystem.pause(false);
-    EXPECT_EQ(mixThroughDevice(100)[0], 1.0f);
+    EXPECT_EQ(mixThroughDevice(100)[0], 0.5f);
     EXPECT_EQ(mSystem.getVoiceState(voice).curSample, 200u);
 
     // One voice paused on its own keeps its place too, and stays off the free list
@@ -284,16 +285,28 @@ TEST_F(AudioSystemTest, VoiceStatesAndTheFreeList) {
     EXPECT_EQ(mSystem.play(AudioDataMgr::INVALID_HANDLE, false, 1.0f, 1.0f, false), AudioSystem::INVALID_VOICE_IDX);
 }
 
+// The sum of loud voices reaches the device limited to full scale
+TEST_F(AudioSystemTest, DeviceLimitsTheSum) {
+    for (uint32_t i = 0; i < 4; ++i) {
+        mSystem.play(addSound(48000, 1, { 32767, -32767 }), true, 1.0f, 0.75f, false);
+    }
+
+    for (const float sample : mixThroughDevice(2048)) {
+        ASSERT_LE(std::fabs(sample), 1.0f);
+    }
+}
+
 // Mixers are mixed in order of registration and unregistered on shutdown
 TEST_F(AudioSystemTest, DeviceMixesEveryRegisteredSystem) {
     AudioSystem music;
     music.init(mDevice, mDataMgr, 1);
     EXPECT_EQ(music.getNumVoices(), 1u);
-    music.play(addSound(48000, 1, { 16384 }), true, 1.0f, 1.0f, false);
-    mSystem.play(addSound(48000, 1, { 16383 }), true, 1.0f, 1.0f, false);
-    EXPECT_FLOAT_EQ(mixThroughDevice(4)[0], 32767.0f / 32767.0f);
+    // Quiet enough for the limiter to leave the sum alone
+    music.play(addSound(48000, 1, { 8192 }), true, 1.0f, 1.0f, false);
+    mSystem.play(addSound(48000, 1, { 8191 }), true, 1.0f, 1.0f, false);
+    EXPECT_FLOAT_EQ(mixThroughDevice(4)[0], 16383.0f / 32767.0f);
 
     music.shutdown();
     EXPECT_FALSE(music.isInitialized());
-    EXPECT_FLOAT_EQ(mixThroughDevice(4)[0], 16383.0f / 32767.0f);
+    EXPECT_FLOAT_EQ(mixThroughDevice(4)[0], 8191.0f / 32767.0f);
 }

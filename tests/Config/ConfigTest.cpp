@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 #include <sstream>
@@ -67,8 +68,14 @@ namespace {
 
 TEST_F(ConfigTest, FirstLaunchWritesTheDefaultFileAndReadsItBack) {
     ASSERT_FALSE(std::filesystem::exists(iniPath()));
+    ::testing::internal::CaptureStdout();
     Config::init();
+    const std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(std::filesystem::exists(iniPath()));
+
+    // Said on one line, naming the file, without a box that waits for a click
+    EXPECT_NE(out.find("the default settings were written to '" + iniPath().string() + "'"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 
     // The written values win over the code defaults
     EXPECT_FALSE(Config::gbIntegerOutputScaling);
@@ -94,6 +101,11 @@ TEST_F(ConfigTest, FirstLaunchWritesTheDefaultFileAndReadsItBack) {
     expectSequence(
         Config::gCheatKeys_GodMode,
         makeSequence({ SDL_SCANCODE_K, SDL_SCANCODE_R, SDL_SCANCODE_W, SDL_SCANCODE_V, SDL_SCANCODE_P }));
+    EXPECT_EQ(Config::gScaleFilter, Config::ScaleFilter::SHARP);
+    EXPECT_EQ(Config::gKeyboardGameActions[SDL_SCANCODE_F11], Controls::GameActions::TOGGLE_FULLSCREEN);
+    EXPECT_EQ(Config::gKeyboardGameActions[SDL_SCANCODE_F12], Controls::GameActions::SCREENSHOT);
+    EXPECT_EQ(Config::gGamepadGameActions[(int) ControllerInput::BTN_MISC1], Controls::GameActions::SCREENSHOT);
+    EXPECT_EQ(Config::gGamepadGameActions[(int) ControllerInput::BTN_TOUCHPAD], Controls::GameActions::SCREENSHOT);
 
     // A second start reads the file without rewriting it
     TestSupport::writeFileText(iniPath(), "[Video]\nRenderScale = 3\n");
@@ -440,6 +452,10 @@ TEST_F(ConfigTest, BadNumbersKeepTheDefaultWithANotice) {
           "[InputGeneral]\nAnalogToDigitalThreshold = -0.5",
           "AnalogToDigitalThreshold = '-0.5'",
           []() { EXPECT_FLOAT_EQ(Config::gInputAnalogToDigitalThreshold, 0.5f); } },
+        { "unknown scale filter",
+          "[Video]\nScaleFilter = nearest\nScaleFilter = blurry",
+          "[Video] ScaleFilter = 'blurry' is not 'nearest' or 'sharp'",
+          []() { EXPECT_EQ(Config::gScaleFilter, Config::ScaleFilter::NEAREST); } },
     };
 
     for (const Case& c : cases) {
@@ -452,6 +468,25 @@ TEST_F(ConfigTest, BadNumbersKeepTheDefaultWithANotice) {
         EXPECT_NE(out.find(c.notice), std::string::npos) << out;
         EXPECT_NE(out.find("keeps its default"), std::string::npos) << out;
     }
+}
+
+// A misspelt action binds nothing, with a notice naming the file, section, key and value; the names that are
+// right still bind, and names of axes on a key are dropped without a notice
+TEST_F(ConfigTest, UnknownActionNamesGiveANotice) {
+    ::testing::internal::CaptureStdout();
+    initWithText("[KeyboardControls]\nLeft Ctrl = atack, use\nKeypad + = turn_left_right\n"
+                 "[GameControllerControls]\nButton_A = menu_okk\n");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Config::gKeyboardGameActions[SDL_SCANCODE_LCTRL], Controls::GameActions::USE);
+    EXPECT_EQ(Config::gGamepadMenuActions[(int) ControllerInput::BTN_A], 0u);
+    EXPECT_NE(
+        out.find("config.ini: [KeyboardControls] Left Ctrl = 'atack, use': 'atack' is not an action: it is ignored"),
+        std::string::npos)
+        << out;
+    EXPECT_NE(
+        out.find("[GameControllerControls] Button_A = 'menu_okk': 'menu_okk' is not an action"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("turn_left_right"), std::string::npos) << out;
 }
 
 // Death-test children send standard output to standard error, where the matcher looks

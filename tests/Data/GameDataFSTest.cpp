@@ -154,10 +154,12 @@ TEST(GameDataFSDeathTest, DataErrorsNameThePathWhatIsExpectedAndTheFix) {
 
     const std::string IMAGE_FIX =
         "Expected there: an image of the game's 3DO CD in raw 2352-byte sectors, Mode 1 or Mode 2.\n"
+        "A free demo disc is made by 'zorvdisc demo PATH'.\n"
         "To play other data, start the game with --cdimage PATH \\(a CD image\\) or --datadir PATH \\(a folder\\), "
         "or set CDImagePath \\(or UseDataDirectory = 1 and DataDirectoryPath\\) in '/.*/config.ini'.";
     const std::string FOLDER_FIX =
         "Expected there: the files of the game's 3DO disc as extracted, 'REZFILE' among them.\n"
+        "A free demo disc is made by 'zorvdisc demo PATH'.\n"
         "To play other data, start the game with --cdimage PATH \\(a CD image\\) or --datadir PATH \\(a folder\\), "
         "or set DataDirectoryPath \\(or UseDataDirectory = 0 and CDImagePath\\) in '/.*/config.ini'.";
 
@@ -211,5 +213,17 @@ TEST(GameDataFSDeathTest, DataErrorsNameThePathWhatIsExpectedAndTheFix) {
             "\\[FATAL ERROR\\] " + c.expected);
     }
 
+    // When config.ini's image is missing the demo discs are looked for too: the message names them all
     Config::gbUseGameDataDirectory = false;
+    Config::gGameDataCDImagePath = "nowhere.img";
+    GameDataFS::setDemoDiscPathsTried({ "/home/a/ZorvDemo.img", "/usr/share/games/ostrelzorv/ZorvDemo.img" });
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            GameDataFS::init();
+        },
+        ::testing::ExitedWithCode(1),
+        "Mode 2.\nNo free demo disc either at '/home/a/ZorvDemo.img' or at "
+        "'/usr/share/games/ostrelzorv/ZorvDemo.img'; one is made by 'zorvdisc demo PATH'.\nTo play other data");
+    GameDataFS::setDemoDiscPathsTried({});
 }

@@ -266,6 +266,7 @@ TEST(VideoDevice, FrameReachesTheWindowsPixels) {
         Config::gOutputResolutionH = c.outputH;
         Config::gbIntegerOutputScaling = false;
         Config::gbAspectCorrectOutputScaling = true;
+        Config::gScaleFilter = Config::ScaleFilter::NEAREST;
         DrawThreads::init(c.numThreads);
         Video::init();
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -125,4 +126,52 @@ TEST(CommandLine, DataSourceIsTheCommandLineElseConfigElseTheDemoDisc) {
     }
 
     PrefsFolder::setOverride("");
+}
+
+// The conventions of a GNU command line: values after a space or an equals sign, short forms of help and
+// version, '--' ending the options, and an error that names what was wrong
+TEST(CommandLine, FollowsTheUsualConventions) {
+    CommandLine::Options options;
+    ASSERT_EQ(parse({ "--warp=3", "--skill", "2", "--screenshot=a=b.png" }, options), CommandLine::ParseResult::OK);
+    EXPECT_EQ(options.warpMapNum, 3u);
+    EXPECT_EQ(options.skillNum, 2u);
+    EXPECT_EQ(options.screenshotPath, "a=b.png");
+
+    ASSERT_EQ(parse({ "-h" }, options), CommandLine::ParseResult::OK);
+    EXPECT_TRUE(options.bShowHelp);
+    ASSERT_EQ(parse({ "-V" }, options), CommandLine::ParseResult::OK);
+    EXPECT_TRUE(options.bShowVersion);
+    ASSERT_EQ(parse({ "--seed", "7", "--" }, options), CommandLine::ParseResult::OK);
+    EXPECT_EQ(options.seed, 7u);
+
+    struct Case {
+        std::vector<const char*> args;
+        const char* error;
+    };
+    const Case bad[] = {
+        { { "--bogus=1" }, "unknown option '--bogus'" },
+        { { "-x" }, "unknown option '-x'" },
+        { { "--", "--warp", "3" }, "unexpected argument '--warp'" },
+        { { "--warp=" }, "--warp needs a map number" },
+        { { "--seed" }, "--seed needs a whole number" },
+        { { "--help=1" }, "help" },
+    };
+
+    for (const Case& c : bad) {
+        std::vector<const char*> args = c.args;
+        args.insert(args.begin(), "ostrelzorv");
+        std::string error;
+        EXPECT_EQ(CommandLine::parse((int) args.size(), args.data(), options, error), CommandLine::ParseResult::ERROR)
+            << c.args[0];
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, HelpFitsEightyColumns) {
+    std::istringstream lines(CommandLine::usageText());
+    std::string line;
+
+    while (std::getline(lines, line)) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
 }

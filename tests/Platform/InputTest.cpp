@@ -285,7 +285,10 @@ TEST_F(InputTest, ControllerMappingsFileInThePrefsFolderIsLoaded) {
 TEST(ControllerInputNames, SdlNamesAndNumbers) {
     EXPECT_EQ(sdlControllerButtonToInput(0), ControllerInput::BTN_A);
     EXPECT_EQ(sdlControllerButtonToInput(14), ControllerInput::BTN_DPAD_RIGHT);
-    EXPECT_EQ(sdlControllerButtonToInput(15), ControllerInput::INVALID);
+    EXPECT_EQ(sdlControllerButtonToInput(15), ControllerInput::BTN_MISC1);
+    EXPECT_EQ(sdlControllerButtonToInput(16), ControllerInput::INVALID);    // The paddles are not used
+    EXPECT_EQ(sdlControllerButtonToInput(20), ControllerInput::BTN_TOUCHPAD);
+    EXPECT_EQ(sdlControllerButtonToInput(21), ControllerInput::INVALID);
     EXPECT_EQ(sdlControllerButtonToInput(-1), ControllerInput::INVALID);
     EXPECT_EQ(sdlControllerAxisToInput(0), ControllerInput::AXIS_LEFT_X);
     EXPECT_EQ(sdlControllerAxisToInput(5), ControllerInput::AXIS_TRIG_RIGHT);
@@ -294,6 +297,7 @@ TEST(ControllerInputNames, SdlNamesAndNumbers) {
     EXPECT_EQ(Input::getControllerButtonFromName("dpup"), ControllerInput::BTN_DPAD_UP);
     EXPECT_EQ(Input::getControllerButtonFromName("DpUp"), ControllerInput::BTN_DPAD_UP);
     EXPECT_EQ(Input::getControllerButtonFromName("paddle1"), ControllerInput::INVALID);
+    EXPECT_EQ(Input::getControllerButtonFromName("touchpad"), ControllerInput::BTN_TOUCHPAD);
     EXPECT_EQ(Input::getControllerAxisFromName("righttrigger"), ControllerInput::AXIS_TRIG_RIGHT);
     EXPECT_EQ(Input::getScancodeFromName("left ctrl"), SDL_SCANCODE_LCTRL);
     EXPECT_EQ(Input::getScancodeFromName("No such key"), 0);

@@ -161,3 +161,16 @@ TEST_F(GameLoopTest, QuitEndsTheScreenBeforeAnyTickAndRunsStop) {
     Input::shutdown();
     EXPECT_FALSE(Input::isQuitRequested());
 }
+
+TEST_F(GameLoopTest, ARunLimitedToTicksRunsExactlyThatMany) {
+    // Frames of 1, 3 and 3 or 4 ticks: a limit of 6 falls inside the third frame, whose last ticks do not run
+    gRunTicksElapsed = 0;
+    gQuitAfterRunTicks = 6;
+    EXPECT_EQ(RunGameLoop(nullptr, nullptr, countingTicker, recordingDrawer), ga_quit);
+    gQuitAfterRunTicks = 0;
+    Input::shutdown();
+
+    EXPECT_EQ(gTicksRun, 6u);
+    ASSERT_EQ(gDrawCalls.size(), 3u);
+    EXPECT_EQ(gDrawCalls.back().ticksSoFar, 6u);
+}

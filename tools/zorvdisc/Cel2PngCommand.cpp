@@ -60,7 +60,7 @@ namespace ZorvDisc {
             } else if (arg == "--split") {
                 opts.bSplit = true;
             } else if ((arg.size() > 1) && (arg[0] == '-')) {
-                error = "unknown option '" + arg + "' (see 'zorvdisc cel2png --help')";
+                error = "unknown option '" + arg + "'";
                 return false;
             } else {
                 positional.push_back(arg);
@@ -68,7 +68,7 @@ namespace ZorvDisc {
         }
 
         if (positional.size() != 2) {
-            error = "expected INPUT and OUT.png (see 'zorvdisc cel2png --help')";
+            error = "expected INPUT and OUT.png";
             return false;
         }
 
@@ -278,7 +278,7 @@ namespace ZorvDisc {
         std::string error;
 
         if (!parseOptions(args, opts, error))
-            return fail(CMD, error);
+            return usageError(CMD, error);
 
         return (opts.bResource) ? convertResource(opts) : convertCelFile(opts);
     }
@@ -286,7 +286,8 @@ namespace ZorvDisc {
     extern const Command gCel2PngCommand = {
         "cel2png",
         "decode a CEL file or a CEL image resource to PNG",
-        "Usage: zorvdisc cel2png INPUT OUT.png [--resource N] [--masked] [--offsets] [--array [--split]]\n"
+        "Usage: zorvdisc cel2png INPUT OUT.png [--resource N] [--masked] [--offsets]\n"
+        "                        [--array [--split]]\n"
         "\n"
         "Decodes a CEL image to an RGBA PNG and prints its width, height, bits per\n"
         "pixel, and whether it is packed and coded (colour-indexed). Pixels with the\n"

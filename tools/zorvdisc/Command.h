@@ -14,6 +14,14 @@ namespace ZorvDisc {
         int (*run)(const std::vector<std::string>& args);    // Arguments after the name; returns the exit status
     };
 
-    // Prints "zorvdisc NAME: message" to standard error and gives exit status 1
+    // Exit statuses: 1 for data that cannot be read or written, 2 for a command line that is wrong
+    constexpr int DATA_ERROR_STATUS = 1;
+    constexpr int USAGE_ERROR_STATUS = 2;
+
+    // Prints "zorvdisc NAME: message" to standard error and gives the data error's exit status
     int fail(const char* pCommandName, const std::string& message);
+
+    // Prints "zorvdisc NAME: message" and the pointer to the command's --help to standard error and gives
+    // the usage error's exit status
+    int usageError(const char* pCommandName, const std::string& message);
 }

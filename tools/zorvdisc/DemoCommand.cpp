@@ -12,7 +12,7 @@ namespace ZorvDisc {
             const size_t pathArg = bArena ? 1 : 0;
 
             if ((args.size() != pathArg + 1) || args[pathArg].empty() || (args[pathArg][0] == '-'))
-                return fail("demo", "needs the path of the image to write (see 'zorvdisc demo --help')");
+                return usageError("demo", "needs the path of the image to write");
 
             try {
                 const DiscWriter::Bytes image = DemoDisc::buildImage(
@@ -36,8 +36,8 @@ namespace ZorvDisc {
         "give the same image, byte for byte.\n"
         "\n"
         "  --arena   write the arena disc instead: the demo disc with the test arena\n"
-        "            (every monster, weapon and pick-up in one hall) in the place of map 15,\n"
-        "            for the arena's recordings and benchmarks\n",
+        "            (every monster, weapon and pick-up in one hall) in the place of\n"
+        "            map 15, for the arena's recordings and benchmarks\n",
         runDemo
     };
 }

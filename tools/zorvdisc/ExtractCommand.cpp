@@ -32,9 +32,7 @@ namespace ZorvDisc {
 
     static int runExtract(const std::vector<std::string>& args) {
         if (args.size() != 2)
-            return fail(
-                "extract",
-                "expected two arguments, the CD image and the output directory (see 'zorvdisc extract --help')");
+            return usageError("extract", "expected two arguments, the CD image and the output directory");
 
         std::vector<OperaFS::FSEntry> entries;
         std::string error;

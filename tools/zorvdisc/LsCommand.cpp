@@ -9,7 +9,7 @@
 namespace ZorvDisc {
     static int runLs(const std::vector<std::string>& args) {
         if (args.size() != 1)
-            return fail("ls", "expected one argument, the CD image (see 'zorvdisc ls --help')");
+            return usageError("ls", "expected one argument, the CD image");
 
         std::vector<OperaFS::FSEntry> entries;
         std::string error;

@@ -10,8 +10,7 @@
 namespace ZorvDisc {
     static int runMapc(const std::vector<std::string>& args) {
         if (args.size() != 2)
-            return fail(
-                "mapc", "expected two arguments, a map source and an output folder (see 'zorvdisc mapc --help')");
+            return usageError("mapc", "expected two arguments, a map source and an output folder");
 
         MapCompiler::CompiledMap map;
         std::string error;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Command.h"
+#include "SoundFileReader.h"
 
 #include "discwriter/MovieWriter.h"
 #include "discwriter/PngReader.h"
-#include "discwriter/WavReader.h"
 #include "ThreeDO/MovieDecoder.h"
 
 #include <algorithm>
@@ -48,7 +48,7 @@ namespace ZorvDisc {
 
                 if (arg == "--audio") {
                     if (i + 1 >= args.size())
-                        return fail("movie", "--audio needs the path of a WAV file");
+                        return usageError("movie", "--audio needs the path of a sound file");
                     soundPath = args[++i];
                 } else if (arg == "--key-interval") {
                     const std::string value = (i + 1 < args.size()) ? args[++i] : "";
@@ -56,23 +56,23 @@ namespace ZorvDisc {
                     const unsigned long interval = std::strtoul(value.c_str(), &pEnd, 10);
 
                     if (value.empty() || (*pEnd != 0) || (interval < 1) || (interval > 1000))
-                        return fail("movie", "--key-interval takes a number of frames from 1 to 1000");
+                        return usageError("movie", "--key-interval takes a number of frames from 1 to 1000");
 
                     options.keyFrameInterval = (uint32_t) interval;
                 } else if ((!arg.empty()) && (arg[0] == '-')) {
-                    return fail("movie", "unknown option '" + arg + "'");
+                    return usageError("movie", "unknown option '" + arg + "'");
                 } else {
                     paths.push_back(arg);
                 }
             }
 
             if (paths.size() < 2)
-                return fail("movie", "needs the frames' PNG files and an output path (see 'zorvdisc movie --help')");
+                return usageError("movie", "needs the frames' PNG files and an output path");
             if (soundPath.empty())
-                return fail("movie", "needs the sound track: --audio SOUND.wav (see 'zorvdisc movie --help')");
+                return usageError("movie", "needs the sound track: --audio SOUND.wav");
 
             try {
-                const AiffWriter::Sound sound = WavReader::read(soundPath);
+                const AiffWriter::Sound sound = SoundFileReader::read(soundPath);
                 std::vector<CelEncoder::RgbaImage> frames;
 
                 for (size_t i = 0; i + 1 < paths.size(); ++i) {
@@ -123,17 +123,18 @@ namespace ZorvDisc {
     extern const Command gMovieCommand = {
         "movie",
         "write a movie (a 3DO stream file) from PNG frames and a WAV sound",
-        "Usage: zorvdisc movie FRAME.png... --audio SOUND.wav OUT.cine [--key-interval N]\n"
+        "Usage: zorvdisc movie FRAME.png... --audio SOUND.wav OUT.cine\n"
+        "                      [--key-interval N]\n"
         "\n"
         "Writes a stream file as the game plays between the intro logos and the title\n"
-        "(\"quarn.cine\", \"TessanLogo.cine\"): 'cvid' video of the frames in the order given,\n"
-        "12 a second, each 280 x 200 pixels, and the sound as plain PCM (8 or 16 bits, mono\n"
-        "or stereo, at its own rate). The game ends the movie when its sound ends: a movie\n"
-        "shorter than its sound holds its last picture, one longer is cut.\n"
+        "(\"quarn.cine\", \"TessanLogo.cine\"): 'cvid' video of the frames in the order\n"
+        "given, 12 a second, each 280 x 200 pixels, and the sound as plain PCM (8 or 16\n"
+        "bits, mono or stereo, at its own rate). The game ends the movie when its sound\n"
+        "ends: a movie shorter than its sound holds its last picture, one longer is cut.\n"
         "\n"
-        "  --audio SOUND.wav   the sound track (required)\n"
-        "  --key-interval N    a key frame every N frames (default 12); the frames between\n"
-        "                      draw only the blocks that changed\n"
+        "  --audio SOUND.wav   the sound track (required): any sound file wav2aiff reads\n"
+        "  --key-interval N    a key frame every N frames (default 12); the frames\n"
+        "                      between draw only the blocks that changed\n"
         "\n"
         "Prints the picture quality as the game's decoder shows it (PSNR against the\n"
         "frames given) and the encoding time.\n",

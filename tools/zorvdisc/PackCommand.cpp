@@ -20,14 +20,14 @@ namespace ZorvDisc {
                 } else if (arg == "--mode2-form1") {
                     mode = CdSectorWriter::SectorMode::MODE2_FORM1;
                 } else if ((!arg.empty()) && (arg[0] == '-')) {
-                    return fail("pack", "unknown option '" + arg + "'");
+                    return usageError("pack", "unknown option '" + arg + "'");
                 } else {
                     paths.push_back(arg);
                 }
             }
 
             if (paths.size() != 2)
-                return fail("pack", "needs a directory and an image path (see 'zorvdisc pack --help')");
+                return usageError("pack", "needs a directory and an image path");
 
             try {
                 const DiscWriter::Bytes volume = OperaFsWriter::buildVolume(OperaFsWriter::readHostDirectory(paths[0]));
@@ -55,7 +55,8 @@ namespace ZorvDisc {
         "\n"
         "  --mode1          Mode 1 sectors: 2048 bytes of data, EDC and ECC (the default)\n"
         "  --mode2          formless Mode 2 sectors: 2336 bytes of data each\n"
-        "  --mode2-form1    Mode 2 Form 1 sectors: subheader, 2048 bytes of data, EDC and ECC\n",
+        "  --mode2-form1    Mode 2 Form 1 sectors: subheader, 2048 bytes of data, EDC\n"
+        "                   and ECC\n",
         runPack
     };
 }

@@ -48,7 +48,7 @@ namespace ZorvDisc {
 
                     if ((value != "1") && (value != "2") && (value != "4") && (value != "6") && (value != "8") &&
                         (value != "16"))
-                        return fail("png2cel", "--bpp takes 1, 2, 4, 6, 8 or 16");
+                        return usageError("png2cel", "--bpp takes 1, 2, 4, 6, 8 or 16");
 
                     bitsPerPixel = (uint32_t) std::stoul(value);
                 } else if (arg == "--uncoded") {
@@ -56,17 +56,17 @@ namespace ZorvDisc {
                 } else if (arg == "--unpacked") {
                     bUnpacked = true;
                 } else if ((!arg.empty()) && (arg[0] == '-')) {
-                    return fail("png2cel", "unknown option '" + arg + "'");
+                    return usageError("png2cel", "unknown option '" + arg + "'");
                 } else {
                     paths.push_back(arg);
                 }
             }
 
             if (paths.size() != 2)
-                return fail("png2cel", "needs an input PNG and an output CEL path (see 'zorvdisc png2cel --help')");
+                return usageError("png2cel", "needs an input PNG and an output CEL path");
 
             if (bUncoded && (bitsPerPixel != 0) && (bitsPerPixel != 16))
-                return fail("png2cel", "uncoded cels have 16 bits per pixel");
+                return usageError("png2cel", "uncoded cels have 16 bits per pixel");
 
             try {
                 const CelEncoder::RgbaImage image = PngReader::readRgba(paths[0]);
@@ -108,12 +108,12 @@ namespace ZorvDisc {
         "smallest depth whose palette (PLUT) holds every colour, or uncoded 16-bit colour\n"
         "when more than 32 colours are used.\n"
         "\n"
-        "  --bpp N       bits per pixel: 1, 2, 4, 6 or 8 (coded; colours beyond the PLUT's\n"
-        "                2, 4, 16, 32 or 32 entries are reduced) or 16 (uncoded)\n"
+        "  --bpp N       bits per pixel: 1, 2, 4, 6 or 8 (coded; colours beyond the\n"
+        "                PLUT's 2, 4, 16, 32 or 32 entries are reduced) or 16 (uncoded)\n"
         "  --uncoded     direct 16-bit 1-5-5-5 colour, no PLUT\n"
-        "  --unpacked    fixed-length rows instead of packets; a coded unpacked cel shows\n"
-        "                transparent pixels as black, which the game masks out only where it\n"
-        "                loads the image with black as the mask colour\n",
+        "  --unpacked    fixed-length rows instead of packets; a coded unpacked cel\n"
+        "                shows transparent pixels as black, which the game masks out\n"
+        "                only where it loads the image with black as the mask colour\n",
         runPng2Cel
     };
 }

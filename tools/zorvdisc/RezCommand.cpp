@@ -24,7 +24,7 @@ namespace ZorvDisc {
 
     static int runRez(const std::vector<std::string>& args) {
         if (args.size() != 1)
-            return fail("rez", "expected one argument, a CD image or a data directory (see 'zorvdisc rez --help')");
+            return usageError("rez", "expected one argument, a CD image or a data directory");
 
         std::string error;
 

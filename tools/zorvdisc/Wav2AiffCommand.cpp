@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Command.h"
 
+#include "SoundFileReader.h"
+
 #include "discwriter/AiffWriter.h"
-#include "discwriter/WavReader.h"
 
 #include <cstdio>
 
@@ -16,17 +17,17 @@ namespace ZorvDisc {
                 if (arg == "--sdx2") {
                     bSdx2 = true;
                 } else if ((!arg.empty()) && (arg[0] == '-')) {
-                    return fail("wav2aiff", "unknown option '" + arg + "'");
+                    return usageError("wav2aiff", "unknown option '" + arg + "'");
                 } else {
                     paths.push_back(arg);
                 }
             }
 
             if (paths.size() != 2)
-                return fail("wav2aiff", "needs an input WAV and an output path (see 'zorvdisc wav2aiff --help')");
+                return usageError("wav2aiff", "needs an input sound file and an output path");
 
             try {
-                AiffWriter::Sound sound = WavReader::read(paths[0]);
+                AiffWriter::Sound sound = SoundFileReader::read(paths[0]);
 
                 // SDX2 compresses 16-bit samples: widen 8-bit ones
                 if (bSdx2 && (sound.bitDepth == 8)) {
@@ -57,14 +58,17 @@ namespace ZorvDisc {
 
     extern const Command gWav2AiffCommand = {
         "wav2aiff",
-        "convert a WAV file to AIFF or SDX2-compressed AIFF-C",
-        "Usage: zorvdisc wav2aiff IN.wav OUT [--sdx2]\n"
+        "convert a sound file to AIFF or SDX2-compressed AIFF-C",
+        "Usage: zorvdisc wav2aiff IN OUT [--sdx2]\n"
         "\n"
-        "Converts a PCM WAV file (8 or 16 bits, mono or stereo) to an AIFF file, the\n"
-        "format of the game's sounds and music.\n"
+        "Converts a mono or stereo sound file to an AIFF file, the format of the game's\n"
+        "sounds and music: WAV of any sample format (8, 16, 24 or 32 bits, float,\n"
+        "extensible), AIFF, FLAC, Ogg Vorbis and the other formats of libsndfile.\n"
+        "8-bit sounds stay 8-bit; the others become 16-bit, float samples beyond full\n"
+        "scale clipped.\n"
         "\n"
-        "  --sdx2    write AIFF-C with SDX2 compression (one byte per 16-bit sample; 8-bit\n"
-        "            input is widened to 16 bits first)\n",
+        "  --sdx2    write AIFF-C with SDX2 compression (one byte per 16-bit sample;\n"
+        "            8-bit input is widened to 16 bits first)\n",
         runWav2Aiff
     };
 }

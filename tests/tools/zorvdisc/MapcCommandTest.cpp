@@ -56,7 +56,7 @@ TEST(MapcCommandTest, CompilesASourceOrNamesTheProblem) {
     EXPECT_EQ(unclosed.status, 1);
     EXPECT_NE(unclosed.out.find("cannot open the map source"), std::string::npos);
 
-    EXPECT_EQ(runMapc(good).status, 1);
+    EXPECT_EQ(runMapc(good).status, 2);    // A usage error
     const MapcResult help = runMapc("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: zorvdisc mapc SOURCE OUT-DIR"), std::string::npos);

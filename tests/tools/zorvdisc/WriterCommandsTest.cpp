@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <sndfile.h>
 
 using DiscWriter::Bytes;
 
@@ -39,17 +42,33 @@ namespace {
         }
     }
 
-    Bytes wavFile(const uint16_t numChannels, const uint32_t rate, const uint16_t bits, const Bytes& data) {
+    // A WAV file of format 1 (PCM), 3 (float) or 0xFFFE (extensible, of PCM samples)
+    Bytes wavFile(
+        const uint16_t numChannels,
+        const uint32_t rate,
+        const uint16_t bits,
+        const Bytes& data,
+        const uint16_t format = 1) {
+        const uint32_t fmtSize = (format == 0xFFFE) ? 40 : 16;
         Bytes wav = { 'R', 'I', 'F', 'F' };
-        appendLE(wav, 36 + (uint32_t) data.size(), 4);
+        appendLE(wav, 20 + fmtSize + (uint32_t) data.size(), 4);
         wav.insert(wav.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' });
-        appendLE(wav, 16, 4);
-        appendLE(wav, 1, 2);
+        appendLE(wav, fmtSize, 4);
+        appendLE(wav, format, 2);
         appendLE(wav, numChannels, 2);
         appendLE(wav, rate, 4);
         appendLE(wav, rate * numChannels * bits / 8, 4);
         appendLE(wav, numChannels * bits / 8, 2);
         appendLE(wav, bits, 2);
+
+        if (format == 0xFFFE) {
+            appendLE(wav, 22, 2);                            // Size of the extension
+            appendLE(wav, bits, 2);                          // Valid bits per sample
+            appendLE(wav, (numChannels == 1) ? 4 : 3, 4);    // Speaker positions: centre, or left and right
+            // The sub-format: PCM's GUID, 00000001-0000-0010-8000-00aa00389b71
+            wav.insert(wav.end(), { 1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71 });
+        }
+
         wav.insert(wav.end(), { 'd', 'a', 't', 'a' });
         appendLE(wav, (uint32_t) data.size(), 4);
         wav.insert(wav.end(), data.begin(), data.end());
@@ -155,6 +174,78 @@ TEST(ZorvDiscCommands, Wav2AiffKeepsTheSamples) {
         dir,
         &output));
     EXPECT_NE(output.find("3 channels"), std::string::npos) << output;
+}
+
+// Sample formats beyond 8- and 16-bit PCM: float (clipped at full scale), 24-bit extensible, FLAC and Ogg
+TEST(ZorvDiscCommands, Wav2AiffReadsOtherSoundFormats) {
+    ZORV_REQUIRE_ZORVDISC();
+    TestSupport::TempDir dir;
+
+    const auto convert = [&](const std::filesystem::path& input) {
+        std::string output;
+        EXPECT_TRUE(zorvdisc(
+            "wav2aiff " + ExternalTools::quote(input) + " " + ExternalTools::quote(dir / "out.aiff"), dir, &output))
+            << output;
+        return DiscWriter::readHostFile((dir / "out.aiff").string());
+    };
+    const auto lastSamples = [](const Bytes& aiff, const size_t count) {
+        std::vector<int16_t> samples;
+
+        for (size_t i = aiff.size() - 2 * count; i + 1 < aiff.size(); i += 2) {
+            samples.push_back((int16_t) ((aiff[i] << 8) | aiff[i + 1]));
+        }
+
+        return samples;
+    };
+
+    // Float: 0.25, -1.5 and 2.0 become a quarter of full scale and the two ends of the range
+    Bytes floats;
+    for (const float value : { 0.25f, -1.5f, 2.0f }) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, 4);
+        appendLE(floats, bits, 4);
+    }
+    DiscWriter::writeHostFile((dir / "float.wav").string(), wavFile(1, 44100, 32, floats, 3));
+    const std::vector<int16_t> fromFloat = lastSamples(convert(dir / "float.wav"), 3);
+    ASSERT_EQ(fromFloat.size(), 3u);
+    EXPECT_NEAR(fromFloat[0], 8192, 1);
+    EXPECT_EQ(fromFloat[1], -32768);
+    EXPECT_GE(fromFloat[2], 32766);
+
+    // 24-bit extensible: the top 16 bits of each sample
+    const Bytes pcm24 = { 0x56, 0x34, 0x12, 0x00, 0x00, 0x80 };
+    DiscWriter::writeHostFile((dir / "ext.wav").string(), wavFile(1, 48000, 24, pcm24, 0xFFFE));
+    EXPECT_EQ(lastSamples(convert(dir / "ext.wav"), 2), (std::vector<int16_t>{ 0x1234, -32768 }));
+
+    // FLAC keeps the samples exactly; Ogg Vorbis is lossy, so only its length and rate are checked
+    std::vector<int16_t> tone(4410);
+    for (size_t i = 0; i < tone.size(); ++i) {
+        tone[i] = (int16_t) (12000.0 * std::sin((double) i * 0.1));
+    }
+
+    for (const int format : { SF_FORMAT_FLAC | SF_FORMAT_PCM_16, SF_FORMAT_OGG | SF_FORMAT_VORBIS }) {
+        const bool bFlac = ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC);
+        SCOPED_TRACE(bFlac ? "FLAC" : "Ogg");
+        const std::filesystem::path path = dir / (bFlac ? "tone.flac" : "tone.ogg");
+        SF_INFO info = {};
+        info.samplerate = 22050;
+        info.channels = 1;
+        info.format = format;
+        SNDFILE* const pFile = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(pFile, nullptr) << sf_strerror(nullptr);
+        ASSERT_EQ(sf_writef_short(pFile, tone.data(), (sf_count_t) tone.size()), (sf_count_t) tone.size());
+        sf_close(pFile);
+
+        std::string output;
+        ASSERT_TRUE(zorvdisc(
+            "wav2aiff " + ExternalTools::quote(path) + " " + ExternalTools::quote(dir / "out.aiff"), dir, &output))
+            << output;
+        EXPECT_NE(output.find("22050 Hz, 1 channel(s), 4410 frames"), std::string::npos) << output;
+
+        if (bFlac) {
+            EXPECT_EQ(lastSamples(DiscWriter::readHostFile((dir / "out.aiff").string()), tone.size()), tone);
+        }
+    }
 }
 
 TEST(ZorvDiscCommands, MovieOutputDecodes) {

@@ -112,6 +112,50 @@ TEST(ZorvDisc, HelpAndUsageErrors) {
     EXPECT_NE(missing.out.find("/nonexistent/disc.img"), std::string::npos);
 }
 
+// A command line that is wrong gives exit status 2 and a pointer to the help, data that cannot be used 1;
+// every help text fits 80 columns
+TEST(ZorvDisc, ExitStatusesVersionAndHelpWidth) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        { {}, 2 },
+        { { "frobnicate" }, 2 },
+        { { "ls" }, 2 },
+        { { "pack", "dir", "x.img", "--mode3" }, 2 },
+        { { "cel2png", "a.cel", "b.png", "--resource", "x1" }, 2 },
+        { { "ls", "/nonexistent/disc.img" }, 1 },
+        { { "wav2aiff", "/nonexistent/in.wav", "out.aiff" }, 1 },
+    };
+
+    for (const Case& c : cases) {
+        const RunResult result = runTool(c.args);
+        EXPECT_EQ(result.status, c.status) << result.out;
+
+        if (c.status == 2) {
+            EXPECT_NE(result.out.find("Try 'zorvdisc"), std::string::npos) << result.out;
+        }
+    }
+
+    const RunResult version = runTool({ "--version" });
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("zorvdisc ", 0), 0u) << version.out;
+
+    for (const char* cmd :
+         { "", "ls", "extract", "rez", "cel2png", "mapc", "pack", "png2cel", "wav2aiff", "movie", "demo" }) {
+        const RunResult help = runTool(
+            *cmd ? std::vector<std::string>{ cmd, "--help" } : std::vector<std::string>{ "--help" });
+        EXPECT_EQ(help.status, 0) << cmd;
+        std::istringstream lines(help.out);
+        std::string line;
+
+        while (std::getline(lines, line)) {
+            EXPECT_LE(line.size(), 80u) << cmd << ": " << line;
+        }
+    }
+}
+
 TEST(ZorvDisc, LsAndExtractConformanceImages) {
     ZORV_REQUIRE_FIXTURES("opera");
     const auto dir = TestSupport::fixturesDir() / "opera";
