@@ -555,21 +555,17 @@ namespace DemoPilot {
                 go(512, 2040),
                 face(512, 2075),
                 use() } },
-            // The secret closet, then into the side room to the exit switch
+            // The secret closet, the side room's door, over the causeway, up on the platform, the corridor over the
+            // raised trough, the shutter's switch, the exit switch
             { 24,
               "map24",
               ga_completed,
-              { shoot(300),
-                go(160, 340),
-                face(160, 390),
-                use(),
-                wait(30),
-                go(160, 440),
-                go(160, 340),
-                go(600, 192),
-                go(800, 192),
-                face(840, 192),
-                use() } },
+              { shoot(300),    go(160, 340),    face(160, 390),  use(),          wait(30),        go(160, 440),
+                go(160, 340),  go(600, 192),    go(800, 192),    face(840, 192), use(),           wait(30),
+                go(880, 192),  go(960, 192),    wait(30),        go(1000, 192),  go(1088, 192),   go(1200, 192),
+                go(1296, 384), face(1340, 384), use(),           ride(),         go(1392, 400),   go(1392, 470),
+                wait(70),      go(1392, 600),   go(1392, 680),   go(1460, 672),  face(1500, 672), use(),
+                wait(60),      go(1408, 760),   face(1408, 810), use() } },
         };
     }
 

@@ -455,7 +455,20 @@ TEST(DemoRoutesTest, EveryMapCanBePlayedFromStartToExit) {
             use(7, 160),
             wait(90),
             use(11) } },
-        { 24, ga_completed, { use(11) } },
+        { 24,
+          ga_completed,
+          { use(1),
+            wait(DOOR_TICKS),
+            cross(58),
+            wait(30),
+            use(14),
+            wait(40),
+            cross(30),
+            wait(80),
+            cross(5),
+            wait(140),
+            use(41),
+            use(11) } },
     };
 
     for (const Route& route : ROUTES) {
