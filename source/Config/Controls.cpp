@@ -4,6 +4,8 @@
 #include "Config/Config.h"
 #include "Platform/Input.h"
 
+#include <algorithm>
+
 bool gbAlwaysRun;
 
 namespace Controls {
@@ -22,6 +24,53 @@ namespace Controls {
     static float gAxis_MenuLeftRight;
     static float gAxis_WeaponNextPrev;
     static float gMouseXMovement;
+
+    // The keys held and let go, from the devices or set with a tick's input
+    static TickInput gKeys;
+    static std::array<uint16_t, MAX_TICK_KEYS> gKeysJustReleased;
+    static uint32_t gNumKeysJustReleased;
+
+    bool TickInput::isKeyHeld(const uint16_t scancode) const noexcept {
+        for (uint32_t i = 0; i < std::min(numKeys, MAX_TICK_KEYS); ++i) {
+            if (keys[i] == scancode)
+                return true;
+        }
+
+        return false;
+    }
+
+    void TickInput::addKey(const uint16_t scancode) noexcept {
+        if ((numKeys < MAX_TICK_KEYS) && (!isKeyHeld(scancode))) {
+            keys[numKeys] = scancode;
+            numKeys += 1;
+        }
+    }
+
+    static void addKeyJustReleased(const uint16_t scancode) noexcept {
+        if (gNumKeysJustReleased < MAX_TICK_KEYS) {
+            gKeysJustReleased[gNumKeysJustReleased] = scancode;
+            gNumKeysJustReleased += 1;
+        }
+    }
+
+    static void clearKeys() noexcept {
+        gKeys.numKeys = 0;
+        gKeys.keys = {};
+        gKeysJustReleased = {};
+        gNumKeysJustReleased = 0;
+    }
+
+    // Held: pressed now, or let go since the last poll (so that a tap within one poll is not lost)
+    static void updateKeysFromKeyboardInput() noexcept {
+        for (const uint16_t scancode : Input::getKeyboardKeysPressed()) {
+            gKeys.addKey(scancode);
+        }
+
+        for (const uint16_t scancode : Input::getKeyboardKeysJustReleased()) {
+            gKeys.addKey(scancode);
+            addKeyJustReleased(scancode);
+        }
+    }
 
     bool GameActions::areActive(const GameActionBits gameActions) noexcept {
         return ((gGameActionsActive & gameActions) == gameActions);
@@ -91,6 +140,7 @@ namespace Controls {
     static void clearAllInputs() noexcept {
         clearAllActionBits();
         clearAllAxes();
+        clearKeys();
     }
 
     // ORs the bindings of every input in a list into one game and one menu action set
@@ -218,11 +268,16 @@ namespace Controls {
         updateActionsFromControllerInput();
         updateAxesFromMouseInput();
         updateAxesFromControllerInput();
+        updateKeysFromKeyboardInput();
         gMouseXMovement = Input::getMouseXMovement();
     }
 
     float getMouseXMovement() noexcept {
         return gMouseXMovement;
+    }
+
+    std::span<const uint16_t> getKeysJustReleased() noexcept {
+        return std::span<const uint16_t>(gKeysJustReleased.data(), gNumKeysJustReleased);
     }
 
     void holdGameActionsUntilUpdate(const GameActionBits gameActions) noexcept {
@@ -239,6 +294,8 @@ namespace Controls {
         input.automapZoomInOut = gAxis_AutomapZoomInOut;
         input.weaponNextPrev = gAxis_WeaponNextPrev;
         input.mouseXMovement = gMouseXMovement;
+        input.numKeys = gKeys.numKeys;
+        input.keys = gKeys.keys;
         return input;
     }
 
@@ -256,6 +313,14 @@ namespace Controls {
         gAxis_AutomapZoomInOut = input.automapZoomInOut;
         gAxis_WeaponNextPrev = input.weaponNextPrev;
         gMouseXMovement = input.mouseXMovement;
+        gKeys.numKeys = std::min(input.numKeys, MAX_TICK_KEYS);
+        gKeys.keys = input.keys;
+
+        for (uint32_t i = 0; i < std::min(previous.numKeys, MAX_TICK_KEYS); ++i) {
+            if (!gKeys.isKeyHeld(previous.keys[i])) {
+                addKeyJustReleased(previous.keys[i]);
+            }
+        }
     }
 
     static int32_t analogToDigital(const float value, const float threshold) noexcept {

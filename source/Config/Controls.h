@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 // Game and menu actions and analog axes, recomputed each frame from the raw
 // input state and the bindings of config.ini. Game code asks about actions
@@ -81,9 +83,12 @@ namespace Controls {
         float getValue(AxisBits axis) noexcept;
     }
 
-    // What the play ticker reads in one tick: the actions held (after the bindings) and the analog
-    // axes of play. A recording stores these; the edges (just started, just ended) follow from two
-    // ticks in a row.
+    // Keyboard keys held in one tick, at most this many (more are not kept)
+    constexpr uint32_t MAX_TICK_KEYS = 16;
+
+    // What the play ticker reads in one tick: the actions held (after the bindings), the analog
+    // axes of play and the keyboard keys held (for the cheats, which read keys, not actions). A
+    // recording stores these; the edges (just started, just ended) follow from two ticks in a row.
     struct TickInput {
         GameActionBits gameActions = GameActions::NONE;
         MenuActionBits menuActions = MenuActions::NONE;
@@ -93,12 +98,20 @@ namespace Controls {
         float automapZoomInOut = 0.0f;
         float weaponNextPrev = 0.0f;
         float mouseXMovement = 0.0f;    // Mouse motion since the last poll
+        uint32_t numKeys = 0;
+        std::array<uint16_t, MAX_TICK_KEYS> keys = {};    // SDL scancodes in the order pressed; unused ones 0
 
         bool operator==(const TickInput& other) const noexcept = default;
+
+        bool isKeyHeld(uint16_t scancode) const noexcept;
+
+        // Adds a key to those held, unless it is held already or MAX_TICK_KEYS are
+        void addKey(uint16_t scancode) noexcept;
     };
 
     // The devices' state as a tick input: an action pressed and let go within one poll counts as held
-    // for this tick, so that it still ends on the next
+    // for this tick, so that it still ends on the next. So does a key let go in this poll: a key tapped
+    // within one poll is still seen let go, on the next tick.
     TickInput getTickInput() noexcept;
 
     // Makes the tick's input what the game reads: the held actions, the axes of play, the mouse
@@ -110,6 +123,10 @@ namespace Controls {
 
     // Horizontal mouse motion (turning) since the last poll
     float getMouseXMovement() noexcept;
+
+    // The keyboard keys let go in this tick, in the order they were pressed: those held in the tick
+    // before and not in this one
+    std::span<const uint16_t> getKeysJustReleased() noexcept;
 
     void init() noexcept;
     void shutdown() noexcept;

@@ -894,7 +894,17 @@ namespace Blit {
 
         for (int64_t y = y1; y <= y2; ++y) {
             uint32_t* const pRow = pDstPixels + y * (int64_t) dstPixelsPitch;
-            for (int64_t x = x1; x <= x2; ++x) {
+            int64_t x = x1;
+
+            // Runs of a fixed length, which the compiler turns into vector stores: a whole frame at a high
+            // render scale is millions of pixels
+            for (; x + 8 <= x2 + 1; x += 8) {
+                for (int64_t i = 0; i < 8; ++i) {
+                    pRow[x + i] = color;
+                }
+            }
+
+            for (; x <= x2; ++x) {
                 pRow[x] = color;
             }
         }

@@ -3,6 +3,7 @@
 
 #include "Config/Controls.h"
 #include "World/Game.h"
+#include "Game/Cheats.h"
 #include "Game/Recording.h"
 #include "Game/StateDump.h"
 #include "World/Thinkers.h"
@@ -20,6 +21,7 @@
 #include "Things/PlayerMove.h"
 #include "Things/Shoot.h"
 #include "Things/Slide.h"
+#include "UI/Automap.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"
 #include "Base/ZorvRez.h"
@@ -46,8 +48,10 @@ static bool getSoundListener(SoundListener& listener) noexcept {
 void P_Start() noexcept {
     gbIsPlayingMap = true;
     gbQuitToMainRequested = false;
+    AM_Start();
     ST_Start();
     P_StartWorld();
+    Cheats::init();
     S_SetListenerFunc(getSoundListener);
     S_StartSong(gGameMap + 4);
     gbFocusLossPausePending = false;
@@ -56,6 +60,7 @@ void P_Start() noexcept {
 
 void P_Stop() noexcept {
     StateDump::captureIfWanted();
+    Cheats::shutdown();
     S_StopSong();
     ST_Stop();
     S_SetListenerFunc(nullptr);
@@ -112,6 +117,11 @@ static void checkForPauseButton() noexcept {
     }
 }
 
+// What the screens over the world take from the player's controls before he acts
+static void takeScreenControls(player_t& player) noexcept {
+    AM_Control(player);
+}
+
 gameaction_e P_Ticker() noexcept {
     if (gbQuitToMainRequested) {
         gGameAction = ga_quit;
@@ -127,8 +137,19 @@ gameaction_e P_Ticker() noexcept {
         return ga_quit;
     }
 
+    // The cheats come first: a warp ends the level before anything in it moves, and a release of keys that they
+    // matched is kept in a recording being made
+    gGameAction = ga_nothing;
+
+    if (Cheats::update()) {
+        Recording::keepKeysReleasedThisTick();
+    }
+
+    if (gGameAction == ga_warped)
+        return ga_warped;
+
     checkForPauseButton();
-    P_RunWorldTick(nullptr);
+    P_RunWorldTick(takeScreenControls);
     Input::setGameActivity(getPlayActivity());
 
     if (gbGamePaused)
@@ -154,7 +175,13 @@ void P_Drawer(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
     }
 
     Video::debugClearScreen();
-    Renderer::drawPlayerView();
+
+    if (gPlayer.isAutomapActive()) {
+        AM_Drawer();
+    } else {
+        Renderer::drawPlayerView();
+    }
+
     ST_Drawer();
     Video::endFrame(bPresent, bSaveFrameBuffer);
     gbRefreshDrawn = true;

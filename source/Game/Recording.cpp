@@ -3,7 +3,9 @@
 
 #include "Base/ParseUtils.h"
 #include "Config/Config.h"
+#include "Platform/Input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -70,6 +72,10 @@ namespace Recording {
         { "weapon", &TickInput::weaponNextPrev },  { "mouse-x", &TickInput::mouseXMovement },
     };
 
+    // A key is written as key=NAME, SDL's name with '_' for each space, or as key=(N), its scancode, when the
+    // name does not read back as the key or holds what the format gives a meaning ('#', '_', blanks)
+    constexpr const char* KEY_WORD = "key";
+
     Recording gCommandLineRecording;
 
     // Playback and recording while the game runs
@@ -81,6 +87,11 @@ namespace Recording {
     static std::string gRecordPath;
     static Recording gRecorded;
     static TickInput gPreviousInput;
+
+    // Where in the recording being made each key held now was pressed: a key is kept in the recording only
+    // once its release has mattered (to the cheats), and then for every tick it was held
+    static size_t gKeyPressedAt[Input::NUM_KEYBOARD_KEYS];
+    static bool gbTickRecorded;    // The tick being played is in the recording (which has a length limit)
 
     std::vector<std::string> actionNames() noexcept {
         std::vector<std::string> names;
@@ -136,6 +147,47 @@ namespace Recording {
             parseUInt(text.substr(dash + 1), MAX_TICKS - 1, last) && (first <= last);
     }
 
+    static bool parseKey(const std::string& text, TickInput& input, std::string& error) noexcept {
+        uint16_t scancode = 0;
+
+        if ((text.size() > 2) && (text.front() == '(') && (text.back() == ')')) {
+            uint64_t number = 0;
+
+            if (parseUInt(text.substr(1, text.size() - 2), Input::NUM_KEYBOARD_KEYS - 1, number)) {
+                scancode = (uint16_t) number;
+            }
+        } else {
+            std::string name = text;
+            std::replace(name.begin(), name.end(), '_', ' ');
+            scancode = Input::getScancodeFromName(name.c_str());
+        }
+
+        if (scancode == 0) {
+            error = "unknown key '" + text + "' (a key name as in config.ini, '_' for a space, or (scancode))";
+            return false;
+        }
+
+        if ((!input.isKeyHeld(scancode)) && (input.numKeys >= MAX_TICK_KEYS)) {
+            error = "more than " + std::to_string(MAX_TICK_KEYS) + " keys held in one tick";
+            return false;
+        }
+
+        input.addKey(scancode);
+        return true;
+    }
+
+    static std::string formatKey(const uint16_t scancode) noexcept {
+        std::string name = Input::getScancodeName(scancode);
+        const bool bReadsBack = (!name.empty()) && (Input::getScancodeFromName(name.c_str()) == scancode) &&
+            (name.find_first_of("#_\t\r\n") == std::string::npos);
+
+        if (!bReadsBack)
+            return "(" + std::to_string(scancode) + ")";
+
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    }
+
     static bool parseTickWord(const std::string& word, TickInput& input, std::string& error) noexcept {
         if (word == "idle")
             return true;
@@ -144,6 +196,9 @@ namespace Recording {
 
         if (equals != std::string::npos) {
             const std::string name = word.substr(0, equals);
+
+            if (name == KEY_WORD)
+                return parseKey(word.substr(equals + 1), input, error);
 
             for (const AxisName& axis : AXIS_NAMES) {
                 if (name == axis.name) {
@@ -372,6 +427,13 @@ namespace Recording {
             }
         }
 
+        for (uint32_t i = 0; i < std::min(input.numKeys, MAX_TICK_KEYS); ++i) {
+            text += " ";
+            text += KEY_WORD;
+            text += '=';
+            text += formatKey(input.keys[i]);
+        }
+
         for (const AxisName& axis : AXIS_NAMES) {
             if (input.*axis.pValue != 0.0f) {
                 text += " ";
@@ -461,6 +523,7 @@ namespace Recording {
         gRecordPath.clear();
         gRecorded = Recording{};
         gPreviousInput = TickInput{};
+        gbTickRecorded = false;
     }
 
     bool isPlayingBack() noexcept {
@@ -506,13 +569,42 @@ namespace Recording {
             input = getTickInput();
         }
 
-        if (gbRecordingOn && (gRecorded.ticks.size() < MAX_TICKS)) {
-            gRecorded.ticks.push_back(input);
+        gbTickRecorded = gbRecordingOn && (gRecorded.ticks.size() < MAX_TICKS);
+
+        if (gbTickRecorded) {
+            TickInput recorded = input;
+            recorded.numKeys = 0;
+            recorded.keys = {};
+            gRecorded.ticks.push_back(recorded);
+
+            for (uint32_t i = 0; i < std::min(input.numKeys, MAX_TICK_KEYS); ++i) {
+                const uint16_t scancode = input.keys[i];
+
+                if ((scancode < Input::NUM_KEYBOARD_KEYS) && (!gPreviousInput.isKeyHeld(scancode))) {
+                    gKeyPressedAt[scancode] = gRecorded.ticks.size() - 1;
+                }
+            }
         }
 
         setTickInput(input, gPreviousInput);
         gPreviousInput = input;
         return true;
+    }
+
+    void keepKeysReleasedThisTick() noexcept {
+        if ((!gbTickRecorded) || gRecorded.ticks.empty())
+            return;
+
+        const size_t thisTick = gRecorded.ticks.size() - 1;
+
+        for (const uint16_t scancode : getKeysJustReleased()) {
+            if (scancode >= Input::NUM_KEYBOARD_KEYS)
+                continue;
+
+            for (size_t tick = std::min(gKeyPressedAt[scancode], thisTick); tick < thisTick; ++tick) {
+                gRecorded.ticks[tick].addKey(scancode);
+            }
+        }
     }
 
     bool isPlaybackFinished() noexcept {

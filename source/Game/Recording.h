@@ -8,7 +8,7 @@
 #include <vector>
 
 // Recorded play: per tick what the play ticker read from the controls (held actions, analog axes and
-// mouse motion, after the bindings), with what decides the outcome (map, skill, seed, the settings
+// mouse motion, after the bindings, and the keyboard keys that typed a cheat), with what decides the outcome (map, skill, seed, the settings
 // that change play). The format is line-based text that a person can write; see the README.
 namespace Recording {
     struct Header {
@@ -70,6 +70,11 @@ namespace Recording {
     // devices, and recorded when recording) becomes what the controls report. False once a playback
     // with bQuitAtEnd has run out: the tick should not be played.
     bool beginTick() noexcept;
+
+    // Keeps in the recording being made the keys let go in this tick, for every tick each was held. Keys are
+    // recorded only so: the play ticker calls this when their release changed what the cheats had matched,
+    // and a release that changed nothing plays back the same without them.
+    void keepKeysReleasedThisTick() noexcept;
 
     // True once a playback has played its last tick
     bool isPlaybackFinished() noexcept;

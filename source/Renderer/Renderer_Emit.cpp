@@ -313,6 +313,9 @@ namespace Renderer {
             if (!isColumnOpen(clip))
                 continue;
 
+            // A line with a column in sight is on the automap from now on
+            pLine->flags |= ML_MAPPED;
+
             const float k = (x == (int32_t) (xs1)) ? 0.0f : (float) x - xs1;
             const float invW = (x == (int32_t) xs2) ? ds.p2w_inv : ds.p1w_inv + k * invWStep;
             const float depth = 1.0f / invW;

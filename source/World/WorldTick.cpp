@@ -37,8 +37,9 @@ void P_StartWorld() noexcept {
     Random::init();
     PlayerCalcHeight(gPlayer);
 
+    // No-clip carries over from the last level: through walls, and not solid, as the cheat left the body
     if (gPlayer.AutomapFlags & AF_NOCLIP) {
-        gPlayer.mo->flags |= MF_NOCLIP | MF_SOLID;
+        gPlayer.mo->flags = (gPlayer.mo->flags | MF_NOCLIP) & ~MF_SOLID;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "support/GoldenPicture.h"
 
 #include "Base/Random.h"
+#include "Config/Controls.h"
 #include "World/Game.h"
 #include "Game/PlayScreen.h"
 #include "Base/ZorvRez.h"
@@ -11,6 +12,7 @@
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
 #include "World/Setup.h"
+#include "UI/Automap.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"
 
@@ -81,6 +83,28 @@ TEST_F(PlayScreenTest, StatusBarGoldenPictures) {
             compareWithGolden(name, fb.pixels);
             P_Stop();
         }
+    }
+}
+
+// The automap of map 1 in follow mode after both reveal steps: the lines the first view saw in their colours,
+// the others light grey, the things as triangles, with the status bar below
+TEST_F(PlayScreenTest, AutomapGoldenPictures) {
+    for (const uint32_t scale : { 1u, 3u }) {
+        const std::string name = "automap_scale" + std::to_string(scale);
+        SCOPED_TRACE(name);
+        FrameBufferScope fb(scale, 0, BACKGROUND);
+        P_Start();
+        fillInThePlayer();
+        P_Drawer(false, false);
+
+        Controls::setTickInput(Controls::TickInput{}, Controls::TickInput{});
+        gPlayer.AutomapFlags |= AF_ACTIVE;
+        AM_Control(gPlayer);
+        gShowAllAutomapLines = true;
+        gShowAllAutomapThings = true;
+        P_Drawer(false, false);
+        compareWithGolden(name, fb.pixels);
+        P_Stop();
     }
 }
 

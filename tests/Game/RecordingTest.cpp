@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Controls;
 
 TEST(RecordingTest, HandWrittenLines) {
@@ -64,6 +66,11 @@ TEST(RecordingTest, ABadLineIsAnErrorNamingTheLine) {
         { "map\n", "line 1: 'map' needs exactly one value" },
         { "99999999999 forward\n", "line 1: '99999999999' is not a tick" },
         { "ticks 2\n5 use\n", "names tick 5" },
+        { "0 key=Nokey\n", "line 1: unknown key 'Nokey'" },
+        { "0 key=(0)\n", "line 1: unknown key '(0)'" },
+        { "0 key=(512)\n", "line 1: unknown key '(512)'" },
+        { "0 key=A key=B key=C key=D key=E key=F key=G key=H key=I key=J key=K key=L key=M key=N key=O key=P key=Q\n",
+          "line 1: more than 16 keys held in one tick" },
     };
 
     for (const Case& c : CASES) {
@@ -102,6 +109,15 @@ TEST(RecordingTest, WrittenRecordingsReadBackTheSame) {
         input.menuActions = (i == 45) ? MenuActions::BACK : MenuActions::NONE;
     }
 
+    // Keys by name, with a space in it, and by number where the name holds the comment sign
+    constexpr uint16_t SCANCODE_A = 4;
+    constexpr uint16_t SCANCODE_NONUS_HASH = 50;    // Named '#'
+    constexpr uint16_t SCANCODE_LEFT_SHIFT = 225;
+    recording.ticks[3].addKey(SCANCODE_A);
+    recording.ticks[4].addKey(SCANCODE_LEFT_SHIFT);
+    recording.ticks[4].addKey(SCANCODE_A);
+    recording.ticks[5].addKey(SCANCODE_NONUS_HASH);
+
     // Every action name reads back as itself
     for (const std::string& name : Recording::actionNames()) {
         Recording::Recording single;
@@ -114,6 +130,8 @@ TEST(RecordingTest, WrittenRecordingsReadBackTheSame) {
     }
 
     const std::string text = Recording::format(recording);
+    EXPECT_NE(text.find("4 key=Left_Shift key=A\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("5 key=(50)\n"), std::string::npos) << text;
     Recording::Recording readBack;
     std::string error;
     ASSERT_TRUE(Recording::parse(text, readBack, error)) << error << "\n" << text;
@@ -141,6 +159,18 @@ TEST(RecordingTest, EdgesFollowFromTwoTicksInARow) {
     EXPECT_TRUE(MenuActions::areJustStarted(MenuActions::OK));
     EXPECT_EQ(Axis::getValue(Axis::TURN_LEFT_RIGHT), 0.5f);
     EXPECT_EQ(getTickInput(), input);
+
+    // Keys let go are those of the tick before that this one lacks, in the order they were pressed
+    previous = TickInput{};
+    input = TickInput{};
+    for (const uint16_t key : { 7, 5, 6, 4 }) {
+        previous.addKey(key);
+    }
+    input.addKey(5);
+    input.addKey(9);
+    setTickInput(input, previous);
+    const std::vector<uint16_t> released(getKeysJustReleased().begin(), getKeysJustReleased().end());
+    EXPECT_EQ(released, (std::vector<uint16_t>{ 7, 6, 4 }));
     setTickInput(TickInput{}, TickInput{});
 }
 

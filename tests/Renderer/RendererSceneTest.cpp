@@ -5,6 +5,7 @@
 #include "Base/Fixed.h"
 #include "Renderer/Renderer_Internal.h"
 #include "GFX/Video.h"
+#include "Map/MapData.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -172,5 +173,29 @@ TEST(RendererScene, SkyFillsEverythingAboveTheWallsAndTurnsWithTheView) {
     drawView(0, 0, 41.0f, 0x50000000);
     for (uint32_t x = 0; x < W; ++x) {
         EXPECT_EQ(fb.viewPixel(x, 0), firstRow[x]) << x;
+    }
+}
+
+// Lines with a column in sight are marked for the automap; those behind the viewer or behind a wall are not
+TEST(RendererScene, LinesInSightAreMarkedAsSeen) {
+    const std::string src = "defaults floorpic=GREEN ceilingpic=BLUE wall=RED light=255\n"
+                            "sector near floor=0 ceiling=128\n  0 0\n  0 256\n  512 256\n  512 0\n  0 0\nend\n"
+                            "sector far floor=0 ceiling=128\n  640 0\n  640 256\n  900 256\n  900 0\n  640 0\nend\n"
+                            "thing 64 128 0 1\n";
+    Scene scene(src);
+    FrameBufferScope fb(1, 0, SENTINEL);
+
+    for (uint32_t i = 0; i < gNumLines; ++i) {
+        ASSERT_FALSE(gpLines[i].flags & ML_MAPPED);
+    }
+
+    drawView(64, 128, 41.0f, 0);
+
+    for (uint32_t i = 0; i < gNumLines; ++i) {
+        const line_t& line = gpLines[i];
+        const float midX = (line.v1f.x + line.v2f.x) / 2;
+        const float midY = (line.v1f.y + line.v2f.y) / 2;
+        const bool bInSight = (midX > 64) && (midX <= 512);    // The near room's walls ahead
+        EXPECT_EQ((line.flags & ML_MAPPED) != 0, bInSight) << "the line through " << midX << ", " << midY;
     }
 }

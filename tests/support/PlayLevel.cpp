@@ -35,4 +35,11 @@ namespace TestSupport {
         P_Stop();
         setRunningLevelStop(nullptr);
     }
+
+    void playNextLevel() {
+        P_Stop();
+        G_PlayerFinishLevel();
+        P_Start();
+        gGameAction = ga_nothing;
+    }
 }

@@ -15,4 +15,8 @@ namespace TestSupport {
 
     // Tears the level down as the play screen does
     void stopLevel();
+
+    // Ends the level and plays gGameMap again as the game flow starts the next level: the player carries over
+    // what a level's end leaves (no powers, no keys)
+    void playNextLevel();
 }
