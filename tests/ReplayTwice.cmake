@@ -35,21 +35,40 @@ function(check_dump actual expected what)
 endfunction()
 
 # replay_twice(NAME MODE [OUTPUT_REGEX]): plays ${DATA_DIR}/NAME.rec twice with MODE (--playdemo or
-# --timedemo), checks what the game printed against OUTPUT_REGEX when given, and compares both dumps
-# (${WORK_DIR}/NAME1.json, NAME2.json) with ${DATA_DIR}/NAME.expected.json
+# --timedemo), checks what the game printed against OUTPUT_REGEX when given, checks that both runs ended on
+# the screen REPLAY_SCREEN (play unless the caller sets it), and compares both dumps without that field
+# (${WORK_DIR}/NAME1.level.json, NAME2.level.json) with ${DATA_DIR}/NAME.expected.json. With
+# REPLAY_FRESH_CONFIG each run starts from a fresh config.ini and save.ini.
+set(REPLAY_SCREEN play)
+
 function(replay_twice name mode)
     foreach(run 1 2)
+        if(REPLAY_FRESH_CONFIG)
+            file(REMOVE_RECURSE "${WORK_DIR}/config")
+        endif()
         run_game(${mode} "${DATA_DIR}/${name}.rec" --dump-state "${WORK_DIR}/${name}${run}.json")
         if(ARGC GREATER 2 AND NOT gOutput MATCHES "${ARGV2}")
             message(FATAL_ERROR "replay ${run} of ${name}.rec printed something else: ${gOutput}")
         endif()
     endforeach()
 
+    # The screen the program ended on is the dump's last field, kept out of the comparison: the kept dumps
+    # are of the level as the run left it
+    foreach(run 1 2)
+        file(READ "${WORK_DIR}/${name}${run}.json" dump)
+        string(JSON screen GET "${dump}" screen)
+        if(NOT screen STREQUAL "${REPLAY_SCREEN}")
+            message(FATAL_ERROR "replay ${run} of ${name}.rec ended on the screen '${screen}', not '${REPLAY_SCREEN}'")
+        endif()
+        string(REGEX REPLACE ",\n  \"screen\": \"[a-z]+\"\n}\n$" "\n}\n" level "${dump}")
+        file(WRITE "${WORK_DIR}/${name}${run}.level.json" "${level}")
+    endforeach()
+
     if(REGENERATE)
-        file(COPY_FILE "${WORK_DIR}/${name}1.json" "${DATA_DIR}/${name}.expected.json")
+        file(COPY_FILE "${WORK_DIR}/${name}1.level.json" "${DATA_DIR}/${name}.expected.json")
     endif()
 
     foreach(run 1 2)
-        check_dump("${WORK_DIR}/${name}${run}.json" "${DATA_DIR}/${name}.expected.json" "replay ${run} of ${name}.rec")
+        check_dump("${WORK_DIR}/${name}${run}.level.json" "${DATA_DIR}/${name}.expected.json" "replay ${run} of ${name}.rec")
     endforeach()
 endfunction()

@@ -36,8 +36,8 @@ window_geometry() {  # x y width height of the game's window
                               /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 
-start_game() {
-    "$game" --cdimage "$image" --config-dir "$work/config" --quit-after-ticks "$1" >"$work/game.log" 2>&1 &
+start_game() {    # straight into play on map 1 (without --warp the program would begin at the logos)
+    "$game" --cdimage "$image" --config-dir "$work/config" --warp 1 --quit-after-ticks "$1" >"$work/game.log" 2>&1 &
     game_pid=$!
     win=""
     for _ in $(seq 50); do

@@ -24,6 +24,7 @@ namespace Controls {
     static float gAxis_MenuLeftRight;
     static float gAxis_WeaponNextPrev;
     static float gMouseXMovement;
+    static bool gbAnyInputHeld;
 
     // The keys held and let go, from the devices or set with a tick's input
     static TickInput gKeys;
@@ -135,6 +136,7 @@ namespace Controls {
         gAxis_MenuLeftRight = 0.0f;
         gAxis_WeaponNextPrev = 0.0f;
         gMouseXMovement = 0.0f;
+        gbAnyInputHeld = false;
     }
 
     static void clearAllInputs() noexcept {
@@ -270,10 +272,15 @@ namespace Controls {
         updateAxesFromControllerInput();
         updateKeysFromKeyboardInput();
         gMouseXMovement = Input::getMouseXMovement();
+        gbAnyInputHeld = Input::areAnyKeysOrButtonsPressed();
     }
 
     float getMouseXMovement() noexcept {
         return gMouseXMovement;
+    }
+
+    bool isAnyInputHeld() noexcept {
+        return gbAnyInputHeld;
     }
 
     std::span<const uint16_t> getKeysJustReleased() noexcept {
@@ -293,7 +300,12 @@ namespace Controls {
         input.strafeLeftRight = gAxis_StrafeLeftRight;
         input.automapZoomInOut = gAxis_AutomapZoomInOut;
         input.weaponNextPrev = gAxis_WeaponNextPrev;
+        input.menuLeftRight = gAxis_MenuLeftRight;
+        input.menuUpDown = gAxis_MenuUpDown;
         input.mouseXMovement = gMouseXMovement;
+        input.bOtherInputHeld = gbAnyInputHeld && (input.gameActions == GameActions::NONE) &&
+            (input.menuActions == MenuActions::NONE);
+
         input.numKeys = gKeys.numKeys;
         input.keys = gKeys.keys;
         return input;
@@ -312,7 +324,12 @@ namespace Controls {
         gAxis_StrafeLeftRight = input.strafeLeftRight;
         gAxis_AutomapZoomInOut = input.automapZoomInOut;
         gAxis_WeaponNextPrev = input.weaponNextPrev;
+        gAxis_MenuLeftRight = input.menuLeftRight;
+        gAxis_MenuUpDown = input.menuUpDown;
         gMouseXMovement = input.mouseXMovement;
+        gbAnyInputHeld = (input.gameActions != GameActions::NONE) || (input.menuActions != MenuActions::NONE) ||
+            input.bOtherInputHeld;
+
         gKeys.numKeys = std::min(input.numKeys, MAX_TICK_KEYS);
         gKeys.keys = input.keys;
 

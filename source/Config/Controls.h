@@ -86,9 +86,9 @@ namespace Controls {
     // Keyboard keys held in one tick, at most this many (more are not kept)
     constexpr uint32_t MAX_TICK_KEYS = 16;
 
-    // What the play ticker reads in one tick: the actions held (after the bindings), the analog
-    // axes of play and the keyboard keys held (for the cheats, which read keys, not actions). A
-    // recording stores these; the edges (just started, just ended) follow from two ticks in a row.
+    // What a screen reads in one tick: the actions held (after the bindings), the analog axes, whether anything
+    // is held and the keyboard keys held (for the cheats, which read keys, not actions). A recording stores
+    // these; the edges (just started, just ended) follow from two ticks in a row.
     struct TickInput {
         GameActionBits gameActions = GameActions::NONE;
         MenuActionBits menuActions = MenuActions::NONE;
@@ -97,7 +97,10 @@ namespace Controls {
         float strafeLeftRight = 0.0f;
         float automapZoomInOut = 0.0f;
         float weaponNextPrev = 0.0f;
-        float mouseXMovement = 0.0f;    // Mouse motion since the last poll
+        float menuLeftRight = 0.0f;
+        float menuUpDown = 0.0f;
+        float mouseXMovement = 0.0f;     // Mouse motion since the last poll
+        bool bOtherInputHeld = false;    // A key or button is held, yet no action is
         uint32_t numKeys = 0;
         std::array<uint16_t, MAX_TICK_KEYS> keys = {};    // SDL scancodes in the order pressed; unused ones 0
 
@@ -114,8 +117,8 @@ namespace Controls {
     // within one poll is still seen let go, on the next tick.
     TickInput getTickInput() noexcept;
 
-    // Makes the tick's input what the game reads: the held actions, the axes of play, the mouse
-    // motion, and the edges between 'previous' and 'input'. The menu axes are cleared.
+    // Makes the tick's input what the game reads: the held actions, the axes, the mouse motion, whether
+    // anything is held, and the edges between 'previous' and 'input'
     void setTickInput(const TickInput& input, const TickInput& previous) noexcept;
 
     // Adds game actions to those held until the next update, as if a bound input held them
@@ -123,6 +126,9 @@ namespace Controls {
 
     // Horizontal mouse motion (turning) since the last poll
     float getMouseXMovement() noexcept;
+
+    // Whether any key, mouse button or controller input is held, bound or not (what keeps a menu awake)
+    bool isAnyInputHeld() noexcept;
 
     // The keyboard keys let go in this tick, in the order they were pressed: those held in the tick
     // before and not in this one

@@ -25,6 +25,7 @@ namespace Video {
     bool gbIsFullscreen;
     uint32_t* gpFrameBuffer;
     uint32_t* gpSavedFrameBuffer;
+    static bool gbHasSavedFrame;
 
     // Where the framebuffer lies in the output: each axis scaled by output over framebuffer size, both
     // by the smaller with aspect correction, whole factors only with integer scaling (never below 1: a
@@ -217,6 +218,7 @@ namespace Video {
         setup.pChosenBy = chosenBy.c_str();
         gpFrameBuffer = VideoOutput::open(setup);
         gpSavedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight];
+        gbHasSavedFrame = false;
     }
 
     void toggleFullscreen() noexcept {
@@ -250,6 +252,7 @@ namespace Video {
     void shutdown() noexcept {
         delete[] gpSavedFrameBuffer;
         gpSavedFrameBuffer = nullptr;
+        gbHasSavedFrame = false;
         gpFrameBuffer = nullptr;
         VideoOutput::shutdown();
         gbIsFullscreen = false;
@@ -314,6 +317,11 @@ namespace Video {
 
     void saveFrameBuffer() noexcept {
         transposeToColumnMajor(gpFrameBuffer, gpSavedFrameBuffer, gScreenWidth, gScreenHeight);
+        gbHasSavedFrame = true;
+    }
+
+    bool hasSavedFrame() noexcept {
+        return gbHasSavedFrame && gpSavedFrameBuffer;
     }
 
     void do16BitFramebufferSimulation(uint32_t* const pPixels, const uint32_t numPixels) noexcept {

@@ -84,6 +84,7 @@ namespace Video {
     void debugClearScreen() noexcept;
     SDL_Window* getWindow() noexcept;
     void saveFrameBuffer() noexcept;
+    bool hasSavedFrame() noexcept;    // A frame was saved since init
     void present() noexcept;
     void endFrame(bool bPresent, bool bSaveFrameBuffer) noexcept;
 

@@ -22,14 +22,13 @@
 #include "Things/Shoot.h"
 #include "Things/Slide.h"
 #include "UI/Automap.h"
+#include "UI/Menus.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"
 #include "Base/ZorvRez.h"
 
 #include <cstdio>
 
-bool gbQuitToMainRequested;
-bool gbIsPlayingMap;
 bool gbRefreshDrawn;
 
 static bool gbFocusLossPausePending;    // The pause action was held because the window lost its focus
@@ -45,11 +44,22 @@ static bool getSoundListener(SoundListener& listener) noexcept {
     return true;
 }
 
+// The loading plaque over the last picture shown, presented before the level loads. Headless callers of the
+// play screen (tests, tools) have no window to show it in.
+static void showLoadingPlaque() noexcept {
+    if (!Video::getWindow())
+        return;
+
+    UIUtils::drawPlaque(rLOADING);
+    Video::present();
+}
+
 void P_Start() noexcept {
     gbIsPlayingMap = true;
     gbQuitToMainRequested = false;
     AM_Start();
     ST_Start();
+    showLoadingPlaque();
     P_StartWorld();
     Cheats::init();
     S_SetListenerFunc(getSoundListener);
@@ -117,9 +127,11 @@ static void checkForPauseButton() noexcept {
     }
 }
 
-// What the screens over the world take from the player's controls before he acts
+// What the screens over the world take from the player's controls before he acts: the automap's, then the
+// options menu's
 static void takeScreenControls(player_t& player) noexcept {
     AM_Control(player);
+    O_Control(&player);
 }
 
 gameaction_e P_Ticker() noexcept {
@@ -183,6 +195,14 @@ void P_Drawer(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
     }
 
     ST_Drawer();
+
+    // The options lie over the game view and the status bar
+    if (gPlayer.isOptionsMenuActive()) {
+        O_Drawer(bPresent, bSaveFrameBuffer);
+        gbRefreshDrawn = false;
+        return;
+    }
+
     Video::endFrame(bPresent, bSaveFrameBuffer);
     gbRefreshDrawn = true;
 }

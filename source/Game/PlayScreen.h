@@ -9,9 +9,7 @@
 // The play screen: one level set up, run tick by tick and drawn, then torn down.
 // Run as RunGameLoop(P_Start, P_Stop, P_Ticker, P_Drawer).
 
-extern bool gbQuitToMainRequested;    // Leave the game for the main menu
-extern bool gbIsPlayingMap;           // Between P_Start and P_Stop
-extern bool gbRefreshDrawn;           // The last frame drawn was a complete game frame
+extern bool gbRefreshDrawn;    // The last frame drawn was a complete game frame
 
 // Sets up the level of gGameMap and starts its music
 void P_Start() noexcept;

@@ -3,6 +3,8 @@
 
 #include "Base/ParseUtils.h"
 #include "Config/Config.h"
+#include "UI/GameLoop.h"
+
 #include "Platform/Input.h"
 
 #include <algorithm>
@@ -70,7 +72,11 @@ namespace Recording {
         { "turn", &TickInput::turnLeftRight },     { "move", &TickInput::moveForwardBack },
         { "strafe", &TickInput::strafeLeftRight }, { "zoom", &TickInput::automapZoomInOut },
         { "weapon", &TickInput::weaponNextPrev },  { "mouse-x", &TickInput::mouseXMovement },
+        { "menu-x", &TickInput::menuLeftRight },   { "menu-y", &TickInput::menuUpDown },
     };
+
+    // A key or button held that holds no action (which keeps a menu awake)
+    static constexpr const char* OTHER_INPUT_NAME = "other-input";
 
     // A key is written as key=NAME, SDL's name with '_' for each space, or as key=(N), its scancode, when the
     // name does not read back as the key or holds what the format gives a meaning ('#', '_', blanks)
@@ -84,6 +90,8 @@ namespace Recording {
     static bool gbPlaying;
     static bool gbQuitAtEnd;
     static bool gbRecordingOn;
+    static bool gbTakingTicks = true;    // Cleared when the game a recording is of has ended
+    static bool gbAllScreens;            // The recording (made or played) covers every screen, not play alone
     static std::string gRecordPath;
     static Recording gRecorded;
     static TickInput gPreviousInput;
@@ -192,6 +200,11 @@ namespace Recording {
         if (word == "idle")
             return true;
 
+        if (word == OTHER_INPUT_NAME) {
+            input.bOtherInputHeld = true;
+            return true;
+        }
+
         const size_t equals = word.find('=');
 
         if (equals != std::string::npos) {
@@ -285,6 +298,20 @@ namespace Recording {
             }
 
             header.bHasAnalogThreshold = true;
+        } else if (key == "start") {
+            if (value != "title") {
+                error = "a recording can only start at the title ('start title')";
+                return false;
+            }
+
+            header.bStartTitle = true;
+        } else if (key == "max-level") {
+            if ((!parseUInt(value, 24, number)) || (number == 0)) {
+                error = "the highest level must be a number from 1 to 24";
+                return false;
+            }
+
+            header.maxLevel = (uint32_t) number;
         } else if (key == "ticks") {
             if (!parseUInt(value, MAX_TICKS, totalTicks)) {
                 error = "ticks must be a whole number of ticks up to " + std::to_string(MAX_TICKS);
@@ -443,6 +470,11 @@ namespace Recording {
             }
         }
 
+        if (input.bOtherInputHeld) {
+            text += " ";
+            text += OTHER_INPUT_NAME;
+        }
+
         return text.empty() ? " idle" : text;
     }
 
@@ -450,11 +482,17 @@ namespace Recording {
         const Header& header = recording.header;
         std::string text = "# Ostrel Zorv recorded play: one line per tick or per run of equal ticks\n";
 
+        if (header.bStartTitle) {
+            text += "start title\n";
+        }
         if (header.map) {
             text += "map " + std::to_string(header.map) + "\n";
         }
         if (header.skill) {
             text += "skill " + std::to_string(header.skill) + "\n";
+        }
+        if (header.maxLevel) {
+            text += "max-level " + std::to_string(header.maxLevel) + "\n";
         }
         if (header.bHasSeed) {
             text += "seed " + std::to_string(header.seed) + "\n";
@@ -501,6 +539,7 @@ namespace Recording {
         gPlayback = recording;
         gbPlaying = true;
         gbQuitAtEnd = bQuitAtEnd;
+        gbAllScreens = recording.header.bStartTitle;
     }
 
     void appendToPlayback(const TickInput& input) noexcept {
@@ -512,6 +551,11 @@ namespace Recording {
         gbRecordingOn = true;
         gRecordPath = path;
         gRecorded.header = header;
+        gbAllScreens = header.bStartTitle;
+    }
+
+    void closeRecording() noexcept {
+        gbTakingTicks = false;
     }
 
     void stop() noexcept {
@@ -520,6 +564,8 @@ namespace Recording {
         gbPlaying = false;
         gbQuitAtEnd = false;
         gbRecordingOn = false;
+        gbTakingTicks = true;
+        gbAllScreens = false;
         gRecordPath.clear();
         gRecorded = Recording{};
         gPreviousInput = TickInput{};
@@ -569,7 +615,7 @@ namespace Recording {
             input = getTickInput();
         }
 
-        gbTickRecorded = gbRecordingOn && (gRecorded.ticks.size() < MAX_TICKS);
+        gbTickRecorded = gbRecordingOn && gbTakingTicks && (gRecorded.ticks.size() < MAX_TICKS);
 
         if (gbTickRecorded) {
             TickInput recorded = input;
@@ -586,6 +632,22 @@ namespace Recording {
             }
         }
 
+        setTickInput(input, gPreviousInput);
+        gPreviousInput = input;
+        return true;
+    }
+
+    bool beginScreenTick() noexcept {
+        // Play begins its own ticks; the map viewer reads the devices
+        if ((gCurrentScreen == Screen::PLAY) || (gCurrentScreen == Screen::VIEWER))
+            return true;
+
+        if (gbAllScreens)
+            return beginTick();
+
+        // The screens around play: idle while a recording of play alone is played back, else the devices,
+        // unrecorded
+        const TickInput input = gbPlaying ? TickInput{} : getTickInput();
         setTickInput(input, gPreviousInput);
         gPreviousInput = input;
         return true;

@@ -12,8 +12,10 @@
 // that change play). The format is line-based text that a person can write; see the README.
 namespace Recording {
     struct Header {
-        uint32_t map = 0;      // 0: not given (the command line's or save.ini's)
-        uint32_t skill = 0;    // 1 to 5; 0: not given
+        bool bStartTitle = false;    // The ticks cover every screen from the program's first, not play alone
+        uint32_t map = 0;            // 0: not given (the command line's or save.ini's)
+        uint32_t skill = 0;          // 1 to 5; 0: not given
+        uint32_t maxLevel = 0;       // With bStartTitle: the highest level the menu offers; 0: save.ini's
         bool bHasSeed = false;
         uint32_t seed = 0;
         bool bHasAlwaysRun = false;
@@ -55,6 +57,10 @@ namespace Recording {
     // Keep every tick's input from now on (written by writeIfWanted)
     void startRecording(const std::string& path, const Header& header) noexcept;
 
+    // The game a recording of play alone is of has ended: later ticks are not kept (the recording is still
+    // written by writeIfWanted)
+    void closeRecording() noexcept;
+
     // Back to reading the devices; forgets any recording being made or played
     void stop() noexcept;
 
@@ -70,6 +76,11 @@ namespace Recording {
     // devices, and recorded when recording) becomes what the controls report. False once a playback
     // with bQuitAtEnd has run out: the tick should not be played.
     bool beginTick() noexcept;
+
+    // Called by the screen loop before each tick of every screen (see gpBeginTickFunc): the ticks of the
+    // screens around play, which a recording that starts at the title keeps or plays back like play's. False
+    // once such a playback has run out.
+    bool beginScreenTick() noexcept;
 
     // Keeps in the recording being made the keys let go in this tick, for every tick each was held. Keys are
     // recorded only so: the play ticker calls this when their release changed what the cheats had matched,

@@ -4,7 +4,7 @@
 #include "World/Game.h"
 #include "UI/GameLoop.h"
 #include "Game/PlayScreen.h"
-#include "Game/Prefs.h"
+#include "UI/Prefs.h"
 #include "Platform/Input.h"
 #include "UI/Intermission.h"
 
@@ -30,6 +30,7 @@ LevelEnd G_LevelEnded(const gameaction_e action) noexcept {
 
 void G_RunGame() noexcept {
     while (!Input::isQuitRequested()) {
+        gCurrentScreen = Screen::PLAY;
         const gameaction_e result = RunGameLoop(P_Start, P_Stop, P_Ticker, P_Drawer);
 
         // A quit leaves the level uncounted
@@ -41,9 +42,11 @@ void G_RunGame() noexcept {
         if (G_LevelEnded(gGameAction) == LevelEnd::PLAY_AGAIN)
             continue;
 
+        gCurrentScreen = Screen::INTERMISSION;
         RunGameLoop(IN_Start, IN_Stop, IN_Ticker, IN_Drawer);
 
         if (gGameMap == LAST_MAP) {
+            gCurrentScreen = Screen::FINALE;
             RunGameLoop(F_Start, F_Stop, F_Ticker, F_Drawer);
             return;
         }

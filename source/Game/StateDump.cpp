@@ -18,7 +18,8 @@ namespace StateDump {
     using Json = nlohmann::ordered_json;
 
     static std::string gOutputPath;
-    static std::string gCapturedJson;
+    static Json gCapturedJson;
+    static bool gbCaptured;
 
     static double toUnits(const Fixed value) noexcept {
         return (double) value / (double) FRACUNIT;
@@ -110,10 +111,11 @@ namespace StateDump {
 
     void setOutputPath(const std::string& path) noexcept {
         gOutputPath = path;
-        gCapturedJson.clear();
+        gCapturedJson = Json();
+        gbCaptured = false;
     }
 
-    std::string makeJson() noexcept {
+    static Json makeJsonObject() noexcept {
         const bool bInLevel = (gpSectors != nullptr);
         Json json = Json::object();
         json["ticks"] = bInLevel ? gTotalGameTicks : 0;
@@ -123,12 +125,17 @@ namespace StateDump {
         json["sectors"] = makeSectorsJson();
         json["things"] = makeThingsJson();
         json["messages"] = makeMessagesJson();
-        return json.dump(2) + "\n";
+        return json;
+    }
+
+    std::string makeJson() noexcept {
+        return makeJsonObject().dump(2) + "\n";
     }
 
     void captureIfWanted() noexcept {
         if (!gOutputPath.empty()) {
-            gCapturedJson = makeJson();
+            gCapturedJson = makeJsonObject();
+            gbCaptured = true;
         }
     }
 
@@ -136,7 +143,10 @@ namespace StateDump {
         if (gOutputPath.empty())
             return true;
 
-        const std::string text = gCapturedJson.empty() ? makeJson() : gCapturedJson;
+        // The level as it was left, and the screen the program ended on
+        Json json = gbCaptured ? gCapturedJson : makeJsonObject();
+        json["screen"] = getScreenName(gCurrentScreen);
+        const std::string text = json.dump(2) + "\n";
         std::ofstream file(gOutputPath, std::ios::binary | std::ios::trunc);
         file.write(text.data(), (std::streamsize) text.size());
         file.close();

@@ -28,6 +28,7 @@ void G_RunTimeDemo() noexcept {
     uint64_t numTicks = 0;
 
     gTotalGameTicks = 0;
+    gCurrentScreen = Screen::PLAY;
     P_Start();
 
     while (true) {

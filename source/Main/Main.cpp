@@ -60,6 +60,15 @@ int main(int argc, char* argv[]) {
             return 2;
         }
 
+        if (options.bTimeDemo && Recording::gCommandLineRecording.header.bStartTitle) {
+            std::fprintf(
+                stderr,
+                "ostrelzorv: the recording '%s' starts at the title, and --timedemo times play alone: play it "
+                "with --playdemo\n",
+                options.playDemoPath.c_str());
+            return 2;
+        }
+
         Dialogs::setEnabled(false);
     }
 

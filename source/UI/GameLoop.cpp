@@ -7,13 +7,16 @@
 #include "UI/Screenshots.h"
 #include "UI/TickCounter.h"
 #include "Platform/Input.h"
+#include "UI/WipeFx.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <sched.h>
 #include <time.h>
 
+Screen gCurrentScreen = Screen::LOGO;
 bool gbDoWipe;
+BeginTickFunc gpBeginTickFunc;
 PerfCounterMode gPerfCounterMode = PerfCounterMode::NONE;
 uint64_t gPerfCounterAverageUSec;
 uint64_t gPerfCounterRunningTotal;
@@ -74,6 +77,42 @@ static void waitForNextTick() noexcept {
     }
 }
 
+const char* getScreenName(const Screen screen) noexcept {
+    switch (screen) {
+        case Screen::LOGO:
+            return "logo";
+        case Screen::MOVIE:
+            return "movie";
+        case Screen::TITLE:
+            return "title";
+        case Screen::CREDITS:
+            return "credits";
+        case Screen::MENU:
+            return "menu";
+        case Screen::PLAY:
+            return "play";
+        case Screen::INTERMISSION:
+            return "intermission";
+        case Screen::FINALE:
+            return "finale";
+        case Screen::VIEWER:
+            return "viewer";
+    }
+
+    return "unknown";
+}
+
+uint32_t waitForDueTicks() noexcept {
+    while (true) {
+        const uint32_t numTicks = TickCounter::update();
+
+        if (numTicks != 0)
+            return numTicks;
+
+        waitForNextTick();
+    }
+}
+
 // The actions of the program around the game, on every screen and also while a recording plays
 static void handleProgramActions() noexcept {
     if (Input::takeFullscreenToggleRequest() ||
@@ -88,7 +127,7 @@ static void handleProgramActions() noexcept {
 
 // A run limited to a number of ticks runs exactly that many, even when a slow frame has several due:
 // the ticks beyond the limit are not run, and the quit ends the screen at the next frame
-static uint32_t countRunTicks(uint32_t numTicks) noexcept {
+uint32_t countRunTicks(uint32_t numTicks) noexcept {
     if ((gQuitAfterRunTicks != 0) && (gRunTicksElapsed + numTicks > gQuitAfterRunTicks)) {
         numTicks = (uint32_t) (gQuitAfterRunTicks - std::min(gRunTicksElapsed, gQuitAfterRunTicks));
     }
@@ -119,8 +158,9 @@ gameaction_e RunGameLoop(
     const bool bDoWipe = gbDoWipe;
     gGameAction = ga_nothing;
 
-    // The wipe from the previous screen's saved frame joins here once screens exist
-    (void) bDoWipe;
+    if (bDoWipe && drawer && Video::hasSavedFrame()) {
+        WipeFx::doWipe(drawer);
+    }
 
     gameaction_e result = ga_nothing;
 
@@ -158,6 +198,12 @@ gameaction_e RunGameLoop(
 
         if (ticker && (numTicks > 0)) {
             while (true) {
+                if (gpBeginTickFunc && (!gpBeginTickFunc())) {
+                    Input::requestQuit();
+                    result = ga_quit;
+                    break;
+                }
+
                 gTotalGameTicks += 1;
                 numTicks -= 1;
                 result = ticker();

@@ -18,6 +18,26 @@ enum class PerfCounterMode : uint32_t {
     USEC = 2
 };
 
+// The program's screens, as the state dump names them
+enum class Screen : uint8_t {
+    LOGO,
+    MOVIE,
+    TITLE,
+    CREDITS,
+    MENU,
+    PLAY,
+    INTERMISSION,
+    FINALE,
+    VIEWER,    // The map viewer, a developer tool
+};
+
+// The screen being run, or the last one run: set by whoever runs a screen, just before RunGameLoop
+extern Screen gCurrentScreen;
+
+// "logo", "movie", "title", "credits", "menu", "play", "intermission", "finale" or "viewer"
+const char* getScreenName(Screen screen) noexcept;
+
+// Set to false by a screen's start callback to begin without the melt from the previous screen
 extern bool gbDoWipe;
 extern PerfCounterMode gPerfCounterMode;
 extern uint64_t gPerfCounterAverageUSec;
@@ -38,6 +58,22 @@ constexpr int64_t SLEEP_MARGIN_NS = 2000000;
 extern void (*gpSleepFunc)(int64_t numNanoseconds) noexcept;
 void sleepNanosecondsForReal(int64_t numNanoseconds) noexcept;
 
+// When set, called before every tick of every screen to make the tick's input what the controls report (a
+// recording kept or played back). False when the tick must not run: the screen then ends as on a quit.
+typedef bool (*BeginTickFunc)() noexcept;
+extern BeginTickFunc gpBeginTickFunc;
+
+// Waits until the tick counter has at least one tick due and returns how many (at most
+// TickCounter::MAX_TICKS_TO_SIMULATE)
+uint32_t waitForDueTicks() noexcept;
+
+// Adds ticks due to gRunTicksElapsed, no more than are left before gQuitAfterRunTicks, and returns how many
+// that is (the ticks to run); asks for the program's end once gQuitAfterRunTicks have passed
+uint32_t countRunTicks(uint32_t numTicks) noexcept;
+
+// Runs one screen until its ticker ends it, game code posts a warp or a quit is requested. The screen begins
+// with the melt wipe from the last frame saved, unless its start callback switched it off, it has no drawer, or
+// no frame has been saved yet (the program's first screen).
 gameaction_e RunGameLoop(
     const GameLoopStartFunc start,
     const GameLoopStopFunc stop,

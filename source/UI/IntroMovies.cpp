@@ -28,6 +28,8 @@ namespace IntroMovies {
     static uint32_t gMovieAudioNumSamples = 0;
     static uint32_t gLastVoiceSample = 0;
     static uint32_t gTicksSinceVoiceMoved = 0;
+    static uint32_t gMovieTicks = 0;
+    bool gbClockedByTicks = false;
 
     constexpr uint32_t TICKS_PER_SECOND = 60;
     constexpr float PICTURE_X = 20.0f;    // The 280-pixel picture is centred on the 320-wide screen
@@ -40,7 +42,10 @@ namespace IntroMovies {
         if (Input::isQuitRequested())
             return;
 
+        gCurrentScreen = Screen::MOVIE;
+
         if (RunGameLoop(onQuarnMovieStarting, onMovieStopping, updateMovie, drawMovie) != ga_quit) {
+            gCurrentScreen = Screen::MOVIE;
             RunGameLoop(onTessanMovieStarting, onMovieStopping, updateMovie, drawMovie);
         }
     }
@@ -108,6 +113,7 @@ namespace IntroMovies {
         gMovieAudioNumSamples = numSamples;
         gLastVoiceSample = 0;
         gTicksSinceVoiceMoved = 0;
+        gMovieTicks = 0;
         gMovieAudioVoice = Audio::getSoundAudioSystem().play(gMovieAudioDataHandle, false, 1.0f, 1.0f, false);
         if (gMovieAudioVoice == AudioSystem::INVALID_VOICE_IDX) {
             shutdownMovie();
@@ -140,26 +146,38 @@ namespace IntroMovies {
             return ga_completed;
 
         const AudioVoice voice = gpVoiceStateFunc(gMovieAudioVoice);
-        if (voice.state == AudioVoice::State::STOPPED)
+        if ((voice.state == AudioVoice::State::STOPPED) && (!gbClockedByTicks))
             return ga_completed;
 
         if (Controls::MenuActions::areJustEnded(Controls::MenuActions::OK) ||
             Controls::MenuActions::areJustEnded(Controls::MenuActions::BACK))
             return ga_exitdemo;
 
-        // The sound's play position, or while it stands still the ticks since it last moved at the sound's rate
-        if (voice.curSample != gLastVoiceSample) {
-            gLastVoiceSample = voice.curSample;
-            gTicksSinceVoiceMoved = 0;
-        } else {
-            ++gTicksSinceVoiceMoved;
-        }
+        uint64_t position = 0;
 
-        uint64_t position = gLastVoiceSample;
-        if (gTicksSinceVoiceMoved >= STALLED_SOUND_TICKS) {
-            position += (uint64_t) gTicksSinceVoiceMoved * gMovieAudioSampleRate / TICKS_PER_SECOND;
+        if (gbClockedByTicks) {
+            // The movie's own ticks at the sound's rate, wherever the sound is
+            ++gMovieTicks;
+            position = (uint64_t) gMovieTicks * gMovieAudioSampleRate / TICKS_PER_SECOND;
+
             if (position >= gMovieAudioNumSamples)
                 return ga_completed;
+        } else {
+            // The sound's play position, or while it stands still the ticks since it last moved at the sound's
+            // rate
+            if (voice.curSample != gLastVoiceSample) {
+                gLastVoiceSample = voice.curSample;
+                gTicksSinceVoiceMoved = 0;
+            } else {
+                ++gTicksSinceVoiceMoved;
+            }
+
+            position = gLastVoiceSample;
+            if (gTicksSinceVoiceMoved >= STALLED_SOUND_TICKS) {
+                position += (uint64_t) gTicksSinceVoiceMoved * gMovieAudioSampleRate / TICKS_PER_SECOND;
+                if (position >= gMovieAudioNumSamples)
+                    return ga_completed;
+            }
         }
 
         // Frames are never skipped: a picture behind decodes several in one tick and shows the last

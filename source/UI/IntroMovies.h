@@ -22,6 +22,11 @@ namespace IntroMovies {
     // asks for samples), the movie runs on by ticks at the sound's rate instead, and ends when its sound would
     constexpr uint32_t STALLED_SOUND_TICKS = 15;
 
+    // When set, a movie's clock is its own tick count at the sound's rate, not the sound's play position, and it
+    // ends when its sound would by that clock: a recording that covers the screens around play then replays
+    // tick for tick, whatever the audio output did
+    extern bool gbClockedByTicks;
+
     // Where the movie's voice is; tests put a clock of their own here
     typedef AudioVoice (*VoiceStateFunc)(AudioSystem::VoiceIdx voiceIdx) noexcept;
     extern VoiceStateFunc gpVoiceStateFunc;

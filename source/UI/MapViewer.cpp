@@ -77,6 +77,7 @@ namespace MapViewer {
         loadLevel(mapNum);
         getPlayerStart(gCamX, gCamY, gCamAngle);
         S_StartSong(Song_e1m1 + mapNum - 1);    // The map's own music
+        gCurrentScreen = Screen::VIEWER;
         RunGameLoop(startViewing, nullptr, tick, draw);
         S_StopSong();
         unloadLevel();

@@ -20,6 +20,8 @@ skill_e gGameSkill = sk_medium;
 gameaction_e gGameAction;
 player_t gPlayer;
 bool gbGamePaused;
+bool gbQuitToMainRequested;
+bool gbIsPlayingMap;
 uint32_t gTotalGameTicks;
 bool gbTick1;
 bool gbTick2;

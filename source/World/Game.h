@@ -24,9 +24,11 @@ static constexpr uint32_t NUM_MAPS = 24;
 extern uint32_t gGameMap;    // Map being played, 1 to 24
 extern uint32_t gNextMap;    // Map to play after the intermission
 extern skill_e gGameSkill;
-extern player_t gPlayer;            // The single player
-extern bool gbGamePaused;           // Cleared at every level start
-extern uint32_t gTotalGameTicks;    // Ticks run by the current screen
+extern player_t gPlayer;              // The single player
+extern bool gbGamePaused;             // Cleared at every level start
+extern bool gbQuitToMainRequested;    // Set by the options menu to leave the game for the main menu
+extern bool gbIsPlayingMap;           // Between the play screen's start and stop
+extern uint32_t gTotalGameTicks;      // Ticks run by the current screen
 
 // Slow-rate flags of the play ticker, for periodic effects
 extern bool gbTick1;    // True during one tick in every 60

@@ -2,7 +2,7 @@
 // New games, the level sequence and the player between levels
 #include "World/Game.h"
 #include "Game/PlayScreen.h"
-#include "Game/Prefs.h"
+#include "UI/Prefs.h"
 #include "Game/RunGame.h"
 #include "Map/MapData.h"
 #include "World/Setup.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "support/DemoInterfaceData.h"
 #include "support/GoldenPicture.h"
+#include "Config/Config.h"
 
 #include "Base/Random.h"
 #include "Config/Controls.h"
@@ -33,6 +34,8 @@ namespace {
         DemoInterfaceData mData;
 
         void SetUp() override {
+            // The pictures were made without the fake contrast, whatever config.ini a test before read
+            Config::gbDoFakeContrast = false;
             Renderer::init();
             P_Init();
             Random::forceRunSeed(17);
@@ -145,4 +148,26 @@ TEST_F(PlayScreenTest, PauseDrawsThePlaqueOverTheLastFrame) {
         EXPECT_EQ(findChangedPixels(fb.pixels, lastFrame, Video::gScreenWidth).isEmpty(), true);
         P_Stop();
     }
+}
+
+// With a window, the play screen's start shows the loading plaque over the last picture before the level loads
+TEST_F(PlayScreenTest, StartShowsTheLoadingPlaque) {
+    Config::gbFullscreen = false;
+    Config::gRenderScale = 2;
+    Video::init();
+    Renderer::initMathTables();
+    Video::clearScreen(0x10, 0x20, 0x30);
+    const std::vector<uint32_t>
+        lastPicture(Video::gpFrameBuffer, Video::gpFrameBuffer + (size_t) Video::gScreenWidth * Video::gScreenHeight);
+
+    P_Start();
+    const std::vector<uint32_t>
+        shown(Video::gpFrameBuffer, Video::gpFrameBuffer + (size_t) Video::gScreenWidth * Video::gScreenHeight);
+    P_Stop();
+    Video::shutdown();
+
+    FrameBufferScope fb(2, 0, 0x00102030);
+    UIUtils::drawPlaque(rLOADING);
+    EXPECT_EQ(shown, fb.pixels);
+    EXPECT_FALSE(findChangedPixels(fb.pixels, lastPicture, Video::gScreenWidth).isEmpty());
 }

@@ -66,6 +66,9 @@ TEST(RecordingTest, ABadLineIsAnErrorNamingTheLine) {
         { "map\n", "line 1: 'map' needs exactly one value" },
         { "99999999999 forward\n", "line 1: '99999999999' is not a tick" },
         { "ticks 2\n5 use\n", "names tick 5" },
+        { "start menu\n", "line 1: a recording can only start at the title" },
+        { "max-level 25\n", "line 1: the highest level must be" },
+
         { "0 key=Nokey\n", "line 1: unknown key 'Nokey'" },
         { "0 key=(0)\n", "line 1: unknown key '(0)'" },
         { "0 key=(512)\n", "line 1: unknown key '(512)'" },
@@ -95,6 +98,8 @@ TEST(RecordingTest, WrittenRecordingsReadBackTheSame) {
     recording.header.seed = 4000000000u;
     recording.header.bHasMouseTurnSensitivity = true;
     recording.header.mouseTurnSensitivity = 0.1f;
+    recording.header.bStartTitle = true;
+    recording.header.maxLevel = 7;
     recording.ticks.resize(50);
 
     for (uint32_t i = 0; i < 50; ++i) {
@@ -107,6 +112,9 @@ TEST(RecordingTest, WrittenRecordingsReadBackTheSame) {
         input.turnLeftRight = (i > 30) ? 1.0f / 3.0f : 0.0f;
         input.mouseXMovement = (i == 40) ? -12.75f : 0.0f;
         input.menuActions = (i == 45) ? MenuActions::BACK : MenuActions::NONE;
+        input.menuUpDown = (i == 46) ? -0.75f : 0.0f;
+        input.menuLeftRight = (i == 47) ? 0.625f : 0.0f;
+        input.bOtherInputHeld = (i >= 48);
     }
 
     // Keys by name, with a space in it, and by number where the name holds the comment sign
@@ -139,7 +147,10 @@ TEST(RecordingTest, WrittenRecordingsReadBackTheSame) {
     EXPECT_EQ(readBack.header.skill, 2u);
     EXPECT_EQ(readBack.header.seed, 4000000000u);
     EXPECT_EQ(readBack.header.mouseTurnSensitivity, 0.1f);
+    EXPECT_TRUE(readBack.header.bStartTitle);
+    EXPECT_EQ(readBack.header.maxLevel, 7u);
     EXPECT_EQ(readBack.ticks, recording.ticks);
+    EXPECT_NE(text.find("\n48 turn=0.333333343 other-input\n"), std::string::npos) << text;
 }
 
 TEST(RecordingTest, EdgesFollowFromTwoTicksInARow) {
@@ -159,6 +170,15 @@ TEST(RecordingTest, EdgesFollowFromTwoTicksInARow) {
     EXPECT_TRUE(MenuActions::areJustStarted(MenuActions::OK));
     EXPECT_EQ(Axis::getValue(Axis::TURN_LEFT_RIGHT), 0.5f);
     EXPECT_EQ(getTickInput(), input);
+    EXPECT_TRUE(isAnyInputHeld());
+
+    // A menu stays awake while a key bound to nothing is held
+    TickInput unbound;
+    unbound.bOtherInputHeld = true;
+    setTickInput(unbound, input);
+    EXPECT_TRUE(isAnyInputHeld());
+    EXPECT_TRUE(MenuActions::areJustEnded(MenuActions::OK));
+
 
     // Keys let go are those of the tick before that this one lacks, in the order they were pressed
     previous = TickInput{};
@@ -172,6 +192,7 @@ TEST(RecordingTest, EdgesFollowFromTwoTicksInARow) {
     const std::vector<uint16_t> released(getKeysJustReleased().begin(), getKeysJustReleased().end());
     EXPECT_EQ(released, (std::vector<uint16_t>{ 7, 6, 4 }));
     setTickInput(TickInput{}, TickInput{});
+    EXPECT_FALSE(isAnyInputHeld());
 }
 
 // Ticks added one at a time while playing back keep their edges: a use let go on the tick after it

@@ -2,12 +2,16 @@
 #include "support/DemoInterfaceData.h"
 
 #include "Base/ZorvRez.h"
+#include "ThreeDO/CelUtils.h"
+#include "UI/IntroLogos.h"
+#include "demo/DemoDisc.h"
 #include "GFX/CelImages.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -88,6 +92,41 @@ TEST_F(DemoInterfaceArtTest, HoldsEveryImageTheScreensAskFor) {
         const CelImage& image = CelImages::loadImage(plaque, CelLoadFlagBits::NONE);
         EXPECT_LE(image.width, 320u);
         EXPECT_LE(80u + image.height, 160u) << "above the status bar";
+    }
+}
+
+// The title, the credit pages and the main menu background cover the whole screen (what they leave transparent
+// would keep the previous frame); the two logos decode and fit on the screen
+TEST_F(DemoInterfaceArtTest, FullScreenPicturesCoverEveryPixelAndTheLogosFit) {
+    for (const uint32_t resource : { rTITLE, rKAVOCREDITS, rCREDITS, rQUARNCREDITS, rMAINZORV }) {
+        SCOPED_TRACE("resource " + std::to_string(resource));
+        const CelImage& image = CelImages::loadImage(resource, CelLoadFlagBits::NONE);
+        ASSERT_EQ(image.width, 320u);
+        ASSERT_EQ(image.height, 200u);
+        uint32_t numTransparent = 0;
+
+        for (uint32_t i = 0; i < 320u * 200u; ++i) {
+            numTransparent += ((image.pPixels[i] & 0x8000) == 0);
+        }
+
+        EXPECT_EQ(numTransparent, 0u);
+    }
+
+    const DemoDisc::Content content = DemoDisc::buildContent();
+
+    for (const char* const pName : { IntroLogos::FIRST_LOGO_FILE, IntroLogos::SECOND_LOGO_FILE }) {
+        SCOPED_TRACE(pName);
+        const auto found = std::find_if(content.rootFiles.begin(), content.rootFiles.end(), [&](const auto& node) {
+            return node.name == pName;
+        });
+        ASSERT_NE(found, content.rootFiles.end());
+        CelImage logo;
+        ASSERT_TRUE(CelUtils::loadCelFileCelImage(
+            reinterpret_cast<const std::byte*>(found->contents.data()), (uint32_t) found->contents.size(), logo));
+        EXPECT_GT(logo.width, 0u);
+        EXPECT_LE(logo.width, 320u);
+        EXPECT_LE(logo.height, 200u);
+        logo.free();
     }
 }
 

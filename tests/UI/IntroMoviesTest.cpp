@@ -219,6 +219,32 @@ TEST_F(IntroMoviesTest, RunsOnByTicksWhenItsSoundStandsStill) {
     EXPECT_EQ(ticks, 59u) << "the 60th tick ends it, when the sound would have ended";
 }
 
+// Clocked by its ticks (while a recording of every screen runs), a movie lasts its sound's length in ticks
+// whatever the sound does: one that plays fast, or stops early, changes nothing
+TEST_F(IntroMoviesTest, ClockedByTicksItLastsItsSoundsLengthInTicks) {
+    writeMovie("quarn.cine", 12, sound(22050, 1, 22050));    // One second
+    IntroMovies::gbClockedByTicks = true;
+
+    for (const uint32_t rate : { 22050u * 3, 22050u / 4 }) {
+        SCOPED_TRACE("the device plays at " + std::to_string(rate));
+        IntroMovies::startupMovie("quarn.cine");
+        gFakeSound.voice = playingSound(rate, 22050);
+
+        uint32_t ticks = 0;
+        while ((IntroMovies::updateMovie() == ga_nothing) && (ticks < 600)) {
+            ++ticks;
+            if (ticks == 30) {
+                EXPECT_EQ(IntroMovies::gpVidDecoderState->frameNum, 6u) << "half a second in";
+            }
+        }
+
+        EXPECT_EQ(ticks, 59u) << "the 60th tick ends it";
+        IntroMovies::shutdownMovie();
+    }
+
+    IntroMovies::gbClockedByTicks = false;
+}
+
 TEST_F(IntroMoviesTest, DrawsThePictureCentredBetweenBlackBars) {
     writeMovie("quarn.cine", 2, sound(22050, 1, 22050));
     std::fill(Video::gpFrameBuffer, Video::gpFrameBuffer + Video::gScreenWidth * Video::gScreenHeight, 0xFFFFFFu);

@@ -163,7 +163,7 @@ namespace DemoDisc {
 
         const Page pages[] = {
             { "OSTREL ZORV", { "A DEMO DISC", "OF FREE DATA", "", "" } },
-            { "THE ART", { "EVERY PICTURE HERE", "IS DRAWN BY A PROGRAM", "FROM A FEW LINES OF TEXT", "" } },
+            { "THE TOOLS", { "ZORVDISC DRAWS EVERY", "PICTURE AND BUILDS", "EVERY MAP FROM A FEW", "LINES OF TEXT" } },
             { "THANK YOU", { "FOR PLAYING", "", "", "" } },
         };
 

@@ -58,11 +58,12 @@ namespace DemoDisc {
             return image;
         }
 
+        // The top stays plain stone: the options menu, drawn over this picture, puts its heading there
         Image mainMenuBackground() {
             Image image = brownBackground();
 
-            // A darker band behind the items and the title on top
-            for (int y = 56; y < 190; ++y) {
+            // A darker band behind the items, and the name below it
+            for (int y = 56; y < 182; ++y) {
                 for (int x = 40; x < 280; ++x) {
                     const uint32_t color = image.pixels[(size_t) y * 320 + (size_t) x];
                     setPixel(image, x, y, shade(color, (x == 40 || y == 56) ? 90 : 150));
@@ -70,7 +71,7 @@ namespace DemoDisc {
             }
 
             demoFont()
-                .drawTextCentered(image, 14, "OSTREL ZORV", 3, rgb(255, 236, 150), rgb(220, 90, 20), rgb(30, 12, 4));
+                .drawTextCentered(image, 187, "OSTREL ZORV", 1, rgb(255, 236, 150), rgb(220, 90, 20), rgb(30, 12, 4));
             return image;
         }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstdint>
+
 namespace IniUtils {
     struct Entry;
 }
@@ -22,4 +24,9 @@ namespace Prefs {
     bool save() noexcept;
 
     void handlePrefsFileEntry(const IniUtils::Entry& entry) noexcept;
+
+    // From now on every save writes a highest level of at least 'maxLevel', whatever gMaxLevel is: a
+    // recording played back runs with the highest level it was made with, which must not cost the player
+    // the levels they have reached
+    void keepMaxLevelAtLeast(uint32_t maxLevel) noexcept;
 }

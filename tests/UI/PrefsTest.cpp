@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "Game/Prefs.h"
+#include "UI/Prefs.h"
 #include "World/Game.h"
 #include "Audio/Audio.h"
 #include "Platform/PrefsFolder.h"
