@@ -17,8 +17,9 @@ jobs="$(nproc)"
 echo "== format"
 "$root/scripts/check-format.sh"
 
+# Release, as the run command and the package build the game: -O3 inlines more and warns of more
 echo "== optimised build"
-"$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=Release
 (cd "$root/build/release" && ctest --output-on-failure -j "$jobs")
 
 echo "== sanitizer build"

@@ -189,8 +189,13 @@ namespace Recording {
         const bool bReadsBack = (!name.empty()) && (Input::getScancodeFromName(name.c_str()) == scancode) &&
             (name.find_first_of("#_\t\r\n") == std::string::npos);
 
-        if (!bReadsBack)
-            return "(" + std::to_string(scancode) + ")";
+        if (!bReadsBack) {
+            // Built by appending: a literal before a temporary string trips a false -Wrestrict at -O3
+            std::string number = "(";
+            number += std::to_string(scancode);
+            number += ')';
+            return number;
+        }
 
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;

@@ -69,8 +69,12 @@ TEST(JsonDiff, NamesTheFirstFieldThatDiffers) {
 
     // Two differences: the first in the file's order is named
     std::string twice = kept;
-    twice.replace(twice.find("1800"), 4, "1");
-    twice.replace(twice.find("\"tag\": 3"), 8, "\"tag\": 9");
+    for (const auto& [from, to] :
+         { std::pair<std::string, std::string>("1800", "1"), { "\"tag\": 3", "\"tag\": 9" } }) {
+        const size_t at = twice.find(from);
+        ASSERT_NE(at, std::string::npos);
+        twice.replace(at, from.size(), to);
+    }
     EXPECT_EQ(TestSupport::firstJsonDifference(twice, kept), "ticks: 1 instead of 1800");
 
     // A long value is cut short

@@ -9,6 +9,7 @@
 #include "ThreeDO/OperaFS.h"
 
 #include "support/DiscBytes.h"
+#include "support/RunCommand.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 // The demo disc, damaged in one way at a time, through the whole program: start-up, the map viewer on
@@ -112,18 +112,9 @@ namespace {
         return gLayout;
     }
 
-    struct RunResult {
-        int status;    // Exit status; 128 + n for signal n; 124 or 137 for a run stopped by the time limit
-        std::string out;
-    };
+    // Exit status; 128 + n for signal n; 124 or 137 for a run stopped by the time limit
+    using RunResult = TestSupport::CommandResult;
 
-    std::string quote(const std::string& s) {
-        std::string q = "'";
-        for (const char c : s) {
-            q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-        }
-        return q + "'";
-    }
 
     // Start-up alone (map 0), the map viewer on a map, or a recording played for a number of ticks
     struct GameRun {
@@ -147,34 +138,19 @@ namespace {
 
     RunResult runGame(const std::string& imagePath, const std::string& configDir, const GameRun& what) {
         std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 300 " +
-            quote(std::string(ZORV_BINARY_DIR) + "/ostrelzorv") + " --cdimage " + quote(imagePath) + " --config-dir " +
-            quote(configDir) + " --quit-after-ticks " + std::to_string(what.numTicks);
+            TestSupport::shellQuote(std::string(ZORV_BINARY_DIR) + "/ostrelzorv") + " --cdimage " +
+            TestSupport::shellQuote(imagePath) + " --config-dir " + TestSupport::shellQuote(configDir) +
+            " --quit-after-ticks " + std::to_string(what.numTicks);
 
         if (what.viewMap != 0) {
             cmd += " --view-map " + std::to_string(what.viewMap);
         }
 
         if (!what.recording.empty()) {
-            cmd += " --timedemo " + quote(what.recording);
+            cmd += " --timedemo " + TestSupport::shellQuote(what.recording);
         }
 
-        cmd += " 2>&1";
-        RunResult result = { -1, "" };
-        std::FILE* const pPipe = popen(cmd.c_str(), "r");
-
-        if (!pPipe)
-            return result;
-
-        char buffer[4096];
-        size_t n;
-
-        while ((n = std::fread(buffer, 1, sizeof(buffer), pPipe)) > 0) {
-            result.out.append(buffer, n);
-        }
-
-        const int status = pclose(pPipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return result;
+        return TestSupport::runCapturingOutput(cmd);
     }
 
     struct Damage {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "support/RunCommand.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,17 +14,7 @@ namespace ExternalTools {
     }
 
     inline std::string quote(const std::filesystem::path& path) {
-        std::string out = "'";
-
-        for (const char c : path.string()) {
-            if (c == '\'') {
-                out += "'\\''";
-            } else {
-                out += c;
-            }
-        }
-
-        return out + "'";
+        return TestSupport::shellQuote(path.string());
     }
 
     // Runs a shell command line with its output discarded; true when it exits with status 0

@@ -1,34 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // zorvdisc mapc through the real binary
+#include "support/RunCommand.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace {
-    struct MapcResult {
-        int status;
-        std::string out;    // Standard output and standard error
-    };
+    using MapcResult = TestSupport::CommandResult;
 
     MapcResult runMapc(const std::string& arguments) {
-        const std::string cmd = std::string(ZORV_BINARY_DIR) + "/zorvdisc mapc " + arguments + " 2>&1";
-        MapcResult result = { -1, "" };
-        std::FILE* const pPipe = popen(cmd.c_str(), "r");
-
-        if (!pPipe)
-            return result;
-
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof(buf), pPipe)) > 0;) {
-            result.out.append(buf, n);
-        }
-
-        const int status = pclose(pPipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        return result;
+        return TestSupport::runCapturingOutput(std::string(ZORV_BINARY_DIR) + "/zorvdisc mapc " + arguments);
     }
 }
 

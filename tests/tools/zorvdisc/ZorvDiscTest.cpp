@@ -3,6 +3,7 @@
 #include "discwriter/PngReader.h"
 
 #include "support/DiscBytes.h"
+#include "support/RunCommand.h"
 #include "support/Sha256.h"
 #include "support/TestSupport.h"
 
@@ -12,42 +13,17 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
-    struct RunResult {
-        int status;
-        std::string out;    // Standard output and standard error
-    };
-
-    std::string quote(const std::string& s) {
-        std::string q = "'";
-        for (char c : s) {
-            q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-        }
-        return q + "'";
-    }
+    using RunResult = TestSupport::CommandResult;
 
     RunResult runTool(const std::vector<std::string>& args) {
-        std::string cmd = quote(std::string(ZORV_BINARY_DIR) + "/zorvdisc");
+        std::string cmd = TestSupport::shellQuote(std::string(ZORV_BINARY_DIR) + "/zorvdisc");
         for (const std::string& a : args) {
             cmd += ' ';
-            cmd += quote(a);
+            cmd += TestSupport::shellQuote(a);
         }
-        cmd += " 2>&1";
-        RunResult result = { -1, "" };
-        std::FILE* pPipe = popen(cmd.c_str(), "r");
-        if (!pPipe) {
-            return result;
-        }
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof(buf), pPipe)) > 0) {
-            result.out.append(buf, n);
-        }
-        const int status = pclose(pPipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        return result;
+        return TestSupport::runCapturingOutput(cmd);
     }
 
     nlohmann::json loadJson(const std::filesystem::path& path) {
