@@ -26,7 +26,7 @@
 namespace DemoPilot {
     namespace {
         constexpr uint32_t SEED = 20261216;
-        constexpr uint32_t MAX_LEG_TICKS = 2000;
+        constexpr uint32_t MAX_LEG_TICKS = 3000;
         constexpr double TELEPORTED = 64;         // Farther than any tick of walking goes
         constexpr double ANCHOR_RADIUS = 12;      // How near the pilot walks back to where a fight began
         constexpr double ARRIVED_SPEED = 1.0;     // A walk ends when the player is this slow at its point
