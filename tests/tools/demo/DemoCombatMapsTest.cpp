@@ -120,8 +120,9 @@ TEST_F(DemoCombatMaps, ArenaHoldsEveryMonsterWeaponAmmunitionAndPowerUpAndBarrel
     TestSupport::stopLevel();
 }
 
+// On a hard skill, where both barons stand in the hall
 TEST_F(DemoCombatMaps, KeepsGateSinksWhenTheLastBaronDiesAndTheWayToTheExitIsOpen) {
-    TestSupport::startLevel(sk_medium, KEEP_MAP);
+    TestSupport::startLevel(sk_hard, KEEP_MAP);
     const sector_t* const pGate = sectorWithTag(GATE_TAG);
     ASSERT_NE(pGate, nullptr);
     const Fixed gateHeight = pGate->floorheight;
