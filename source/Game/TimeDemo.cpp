@@ -4,11 +4,11 @@
 #include "Config/Config.h"
 #include "World/Game.h"
 #include "UI/GameLoop.h"
-#include "Game/PlayScreen.h"
+#include "Game/RunGame.h"
+#include "UI/TickCounter.h"
 #include "Platform/Input.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 FrameTimeFigures getFrameTimeFigures(std::vector<double> frameTimesMs) noexcept {
@@ -22,45 +22,47 @@ FrameTimeFigures getFrameTimeFigures(std::vector<double> frameTimesMs) noexcept 
     return { median, frameTimesMs.back() };
 }
 
-void G_RunTimeDemo() noexcept {
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> frameTimesMs;
-    uint64_t numTicks = 0;
+namespace {
+    // A clock that moves one tick at each reading: every frame of every screen runs exactly one tick, at once
+    int64_t gTimedClockNow;
 
-    gTotalGameTicks = 0;
-    gCurrentScreen = Screen::PLAY;
-    P_Start();
-
-    while (true) {
-        Input::update();
-
-        if (Input::isQuitRequested())
-            break;
-
-        const Clock::time_point start = Clock::now();
-        gTotalGameTicks += 1;
-        numTicks += 1;
-        const gameaction_e result = P_Ticker();
-        P_Drawer(true, false);
-        frameTimesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-
-        if (result != ga_nothing)
-            break;
-
-        if ((gQuitAfterRunTicks != 0) && (numTicks >= gQuitAfterRunTicks)) {
-            Input::requestQuit();
-            break;
-        }
+    int64_t oneTickPerReading() noexcept {
+        gTimedClockNow += TickCounter::NS_PER_TICK;
+        return gTimedClockNow;
     }
 
-    // The run ends with the timed play, however the level ended (the player's death, an exit)
+    std::vector<double>* gpFrameTimesMs;
+    uint64_t gNumTicksTimed;
+
+    void keepFrameTime(const int64_t numNanoseconds, const uint32_t numTicks) noexcept {
+        gpFrameTimesMs->push_back((double) numNanoseconds / 1000000.0);
+        gNumTicksTimed += numTicks;
+    }
+}
+
+void G_RunTimeDemo() noexcept {
+    std::vector<double> frameTimesMs;
+    frameTimesMs.reserve(1 << 16);
+    gpFrameTimesMs = &frameTimesMs;
+    gTimedClockNow = 0;
+    gNumTicksTimed = 0;
+    const TickCounter::ClockFunc pOldClock = TickCounter::gpClockFunc;
+    TickCounter::gpClockFunc = &oneTickPerReading;
+    gpFrameTimeObserver = &keepFrameTime;
+
+    G_RunGame();
+
+    gpFrameTimeObserver = nullptr;
+    TickCounter::gpClockFunc = pOldClock;
+    gpFrameTimesMs = nullptr;
+
+    // The run ends with the timed play, on whatever screen the recording ended
     Input::requestQuit();
-    P_Stop();
 
     const FrameTimeFigures figures = getFrameTimeFigures(frameTimesMs);
     std::printf(
         "timedemo: %llu ticks, %zu frames, median frame %.3f ms, worst frame %.3f ms (render scale %u)\n",
-        (unsigned long long) numTicks,
+        (unsigned long long) gNumTicksTimed,
         frameTimesMs.size(),
         figures.median,
         figures.worst,

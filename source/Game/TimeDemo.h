@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-// Plays the level with the recording being played back as fast as possible, drawing every tick, until
-// the recording ends, the level ends or a quit is requested. Prints the ticks, frames, and the median
-// and worst frame time (one tick and its drawing) to standard output.
+// Plays the game with the recording being played back as fast as possible, one tick and its drawing per
+// frame, through the screens after its levels (the intermission, the finale), until the recording ends, the
+// game ends or a quit is requested. Prints the ticks, frames, and the median and worst frame time (its
+// input, tick and drawing) to standard output.
 void G_RunTimeDemo() noexcept;
 
 // Median and worst of a list of frame times (milliseconds); 0 for an empty list

@@ -58,6 +58,11 @@ constexpr int64_t SLEEP_MARGIN_NS = 2000000;
 extern void (*gpSleepFunc)(int64_t numNanoseconds) noexcept;
 void sleepNanosecondsForReal(int64_t numNanoseconds) noexcept;
 
+// When set, told how long each frame of a screen took, from its input poll to the end of its drawing, and how
+// many ticks of the screen it ran
+typedef void (*FrameTimeObserver)(int64_t numNanoseconds, uint32_t numTicks) noexcept;
+extern FrameTimeObserver gpFrameTimeObserver;
+
 // When set, called before every tick of every screen to make the tick's input what the controls report (a
 // recording kept or played back). False when the tick must not run: the screen then ends as on a quit.
 typedef bool (*BeginTickFunc)() noexcept;
