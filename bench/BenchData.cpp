@@ -22,7 +22,7 @@ namespace BenchData {
         DemoData() {
             mDir = std::filesystem::temp_directory_path() / ("zorvbench-" + std::to_string(::getpid()));
             std::filesystem::create_directories(mDir);
-            const DiscWriter::Bytes rez = DemoDisc::buildContent().rez.build();
+            const DiscWriter::Bytes rez = DemoDisc::buildContent(DemoDisc::Variant::ARENA).rez.build();
             std::ofstream((mDir / "REZFILE").string(), std::ios::binary)
                 .write((const char*) rez.data(), (std::streamsize) rez.size());
 

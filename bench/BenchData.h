@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-// The demo disc's data, brought up from a temporary folder once for the whole benchmark run
+// The arena disc's data (the demo disc with the test arena as map 15), brought up from a temporary folder
+// once for the whole benchmark run
 namespace BenchData {
     // Starts a game on 'mapNum' as the play screen does (things spawned, nothing drawn), unless that
     // map is already loaded. The level stays loaded until the next call for another map or the end.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // One tick of play on the busiest demo map (map 4: a hundred things in the aisles of the colonnade),
-// and in the arena (map 15) with every monster awake and fighting, timed tick by tick: the median and
+// and in the test arena (map 15 of the arena disc) with every monster awake and fighting, timed tick by tick: the median and
 // the slowest tick of many. A second run on map 4 has every sector but the hall moving for the whole run
 // (lifts that never stop, crushers that never stop) and glowing.
 
@@ -24,7 +24,7 @@
 
 namespace {
     constexpr uint32_t BUSIEST_MAP = 4;
-    constexpr uint32_t ARENA_MAP = 15;
+    constexpr uint32_t ARENA_MAP = 15;               // On the arena disc, which BenchData brings up
     constexpr uint32_t TICKS_PER_ITERATION = 600;    // Ten seconds of play
 
     double threadCpuNs() {

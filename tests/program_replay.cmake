@@ -22,8 +22,8 @@ if(NOT map EQUAL 1 OR ticks LESS 20 OR ticks GREATER 30 OR x LESS_EQUAL 96)
     message(FATAL_ERROR "the hand-written recording did not play: map ${map}, ticks ${ticks}, x ${x}")
 endif()
 
-# The same walk on a harder skill, where the monsters kill the player half way: the timed run ends
-# there and the program with it
+# The same walk on a harder skill, where the monsters kill the player half way: as played back, the map
+# starts again at the next use, and the timed run goes on to the recording's last tick
 file(READ "${DATA_DIR}/map01-tour.rec" tour)
 string(REPLACE "\nskill 1\n" "\nskill 3\n" tour "${tour}")
 file(WRITE "${WORK_DIR}/deadly-tour.rec" "${tour}")
@@ -36,7 +36,8 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "the timed run where the player dies did not end by itself (${result}): ${output}")
 endif()
 file(READ "${WORK_DIR}/deadly.json" dump)
-string(JSON health GET "${dump}" player health)
-if(NOT output MATCHES "timedemo: [0-9]+ ticks" OR NOT health EQUAL 0)
-    message(FATAL_ERROR "the player was meant to die in deadly-tour.rec: health ${health}, ${output}")
+string(JSON ticks GET "${dump}" ticks)
+if(NOT output MATCHES "timedemo: 1671 ticks, 1671 frames" OR NOT ticks LESS 1600)
+    message(FATAL_ERROR "the player was meant to die in deadly-tour.rec and play the map again: the last level "
+                        "ran ${ticks} ticks, ${output}")
 endif()

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-# A fight recorded in the arena (demo map 15) replays exactly: played back twice, both state dumps
+# A fight recorded in the arena (map 15 of the arena disc, zorvdisc demo --arena) replays exactly: played back twice, both state dumps
 # (monsters, pickups, messages with their ticks) must equal the one kept beside the recording, in every
 # build. When the arena or the simulation changes on purpose, regenerate the kept dump with
 #   cmake -DPROGRAM=... -DIMAGE=... -DWORK_DIR=... -DDATA_DIR=... -DREGENERATE=ON -P program_replay_fight.cmake

@@ -7,7 +7,6 @@
 #include "Platform/PrefsFolder.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -647,10 +647,13 @@ namespace Recording {
         if ((gCurrentScreen == Screen::PLAY) || (gCurrentScreen == Screen::VIEWER))
             return true;
 
-        if (gbAllScreens)
+        // A recording of play alone goes on through the screens that follow its levels, until its game ends
+        const bool bAfterALevel = (gCurrentScreen == Screen::INTERMISSION) || (gCurrentScreen == Screen::FINALE);
+
+        if (gbAllScreens || (bAfterALevel && gbTakingTicks))
             return beginTick();
 
-        // The screens around play: idle while a recording of play alone is played back, else the devices,
+        // The other screens around play: idle while a recording of play alone is played back, else the devices,
         // unrecorded
         const TickInput input = gbPlaying ? TickInput{} : getTickInput();
         setTickInput(input, gPreviousInput);

@@ -78,8 +78,9 @@ namespace Recording {
     bool beginTick() noexcept;
 
     // Called by the screen loop before each tick of every screen (see gpBeginTickFunc): the ticks of the
-    // screens around play, which a recording that starts at the title keeps or plays back like play's. False
-    // once such a playback has run out.
+    // screens around play, which a recording that starts at the title keeps or plays back like play's, and a
+    // recording of play alone those of the intermission and the finale of its game. False once such a playback
+    // has run out.
     bool beginScreenTick() noexcept;
 
     // Keeps in the recording being made the keys let go in this tick, for every tick each was held. Keys are

@@ -6,6 +6,7 @@
 #include "Game/PlayScreen.h"
 #include "UI/Prefs.h"
 #include "Platform/Input.h"
+#include "UI/Finale.h"
 #include "UI/Intermission.h"
 
 LevelEnd G_LevelEnded(const gameaction_e action) noexcept {
@@ -44,6 +45,10 @@ void G_RunGame() noexcept {
 
         gCurrentScreen = Screen::INTERMISSION;
         RunGameLoop(IN_Start, IN_Stop, IN_Ticker, IN_Drawer);
+
+        // A quit on the intermission ends the game there, before the finale would start
+        if (Input::isQuitRequested())
+            return;
 
         if (gGameMap == LAST_MAP) {
             gCurrentScreen = Screen::FINALE;

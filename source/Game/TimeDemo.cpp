@@ -4,12 +4,12 @@
 #include "Config/Config.h"
 #include "World/Game.h"
 #include "UI/GameLoop.h"
-#include "Game/PlayScreen.h"
+#include "Game/RunGame.h"
 #include "GFX/DrawThreads.h"
+#include "UI/TickCounter.h"
 #include "Platform/Input.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sys/resource.h>
@@ -39,62 +39,72 @@ static double processCpuMs() noexcept {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-void G_RunTimeDemo() noexcept {
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> frameTimesMs;
-    frameTimesMs.reserve(1 << 16);
-    uint64_t numTicks = 0;
+namespace {
+    // A clock that moves one tick at each reading: every frame of every screen runs exactly one tick, at once
+    int64_t gTimedClockNow;
 
-    gTotalGameTicks = 0;
-    gCurrentScreen = Screen::PLAY;
-    P_Start();
-    const double cpuStartMs = processCpuMs();
-
-    while (true) {
-        Input::update();
-
-        if (Input::isQuitRequested())
-            break;
-
-        const Clock::time_point start = Clock::now();
-        gTotalGameTicks += 1;
-        numTicks += 1;
-        const gameaction_e result = P_Ticker();
-        P_Drawer(true, false);
-        frameTimesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-
-        if (result != ga_nothing)
-            break;
-
-        if ((gQuitAfterRunTicks != 0) && (numTicks >= gQuitAfterRunTicks)) {
-            Input::requestQuit();
-            break;
-        }
+    int64_t oneTickPerReading() noexcept {
+        gTimedClockNow += TickCounter::NS_PER_TICK;
+        return gTimedClockNow;
     }
 
-    const double cpuMs = processCpuMs() - cpuStartMs;
+    std::vector<double>* gpFrameTimesMs;
+    uint64_t gNumTicksTimed;
 
-    // The run ends with the timed play, however the level ended (the player's death, an exit)
+    // The process's processor time at the end of the first frame and of the last: the frames after the first,
+    // not the level's loading before it
+    double gFirstFrameCpuMs;
+    double gLastFrameCpuMs;
+
+    void keepFrameTime(const int64_t numNanoseconds, const uint32_t numTicks) noexcept {
+        gpFrameTimesMs->push_back((double) numNanoseconds / 1000000.0);
+        gNumTicksTimed += numTicks;
+        gLastFrameCpuMs = processCpuMs();
+
+        if (gpFrameTimesMs->size() == 1) {
+            gFirstFrameCpuMs = gLastFrameCpuMs;
+        }
+    }
+}
+
+void G_RunTimeDemo() noexcept {
+    std::vector<double> frameTimesMs;
+    frameTimesMs.reserve(1 << 16);
+    gpFrameTimesMs = &frameTimesMs;
+    gTimedClockNow = 0;
+    gNumTicksTimed = 0;
+    gFirstFrameCpuMs = 0.0;
+    gLastFrameCpuMs = 0.0;
+    const TickCounter::ClockFunc pOldClock = TickCounter::gpClockFunc;
+    TickCounter::gpClockFunc = &oneTickPerReading;
+    gpFrameTimeObserver = &keepFrameTime;
+
+    G_RunGame();
+
+    gpFrameTimeObserver = nullptr;
+    TickCounter::gpClockFunc = pOldClock;
+    gpFrameTimesMs = nullptr;
+
+    // The run ends with the timed play, on whatever screen the recording ended
     Input::requestQuit();
-    P_Stop();
 
     const FrameTimeFigures figures = getFrameTimeFigures(frameTimesMs);
     std::printf(
         "timedemo: %llu ticks, %zu frames, median frame %.3f ms, worst frame %.3f ms (render scale %u)\n",
-        (unsigned long long) numTicks,
+        (unsigned long long) gNumTicksTimed,
         frameTimesMs.size(),
         figures.median,
         figures.worst,
         Config::gRenderScale);
 
     // A frame whose threads wait by spinning costs more processor time than its wall time shows
-    const double numFrames = (double) std::max<size_t>(frameTimesMs.size(), 1);
+    const double numFramesAfterFirst = (double) std::max<size_t>(frameTimesMs.size(), 2) - 1.0;
     std::printf(
         "timedemo: 95th percentile %.3f ms, 99th percentile %.3f ms, first frame %.3f ms, "
         "processor time %.3f ms a frame (%u drawing threads)\n",
         figures.percentile95,
         figures.percentile99,
         frameTimesMs.empty() ? 0.0 : frameTimesMs.front(),
-        cpuMs / numFrames,
+        (gLastFrameCpuMs - gFirstFrameCpuMs) / numFramesAfterFirst,
         DrawThreads::getNumThreads());
 }

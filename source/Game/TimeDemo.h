@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-// Plays the level with the recording being played back as fast as possible, drawing every tick, until
-// the recording ends, the level ends or a quit is requested. Prints to standard output the ticks, frames,
-// and the median and worst frame time (one tick and its drawing), then a second line with the 95th and
-// 99th percentiles, the first frame, and the processor time per frame of the whole process.
+// Plays the game with the recording being played back as fast as possible, one tick and its drawing per
+// frame, through the screens after its levels (the intermission, the finale), until the recording ends, the
+// game ends or a quit is requested. Prints to standard output the ticks, frames, and the median and worst frame
+// time (its input, tick and drawing), then a second line with the 95th and 99th percentiles, the first frame,
+// and the processor time of the whole process per frame after the first.
 void G_RunTimeDemo() noexcept;
 
 // Figures of a list of frame times (milliseconds); 0 for an empty list. A percentile is the frame time

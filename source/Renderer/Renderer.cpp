@@ -87,7 +87,9 @@ namespace Renderer {
         gDrawSprites.reserve(128);
     }
 
+    // Sprites decoded outside a level (the finale's cast) are not freed by a level's end
     void shutdown() noexcept {
+        Sprites::shutdown();
         DrawThreads::shutdown();
     }
 

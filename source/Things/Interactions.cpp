@@ -349,9 +349,9 @@ void TouchSpecialThing(mobj_t& special, mobj_t& toucher) noexcept {
     bool bWeapon = false;
     const bool bGiven = giveItem(player, special, bWeapon);
 
-    // A counted item is always taken, even when it gives nothing, so that every level can be cleared
-    // of all its items
-    if ((!bGiven) && (!(special.flags & MF_COUNTITEM)))
+    // An item that gives nothing stays where it is, counted or not (a second computer map, the light
+    // amplification visor)
+    if (!bGiven)
         return;
 
     if (special.flags & MF_COUNTITEM) {

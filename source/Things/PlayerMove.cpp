@@ -5,6 +5,7 @@
 #include "Things/MoveMObj.h"
 #include "Things/Player.h"
 #include "Things/Slide.h"
+#include "Things/StatusBarRequests.h"
 #include "Things/States.h"
 #include "Things/Weapons.h"
 #include "Audio/Sound.h"
@@ -28,6 +29,7 @@ static constexpr Fixed MAX_AXIS_STEP = 16 * FRACUNIT;    // Largest one-axis mov
 static constexpr Fixed HARD_LANDING = -14 * GRAVITY;     // Landing faster than this hurts
 static constexpr Fixed DEAD_VIEWHEIGHT = 8 * FRACUNIT;
 static constexpr uint32_t MAX_TURN_HELD = 10;
+static constexpr uint32_t MOWDOWN_TICKS = 119;    // Holding the attack longer shows the grim face
 
 using namespace Controls;
 
@@ -443,6 +445,10 @@ void P_PlayerThink(player_t& player) noexcept {
 
     if (GameActions::areActive(GameActions::ATTACK)) {
         player.attackdown += 1;
+
+        if (player.attackdown > MOWDOWN_TICKS) {
+            gStBar.specialFace = f_mowdown;
+        }
     } else {
         player.attackdown = 0;
     }

@@ -24,6 +24,7 @@ uint64_t gPerfCounterTicksDone;
 uint64_t gPerfProfileStartClockCount;
 uint64_t gRunTicksElapsed;
 uint64_t gQuitAfterRunTicks;
+FrameTimeObserver gpFrameTimeObserver;
 
 static constexpr unsigned long TIMER_SLACK_NS = 1000;
 
@@ -57,9 +58,14 @@ static void stepPerfCounterMode() noexcept {
     }
 }
 
-static void updatePerfCounter() noexcept {
+static void updatePerfCounter(const uint32_t numTicksRun) noexcept {
     const uint64_t now = (uint64_t) TickCounter::monotonicClockNanoseconds();
     gPerfCounterRunningTotal += now - gPerfProfileStartClockCount;
+
+    if (gpFrameTimeObserver) {
+        gpFrameTimeObserver((int64_t) (now - gPerfProfileStartClockCount), numTicksRun);
+    }
+
     gPerfCounterTicksDone += 1;
 
     const uint64_t numFramesToAverage = (Config::gPerfCounterNumFramesToAverage >= 1)
@@ -198,6 +204,7 @@ gameaction_e RunGameLoop(
 
         numTicks = countRunTicks(numTicks);
         result = ga_nothing;
+        uint32_t numTicksRun = 0;
 
         if (ticker && (numTicks > 0)) {
             while (true) {
@@ -208,6 +215,7 @@ gameaction_e RunGameLoop(
                 }
 
                 gTotalGameTicks += 1;
+                numTicksRun += 1;
                 numTicks -= 1;
                 result = ticker();
 
@@ -231,7 +239,7 @@ gameaction_e RunGameLoop(
             Screenshots::reportOutcome();
         }
 
-        updatePerfCounter();
+        updatePerfCounter(numTicksRun);
 
         if (result != ga_nothing)
             break;

@@ -56,6 +56,11 @@ extern uint64_t gQuitAfterRunTicks;
 extern void (*gpSleepUntilFunc)(int64_t clockNanoseconds) noexcept;
 void sleepUntilForReal(int64_t clockNanoseconds) noexcept;
 
+// When set, told how long each frame of a screen took, from its input poll to the end of its drawing, and how
+// many ticks of the screen it ran
+typedef void (*FrameTimeObserver)(int64_t numNanoseconds, uint32_t numTicks) noexcept;
+extern FrameTimeObserver gpFrameTimeObserver;
+
 // When set, called before every tick of every screen to make the tick's input what the controls report (a
 // recording kept or played back). False when the tick must not run: the screen then ends as on a quit.
 typedef bool (*BeginTickFunc)() noexcept;

@@ -12,7 +12,6 @@
 #include "Renderer/Renderer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -202,10 +202,11 @@ static bool getDoorKey(const uint32_t special, doorkey_t& key) noexcept {
     }
 }
 
-// The status bar's hint for a refused door: the card for the older specials, the skull key for the newer ones
+// The status bar's hint for a refused door: the card for the older specials of a colour (below 99 blue, 105
+// yellow, 100 red), the skull key for the newer ones (99 and 106, 105 and 108, 100 and 107)
 static card_e getDoorKeyHint(const uint32_t special, const doorkey_t& key) noexcept {
-    const bool bCard = (special < 99) || (special == 105) || (special == 100);
-    return (bCard) ? key.card : key.skull;
+    const uint32_t firstSkullSpecial = (key.card == it_bluecard) ? 99 : ((key.card == it_yellowcard) ? 105 : 100);
+    return (special < firstSkullSpecial) ? key.card : key.skull;
 }
 
 static bool isRepeatableManualDoor(const uint32_t special) noexcept {

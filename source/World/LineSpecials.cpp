@@ -108,9 +108,11 @@ static bool doWalkOverAction(line_t& line, mobj_t& thing, const uint32_t special
             EV_TurnTagLightsOff(line);
             return true;
 
-        // A one-shot teleport is used up only by a crossing that teleports from the front
+        // A one-shot teleport is used up by a crossing from the front, even one that cannot teleport (no
+        // destination, a blocked arrival)
         case 39:
-            bOnce = EV_Teleport(line, thing);
+            bOnce = EV_TeleportCrossedFromFront(line, thing);
+            EV_Teleport(line, thing);
             return true;
 
         default:

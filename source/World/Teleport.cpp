@@ -54,15 +54,17 @@ static void telefrag(mobj_t& thing, const mobj_t& dest) noexcept {
     });
 }
 
+bool EV_TeleportCrossedFromFront(const line_t& line, const mobj_t& thing) noexcept {
+    vector_t lineVec;
+    MakeVector(line, lineVec);
+    return PointOnVectorSide(thing.x, thing.y, lineVec) == 1;
+}
+
 bool EV_Teleport(line_t& line, mobj_t& thing) noexcept {
     if (thing.flags & MF_MISSILE)
         return false;
 
-    // Only a thing that crossed from the front
-    vector_t lineVec;
-    MakeVector(line, lineVec);
-
-    if (PointOnVectorSide(thing.x, thing.y, lineVec) != 1)
+    if (!EV_TeleportCrossedFromFront(line, thing))
         return false;
 
     mobj_t* const pDest = findDestination(line);

@@ -75,6 +75,8 @@ gameaction_e P_RunWorldTick(void (*const pScreenControls)(player_t& player) noex
 }
 
 void P_StopWorld() noexcept {
+    Slide::shutdown();
+    Shoot::shutdown();
     ReleaseMapMemory();
     PurgeLineSpecials();
 }

@@ -20,5 +20,5 @@ void P_StartWorld() noexcept;
 // Returns the game action the tick posted.
 gameaction_e P_RunWorldTick(void (*pScreenControls)(player_t& player) noexcept) noexcept;
 
-// Tears the level's world down
+// Tears the level's world down: the sliding's and the shots' lists released, the level's memory freed
 void P_StopWorld() noexcept;

@@ -7,6 +7,7 @@
 #include "Things/MapObj.h"
 #include "Things/Player.h"
 #include "Things/Weapons.h"
+#include "UI/StatusBar.h"
 
 #include "support/Scenario.h"
 
@@ -96,4 +97,25 @@ TEST(CombatScenarioTest, FirstPistolShotHurtsTheNearerOfTwo) {
     EXPECT_EQ(game.player().ammo[am_clip], 49u);
     EXPECT_LT(pDemon->MObjHealth, 150u);
     EXPECT_EQ(pZombie->MObjHealth, 20u);
+}
+
+// Holding the attack for more than 119 ticks shows the grim face, whatever the weapon does
+TEST(CombatScenarioTest, HoldingTheAttackLongShowsTheMowDownFace) {
+    Scenario game(HALL);
+    game.placePlayer(512, 512, 90);
+    game.play("0-199 attack");
+    game.run(119);
+    EXPECT_NE(gNewFace, SPECIAL_FACE_SPRITE[f_mowdown]);
+    EXPECT_EQ(game.player().attackdown, 119u);
+    game.run(1);
+    EXPECT_EQ(gNewFace, SPECIAL_FACE_SPRITE[f_mowdown]);
+    EXPECT_EQ(gFaceTics, 60);
+
+    // Still held: the face keeps being asked for; let go, it is not
+    game.run(59);
+    EXPECT_EQ(gFaceTics, 60);
+    game.run(21);
+    game.run(61);
+    EXPECT_EQ(game.player().attackdown, 0u);
+    EXPECT_NE(gNewFace, SPECIAL_FACE_SPRITE[f_mowdown]);
 }

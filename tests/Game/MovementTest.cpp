@@ -273,6 +273,36 @@ TEST(MovementTest, AWalkOverLineCountsOnlyInTheTickThatCrossesIt) {
     EXPECT_GT(units(game.body().x), 300.0);
 }
 
+// A monster standing across an exit line stops the body short of it: the slide's target goes over the line,
+// but the body stays on its side and the exit does not fire until the way is clear
+TEST(MovementTest, AWalkOverLineBehindAMonsterStandingOnItFiresOnlyOnceCrossed) {
+    Scenario game(withStart(
+        "defaults floorpic=FLOOR ceilingpic=CEIL wall=WALL\n"
+        "sector near floor=0 ceiling=128\n  0 0\n  0 256\n  256 256 special=52\n  256 0\n  0 0\nend\n" +
+        rect("far", 256, 0, 768, 256, "floor=0 ceiling=128")));
+    mobj_t& zombie = SpawnMObj(276 << 16, 128 << 16, ONFLOORZ, gMObjInfo[MT_POSSESSED]);
+    game.placePlayer(236, 128, 0);
+    game.body().momx = 24 << 16;
+
+    EXPECT_EQ(game.run(1), ga_nothing);
+    ASSERT_NE(Slide::gpSpecialLine, nullptr);
+    line_t& exitLine = *Slide::gpSpecialLine;
+    EXPECT_LT(units(game.body().x), 256.0 - 16.0);
+    EXPECT_EQ(exitLine.special, 52u);
+
+    P_RemoveMobj(zombie);
+    game.play("0-59 forward");
+    gameaction_e action = ga_nothing;
+
+    for (uint32_t tick = 0; (tick < 60) && (action == ga_nothing); ++tick) {
+        action = game.run(1);
+    }
+
+    EXPECT_EQ(action, ga_completed);
+    EXPECT_GE(units(game.body().x), 256.0);
+    EXPECT_EQ(exitLine.special, 0u);
+}
+
 TEST(MovementTest, MouseAndControllerAxesDriveLikeTheKeys) {
     // Where the body is and how it faces after a script
     struct Pose {

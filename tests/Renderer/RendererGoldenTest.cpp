@@ -78,7 +78,7 @@ TEST(RendererGolden, DemoMapViews) {
     Textures::init();
     Sprites::init();
 
-    // The four full maps; the small rooms of maps 5 to 24 add nothing the renderer does not draw there
+    // Maps 1 to 4, laid out to show the renderer's cases; the later maps add nothing it does not draw there
     const uint32_t numMaps = std::min<uint32_t>(DemoMaps::numMaps(), 4);
     ASSERT_GE(numMaps, 1u);
 

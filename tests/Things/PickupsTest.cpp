@@ -379,14 +379,14 @@ TEST(PickupsTest, EveryPickup) {
           "Computer Area Map",
           true,
           [](const player_t& p) { EXPECT_EQ(p.powers[pw_allmap], 1u); } },
-        // A counted item is taken (and counted) even when it gives nothing
+        // A counted item that gives nothing stays where it is, uncounted
         { "second computer map",
           MT_MISC15,
           [](player_t& p) { p.powers[pw_allmap] = 1; },
           nullptr,
-          true,
-          [](const player_t& p) { EXPECT_EQ(p.itemcount, 1u); } },
-        { "light visor", MT_MISC16, nothing, nullptr, true, [](const player_t& p) { EXPECT_EQ(p.itemcount, 1u); } },
+          false,
+          [](const player_t& p) { EXPECT_EQ(p.itemcount, 0u); } },
+        { "light visor", MT_MISC16, nothing, nullptr, false, [](const player_t& p) { EXPECT_EQ(p.itemcount, 0u); } },
         { "invisibility",
           MT_INVISIBILITY,
           nothing,

@@ -6,6 +6,10 @@
 #include "UI/IntroLogos.h"
 #include "demo/DemoDisc.h"
 #include "GFX/CelImages.h"
+#include "GFX/Sprites.h"
+#include "Things/Info.h"
+#include "Things/States.h"
+#include "UI/Finale.h"
 #include "UI/StatusBar.h"
 #include "UI/UIUtils.h"
 
@@ -95,6 +99,22 @@ TEST_F(DemoInterfaceArtTest, HoldsEveryImageTheScreensAskFor) {
     }
 }
 
+// The intermission's labels end left of x 176, where the widest percentage drawn right-aligned at x 232 starts
+TEST_F(DemoInterfaceArtTest, IntermissionLabelsLeaveRoomForThePercentages) {
+    const CelImageArray& labels = CelImages::loadImages(rINTERMIS, CelLoadFlagBits::MASKED);
+    const int32_t LABEL_X[3] = { 71, 65, 27 };
+    const int32_t LABEL_Y[3] = { 70, 100, 130 };
+    ASSERT_EQ(labels.numImages, 3u);
+
+    for (uint32_t i = 0; i < 3; ++i) {
+        const Rect label = placeOpaque("label " + std::to_string(i), LABEL_X[i], LABEL_Y[i], labels.getImage(i));
+        EXPECT_LE(label.x1, 175) << label.name;
+        EXPECT_GE(label.x0, 0) << label.name;
+    }
+
+    EXPECT_GE(232 - (int32_t) UIUtils::getBigStringWidth("100%"), 176);
+}
+
 // The title, the credit pages and the main menu background cover the whole screen (what they leave transparent
 // would keep the previous frame); the two logos decode and fit on the screen
 TEST_F(DemoInterfaceArtTest, FullScreenPicturesCoverEveryPixelAndTheLogosFit) {
@@ -175,4 +195,40 @@ TEST_F(DemoInterfaceArtTest, StatusBarShapesDoNotOverlap) {
             EXPECT_FALSE(bOverlap) << a.name << " and " << b.name;
         }
     }
+}
+
+// Every frame the finale's cast call shows (the walk, the attacks and the death of each member, the hero's
+// included) is on the demo disc and stands on the screen below the member's name, its feet near y 180
+TEST_F(DemoInterfaceArtTest, TheCastCallsFramesStandBelowTheirNames) {
+    Sprites::init();
+    const mobjtype_t CAST[] = { MT_POSSESSED, MT_SHOTGUY, MT_TROOP,   MT_SERGEANT,
+                                MT_SKULL,     MT_HEAD,    MT_BRUISER, MT_PLAYER };
+
+    for (const mobjtype_t type : CAST) {
+        const mobjinfo_t& info = gMObjInfo[type];
+        std::vector<const state_t*> states;
+
+        for (const state_t* const pFirst : { info.seestate, info.missilestate, info.meleestate, info.deathstate }) {
+            for (const state_t* pState = pFirst;
+                 pState && (std::find(states.begin(), states.end(), pState) == states.end());
+                 pState = pState->nextstate) {
+                states.push_back(pState);
+            }
+        }
+
+        for (const state_t* const pState : states) {
+            SCOPED_TRACE("thing type " + std::to_string(type) + ", state " + std::to_string(pState - gStates));
+            TestSupport::FrameBufferScope fb(1, 0, 0);
+            DrawActorCentered(*pState);
+            const PixelBox box = findChangedPixels(fb.pixels, std::vector<uint32_t>(fb.pixels.size(), 0), 320);
+            ASSERT_FALSE(box.isEmpty());
+            EXPECT_GE(box.x0, 0);
+            EXPECT_LE(box.x1, 319);
+            EXPECT_GE(box.y0, 40) << "below the name";
+            EXPECT_GE(box.y1, 170) << "the lost soul hovers a little";
+            EXPECT_LE(box.y1, 190);
+        }
+    }
+
+    Sprites::shutdown();
 }

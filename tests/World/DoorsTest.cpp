@@ -137,7 +137,7 @@ TEST(DoorsTest, MonstersOpenOnlyPlainDoors) {
 }
 
 // A keyed door opens with either key of its colour; without one it refuses and the status bar flashes the
-// card for the older specials and the skull key for the newer ones
+// card for the older specials and the skull key for the newer ones (99 and 106, 105 and 108, 100 and 107)
 TEST(DoorsTest, LockedDoorsRefuseWithTheKeyHint) {
     const struct {
         uint32_t special;
@@ -145,8 +145,8 @@ TEST(DoorsTest, LockedDoorsRefuseWithTheKeyHint) {
         card_e other;
     } CASES[] = {
         { 26, it_bluecard, it_blueskull },      { 27, it_yellowcard, it_yellowskull }, { 28, it_redcard, it_redskull },
-        { 32, it_bluecard, it_blueskull },      { 99, it_blueskull, it_bluecard },     { 100, it_redcard, it_redskull },
-        { 105, it_yellowcard, it_yellowskull }, { 106, it_blueskull, it_bluecard },    { 107, it_redskull, it_redcard },
+        { 32, it_bluecard, it_blueskull },      { 99, it_blueskull, it_bluecard },     { 100, it_redskull, it_redcard },
+        { 105, it_yellowskull, it_yellowcard }, { 106, it_blueskull, it_bluecard },    { 107, it_redskull, it_redcard },
         { 108, it_yellowskull, it_yellowcard },
     };
 

@@ -227,8 +227,8 @@ TEST(MendsTest, AButtonPressedTwiceDoesNotStickOn) {
     EXPECT_EQ(side.midtexture, 39u);
 }
 
-// Teleports: a one-shot line crossed from behind stays; a telefrag spares the traveller; a tagged sector
-// without a destination does nothing
+// Teleports: a one-shot line crossed from behind stays, one crossed from the front is used up even when it
+// cannot teleport; a telefrag spares the traveller; a tagged sector without a destination does nothing
 TEST(MendsTest, TeleportLinesFromBehindTelefragsAndMissingDestinations) {
     Level level("sector room floor=0 ceiling=128\n  0 0\n  0 256\n  128 256 special=39 tag=7\n  128 0\n  0 0\nend\n"
                 "sector pad floor=0 ceiling=128 tag=7\n  128 0\n  128 256\n  256 256\n  256 0\n  128 0\nend\n"
@@ -256,4 +256,15 @@ TEST(MendsTest, TeleportLinesFromBehindTelefragsAndMissingDestinations) {
     EXPECT_FALSE(EV_Teleport(nowhere, body));
     EXPECT_EQ(body.x, units(140));
     EXPECT_FALSE(body.flags & MF_TELEPORT);
+
+    // The one-shot line leading nowhere: from behind it stays, from the front it is used up without a move
+    line.special = 39;
+    line.tag = 8;
+    placeThing(body, 100, 64);
+    P_CrossSpecialLine(line, body);
+    EXPECT_EQ(line.special, 39u);
+    placeThing(body, 140, 64);
+    P_CrossSpecialLine(line, body);
+    EXPECT_EQ(body.x, units(140));
+    EXPECT_EQ(line.special, 0u);
 }

@@ -42,7 +42,7 @@ namespace TestSupport {
         return out;
     }
 
-    LevelFolder::LevelFolder(const std::map<uint32_t, std::string>& mapSources) {
+    LevelFolder::LevelFolder(const std::map<uint32_t, std::string>& mapSources, const Art art) {
         const MapCompiler::TextureNames names = {
             { { "WALL", 0 }, { "WALL2", 1 } },
             { { "FLOOR", 0 }, { "CEIL", 1 } },
@@ -51,6 +51,20 @@ namespace TestSupport {
         // The play screen starts the status bar, which needs its images
         DemoDisc::Content content;
         DemoDisc::addStatusBar(content);
+
+        if (art == Art::SCREENS) {
+            for (const auto add : { DemoDisc::addTitleAndCredits,
+                                    DemoDisc::addMenuArt,
+                                    DemoDisc::addLetterFont,
+                                    DemoDisc::addPlaques,
+                                    DemoDisc::addBigNumberFont,
+                                    DemoDisc::addWeapons,
+                                    DemoDisc::addViewBorders,
+                                    DemoDisc::addSprites }) {
+                add(content);
+            }
+        }
+
         RezFileWriter::Builder& rez = content.rez;
         const uint32_t type = RezFileWriter::makeType("TEST");
         Bytes info;

@@ -15,8 +15,15 @@ namespace TestSupport {
     // WALL2 and the flats FLOOR and CEIL (and SKY for a sky ceiling).
     class LevelFolder {
     public:
+        // What the folder holds besides the maps, the textures and the status bar
+        enum class Art {
+            LEVELS_ONLY,
+            SCREENS,    // The demo disc's title, fonts, plaques, menu and intermission art, weapons, borders and
+                        // sprites, for levels played and drawn through the screens
+        };
+
         // Map number (1 to 24) to map source. A source that does not compile fails the test.
-        explicit LevelFolder(const std::map<uint32_t, std::string>& mapSources);
+        explicit LevelFolder(const std::map<uint32_t, std::string>& mapSources, Art art = Art::LEVELS_ONLY);
         ~LevelFolder();
 
     private:

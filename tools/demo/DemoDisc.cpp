@@ -16,10 +16,11 @@ namespace DemoDisc {
         };
     }
 
-    Content buildContent() {
+    Content buildContent(const Variant variant) {
         // The movies take longest and add nothing but their own files: they are made meanwhile
         std::future<std::vector<OperaFsWriter::Node>> movies = std::async(std::launch::async, makeMovies);
         Content content;
+        content.variant = variant;
 
         for (const ContentBuilder builder : CONTENT_BUILDERS) {
             builder(content);
@@ -32,8 +33,8 @@ namespace DemoDisc {
         return content;
     }
 
-    Bytes buildVolume() {
-        Content content = buildContent();
+    Bytes buildVolume(const Variant variant) {
+        Content content = buildContent(variant);
         std::vector<OperaFsWriter::Node> files = std::move(content.rootFiles);
         files.push_back(OperaFsWriter::Node::file("REZFILE", content.rez.build()));
         std::sort(files.begin(), files.end(), [](const OperaFsWriter::Node& a, const OperaFsWriter::Node& b) {
@@ -45,7 +46,7 @@ namespace DemoDisc {
         return OperaFsWriter::buildVolume(OperaFsWriter::Node::directory("", std::move(files)), options);
     }
 
-    Bytes buildImage() {
-        return CdSectorWriter::makeImage(buildVolume(), CdSectorWriter::SectorMode::MODE1);
+    Bytes buildImage(const Variant variant) {
+        return CdSectorWriter::makeImage(buildVolume(variant), CdSectorWriter::SectorMode::MODE1);
     }
 }

@@ -12,7 +12,17 @@
 namespace DemoDisc {
     using DiscWriter::Bytes;
 
+    // Which disc: the demo disc, or the arena disc, the same but for the test arena (maps/arena.map) in the
+    // place of map 15, which the arena's recordings and benchmarks play
+    enum class Variant {
+        DEMO,
+        ARENA
+    };
+
+    constexpr uint32_t ARENA_MAP = 15;
+
     struct Content {
+        Variant variant = Variant::DEMO;               // Set before the builders run; addMaps reads it
         RezFileWriter::Builder rez;                    // Becomes the root file "REZFILE"
         std::vector<OperaFsWriter::Node> rootFiles;    // Files and folders of the disc's root besides REZFILE
     };
@@ -43,7 +53,7 @@ namespace DemoDisc {
     // "quarn.cine" and "TessanLogo.cine" (DemoMovies.cpp), made on threads of their own while the rest is built
     std::vector<OperaFsWriter::Node> makeMovies();
 
-    Content buildContent();
-    Bytes buildVolume();    // The Opera volume (2048-byte blocks)
-    Bytes buildImage();     // The raw Mode 1 image
+    Content buildContent(Variant variant = Variant::DEMO);
+    Bytes buildVolume(Variant variant = Variant::DEMO);    // The Opera volume (2048-byte blocks)
+    Bytes buildImage(Variant variant = Variant::DEMO);     // The raw Mode 1 image
 }

@@ -26,10 +26,12 @@ namespace DemoMaps {
     }
 
     MapCompiler::CompiledMap compile(const uint32_t mapNum) {
+        return compileSource(sourceName(mapNum));
+    }
+
+    MapCompiler::CompiledMap compileSource(const std::string& name) {
         MapCompiler::CompiledMap map;
         std::string error;
-
-        const std::string name = sourceName(mapNum);
 
         if (!MapCompiler::compile(DemoSources::get(name), name, DemoTextureNames::get(), map, error)) {
             throw DiscWriter::WriterError(error);
@@ -45,7 +47,9 @@ namespace DemoDisc {
         const uint32_t mapType = RezFileWriter::makeType("MAPD");
 
         for (uint32_t mapNum = 1; mapNum <= numMaps; ++mapNum) {
-            MapCompiler::CompiledMap map = DemoMaps::compile(mapNum);
+            const bool bArena = (content.variant == Variant::ARENA) && (mapNum == ARENA_MAP);
+            MapCompiler::CompiledMap map = bArena ? DemoMaps::compileSource(DemoMaps::ARENA_SOURCE_NAME)
+                                                  : DemoMaps::compile(mapNum);
 
             for (uint32_t i = 0; i < MapCompiler::NUM_MAP_RESOURCES; ++i) {
                 content.rez.add(getMapResourceNum(mapNum, i), mapType, std::move(map.resources[i]));

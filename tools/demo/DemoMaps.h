@@ -15,6 +15,12 @@ namespace DemoMaps {
     // The source's name, "maps/map01.map" for map 1
     std::string sourceName(uint32_t mapNum);
 
+    // The test arena's source, which the arena disc holds as map 15
+    constexpr const char* ARENA_SOURCE_NAME = "maps/arena.map";
+
     // Compiles map 'mapNum' with the demo texture names; throws DiscWriter::WriterError with the compiler's message
     MapCompiler::CompiledMap compile(uint32_t mapNum);
+
+    // The same for the named source ("maps/arena.map")
+    MapCompiler::CompiledMap compileSource(const std::string& name);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "DemoTextureNames.h"
 
+#include "DemoTextureArt.h"
+
 #include <string>
 
 namespace DemoTextureNames {
@@ -34,6 +36,10 @@ namespace DemoTextureNames {
         names.walls["SW6OFF"] = num++;
         names.walls["SW6ON"] = num++;
 
+        for (const std::string& name : DemoTextureArt::themeWallNames()) {
+            names.walls[name] = num++;
+        }
+
         names.flats["FLOOR1"] = 0;
         names.flats["FLOOR2"] = 1;
         names.flats["GRATE1"] = 2;
@@ -55,6 +61,12 @@ namespace DemoTextureNames {
         for (uint32_t i = 0; i < 4; ++i) {
             names.flats["SLIME" + std::to_string(i + 1)] = 33 + i;
             names.flats["LAVA" + std::to_string(i + 1)] = 37 + i;
+        }
+
+        uint32_t flat = 41;
+
+        for (const std::string& name : DemoTextureArt::themeFlatNames()) {
+            names.flats[name] = flat++;
         }
 
         return names;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "DemoArt.h"
 #include "DemoDisc.h"
+#include "DemoTextureArt.h"
 
 #include <algorithm>
 #include <functional>
@@ -10,74 +10,22 @@
 // Numbering: resource 1 is the information; wall texture i is resource FIRST_WALL_RESOURCE + i; flat i is
 // resource FIRST_FLAT_RESOURCE + i. The program's tables fix a few of them: the skies are resources 32 to 34
 // (walls 30 to 32), the switches are the wall pairs (39, 44), (40, 45), (41, 46), (42, 47), (43, 48) and
-// (72, 73), and flats 4-6, 33-36 and 37-40 are animation frames.
+// (72, 73), and flats 4-6, 33-36 and 37-40 are animation frames. The themed textures of
+// DemoThemeTextures.cpp follow the first 74 walls and 41 flats.
 namespace DemoDisc {
     using namespace DiscWriter;
 
     namespace {
-        using namespace DemoArt;
+        using namespace DemoTextureArt;
 
         constexpr uint32_t FIRST_WALL_RESOURCE = 2;
-        constexpr uint32_t NUM_WALLS = 74;
-        constexpr uint32_t FIRST_FLAT_RESOURCE = FIRST_WALL_RESOURCE + NUM_WALLS;
-        constexpr uint32_t NUM_FLATS = 41;
+        constexpr uint32_t NUM_FIRST_WALLS = 74;    // Then the themed walls
+        constexpr uint32_t NUM_FIRST_FLATS = 41;    // Then the themed flats
 
-        // A texture as palette indexes (row-major) and its palette
-        struct Indexed {
-            uint32_t width = 0;
-            uint32_t height = 0;
-            std::vector<uint8_t> index;
-            std::vector<uint32_t> palette;
-
-            Indexed(const uint32_t w, const uint32_t h) : width(w), height(h), index((size_t) w * h, 0) {}
-
-            void set(const int32_t x, const int32_t y, const int32_t value) {
-                index[(size_t) (((uint32_t) y % height) * width + ((uint32_t) x % width))] = (uint8_t) value;
-            }
-
-            int32_t get(const int32_t x, const int32_t y) const {
-                return index[(size_t) (((uint32_t) y % height) * width + ((uint32_t) x % width))];
-            }
-        };
-
-        // 'count' shades of one colour, dark to light
-        std::vector<uint32_t>
-            ramp(const uint32_t color, const uint32_t count, const int32_t darkest = 40, const int32_t lightest = 300) {
-            std::vector<uint32_t> colors;
-
-            for (uint32_t i = 0; i < count; ++i) {
-                colors.push_back(shade(color, darkest + (lightest - darkest) * (int32_t) i / (int32_t) (count - 1)));
-            }
-
-            return colors;
-        }
-
-        int32_t clampLevel(const int32_t value, const int32_t maxLevel) {
-            return std::clamp(value, 0, maxLevel);
-        }
-
-        // Noise as -range..range
-        int32_t jitter(const int32_t x, const int32_t y, const uint32_t seed, const int32_t range) {
-            return ((int32_t) hash((uint32_t) x, (uint32_t) y, seed) * (2 * range + 1)) / 256 - range;
-        }
-
-        //--------------------------------------------------------------------------------------------------------
-        // Wall textures: levels 0-13 of a material ramp; levels 14 and 15 are accent colours where a design has them
-        //--------------------------------------------------------------------------------------------------------
-        constexpr int32_t WALL_TOP = 13;
-
-        Indexed wallWithRamp(
-            const uint32_t w,
-            const uint32_t h,
-            const uint32_t material,
-            const uint32_t accent1 = 0,
-            const uint32_t accent2 = 0) {
-            Indexed t(w, h);
-            t.palette = ramp(material, 14);
-            t.palette.push_back(accent1 ? accent1 : shade(material, 320));
-            t.palette.push_back(accent2 ? accent2 : shade(material, 340));
-            return t;
-        }
+        // The walls may fill the numbers up to the first view border (rBACKGROUNDMASK, 119); the flats
+        // follow the sprites (385 to 473)
+        constexpr uint32_t LAST_WALL_RESOURCE = 118;
+        constexpr uint32_t FIRST_FLAT_RESOURCE = 500;
 
         Indexed bricks(const uint32_t material, const uint32_t seed) {
             Indexed t = wallWithRamp(64, 64, material);
@@ -374,14 +322,85 @@ namespace DemoDisc {
             return t;
         }
 
-        //--------------------------------------------------------------------------------------------------------
-        // Flats: 64 x 64, levels 0-31
-        //--------------------------------------------------------------------------------------------------------
-        constexpr int32_t FLAT_TOP = 31;
+        // A night sky: stars in a dark gradient over a far range of mountains with a few lit windows
+        Indexed nightSky(const uint32_t zenith, const uint32_t horizon, const uint32_t range, const uint32_t seed) {
+            Indexed t(256, 128);
 
-        Indexed flatWithRamp(const uint32_t material) {
-            Indexed t(64, 64);
-            t.palette = ramp(material, 32, 30, 300);
+            for (uint32_t i = 0; i < 9; ++i) {
+                t.palette.push_back(mix(zenith, horizon, (int32_t) (i * 256 / 8)));
+            }
+
+            t.palette.push_back(rgb(250, 245, 220));    // 9: stars and windows
+            for (uint32_t i = 0; i < 6; ++i) {
+                t.palette.push_back(shade(range, 50 + (int32_t) i * 25));
+            }
+
+            for (int x = 0; x < 256; ++x) {
+                const int ridge = 84 + (int32_t) smoothNoise(x, 0, 16, 256, seed) / 10 +
+                    (int32_t) smoothNoise(x, 0, 64, 256, seed + 1) / 12 - 20;
+
+                for (int y = 0; y < 128; ++y) {
+                    int level = std::min(8, y * 9 / 110);
+
+                    if ((y < ridge) && (hash((uint32_t) x, (uint32_t) y, seed + 2) < 3) && (y < 90)) {
+                        level = 9;
+                    }
+
+                    if (y >= ridge) {
+                        level = 10 + std::min(5, (y - ridge) / 6);
+
+                        if ((y > ridge + 6) && (hash((uint32_t) (x / 2), (uint32_t) (y / 2), seed + 3) < 2)) {
+                            level = 9;
+                        }
+                    }
+
+                    t.set(x, y, level);
+                }
+            }
+
+            return t;
+        }
+
+        // A burning sky: a red gradient with drifting smoke over jagged peaks with glowing feet
+        Indexed hellSky(const uint32_t zenith, const uint32_t horizon, const uint32_t peaks, const uint32_t seed) {
+            Indexed t(256, 128);
+
+            for (uint32_t i = 0; i < 9; ++i) {
+                t.palette.push_back(mix(zenith, horizon, (int32_t) (i * 256 / 8)));
+            }
+
+            for (uint32_t i = 0; i < 5; ++i) {
+                t.palette.push_back(shade(peaks, 40 + (int32_t) i * 30));
+            }
+
+            t.palette.push_back(rgb(255, 120, 20));    // 14: the glow at the peaks' feet
+            t.palette.push_back(rgb(255, 220, 90));    // 15: its brightest
+
+            for (int x = 0; x < 256; ++x) {
+                // Peaks: a saw of straight flanks, 32 columns apart, of random heights
+                const int tooth = x / 32, inTooth = x % 32;
+                const int height = 30 + (int32_t) (hash((uint32_t) tooth, 0, seed) % 36);
+                const int nextHeight = 30 + (int32_t) (hash((uint32_t) ((tooth + 1) % 8), 0, seed) % 36);
+                const int flank = (inTooth < 16) ? height * inTooth / 16
+                                                 : height + (nextHeight / 2 - height) * (inTooth - 16) / 16;
+                const int ridge = 118 - std::max(flank + (int32_t) smoothNoise(x, 0, 4, 256, seed + 3) / 40 - 3, 8);
+
+                for (int y = 0; y < 128; ++y) {
+                    const int smoke = (int32_t) smoothNoise(x, y * 2, 32, 256, seed + 1) / 64 - 1;
+                    int level = std::clamp(y * 9 / 100 + smoke, 0, 8);
+
+                    if (y >= ridge) {
+                        level = 9 + std::min(4, (y - ridge) / 8);
+                    }
+
+                    if (y >= 120) {
+                        level = (hash((uint32_t) x, (uint32_t) y, seed + 2) < 90) ? 15 : 14;
+                    }
+
+                    t.set(x, y, level);
+                }
+            }
+
             return t;
         }
 
@@ -611,8 +630,8 @@ namespace DemoDisc {
             }
 
             walls.push_back(sky(rgb(20, 40, 110), rgb(150, 180, 220), rgb(40, 60, 45), 500));    // 30: sky 1
-            walls.push_back(sky(rgb(40, 20, 60), rgb(240, 140, 60), rgb(50, 35, 40), 501));      // 31: sky 2
-            walls.push_back(sky(rgb(60, 0, 0), rgb(250, 90, 30), rgb(40, 20, 15), 502));         // 32: sky 3
+            walls.push_back(nightSky(rgb(5, 5, 25), rgb(60, 40, 90), rgb(30, 30, 40), 501));     // 31: sky 2
+            walls.push_back(hellSky(rgb(50, 0, 0), rgb(240, 80, 20), rgb(45, 20, 15), 502));     // 32: sky 3
 
             for (uint32_t i = 0; i < 6; ++i) {
                 walls.push_back(woodPlanks(materials[(i * 3) % 8], 600 + i));
@@ -635,6 +654,11 @@ namespace DemoDisc {
             }                                                               // 65-71
             walls.push_back(switchPanel(rgb(90, 95, 105), false, 1100));    // 72: off
             walls.push_back(switchPanel(rgb(90, 95, 105), true, 1100));     // 73: on
+
+            for (NamedTexture& themed : makeThemeWalls()) {
+                walls.push_back(std::move(themed.texture));
+            }    // 74 on
+
             return walls;
         }
 
@@ -687,6 +711,11 @@ namespace DemoDisc {
             for (uint32_t f = 0; f < 4; ++f) {
                 flats.push_back(liquid(lava[0], lava[1], f, 37));
             }    // 37-40: lava
+
+            for (NamedTexture& themed : makeThemeFlats()) {
+                flats.push_back(std::move(themed.texture));
+            }    // 41 on
+
             return flats;
         }
     }
@@ -695,23 +724,28 @@ namespace DemoDisc {
         const std::vector<Indexed> walls = makeWalls();
         const std::vector<Indexed> flats = makeFlats();
 
-        if ((walls.size() != NUM_WALLS) || (flats.size() != NUM_FLATS))
+        const uint32_t numWalls = (uint32_t) walls.size();
+        const uint32_t numFlats = (uint32_t) flats.size();
+
+        if ((numWalls != NUM_FIRST_WALLS + themeWallNames().size()) ||
+            (numFlats != NUM_FIRST_FLATS + themeFlatNames().size()) ||
+            (FIRST_WALL_RESOURCE + numWalls - 1 > LAST_WALL_RESOURCE))
             throw DiscWriter::WriterError("the demo's texture tables are out of step with their counts");
 
         Bytes info;
-        appendU32(info, NUM_WALLS);
+        appendU32(info, numWalls);
         appendU32(info, FIRST_WALL_RESOURCE);
-        appendU32(info, NUM_FLATS);
+        appendU32(info, numFlats);
         appendU32(info, FIRST_FLAT_RESOURCE);
 
-        for (uint32_t i = 0; i < NUM_WALLS; ++i) {
+        for (uint32_t i = 0; i < numWalls; ++i) {
             appendU32(info, walls[i].width);
             appendU32(info, walls[i].height);
             appendU32(info, 0);
             content.rez.add(FIRST_WALL_RESOURCE + i, TYPE_WALL, encodeWall(walls[i]));
         }
 
-        for (uint32_t i = 0; i < NUM_FLATS; ++i) {
+        for (uint32_t i = 0; i < numFlats; ++i) {
             content.rez.add(FIRST_FLAT_RESOURCE + i, TYPE_FLAT, encodeFlat(flats[i]));
         }
 

@@ -8,13 +8,17 @@
 namespace ZorvDisc {
     namespace {
         int runDemo(const std::vector<std::string>& args) {
-            if ((args.size() != 1) || args[0].empty() || (args[0][0] == '-'))
+            const bool bArena = !args.empty() && (args[0] == "--arena");
+            const size_t pathArg = bArena ? 1 : 0;
+
+            if ((args.size() != pathArg + 1) || args[pathArg].empty() || (args[pathArg][0] == '-'))
                 return usageError("demo", "needs the path of the image to write");
 
             try {
-                const DiscWriter::Bytes image = DemoDisc::buildImage();
-                DiscWriter::writeHostFile(args[0], image);
-                std::printf("%s: demo disc, %zu bytes\n", args[0].c_str(), image.size());
+                const DiscWriter::Bytes image = DemoDisc::buildImage(
+                    bArena ? DemoDisc::Variant::ARENA : DemoDisc::Variant::DEMO);
+                DiscWriter::writeHostFile(args[pathArg], image);
+                std::printf("%s: %s disc, %zu bytes\n", args[pathArg].c_str(), bArena ? "arena" : "demo", image.size());
                 return 0;
             } catch (const DiscWriter::WriterError& error) {
                 return fail("demo", error.what());
@@ -25,11 +29,15 @@ namespace ZorvDisc {
     extern const Command gDemoCommand = {
         "demo",
         "build the free demo disc",
-        "Usage: zorvdisc demo OUT.img\n"
+        "Usage: zorvdisc demo [--arena] OUT.img\n"
         "\n"
         "Writes the free demo disc: a Mode 1 CD image in the game's formats whose content\n"
         "is drawn by code from the text sources in tools/demo. The same sources always\n"
-        "give the same image, byte for byte.\n",
+        "give the same image, byte for byte.\n"
+        "\n"
+        "  --arena   write the arena disc instead: the demo disc with the test arena\n"
+        "            (every monster, weapon and pick-up in one hall) in the place of\n"
+        "            map 15, for the arena's recordings and benchmarks\n",
         runDemo
     };
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The demo disc's fighting maps as played: the arena (map 15) holds every monster kind, weapon,
+// The fighting maps as played: the test arena (map 15 of the arena disc) holds every monster kind, weapon,
 // ammunition and power-up and barrels in groups; in the barons' keep (map 8) the way to the exit opens
 // when the last baron dies, and a player can walk through it.
 #include "support/GameDataFolder.h"
@@ -22,7 +22,6 @@
 #include <vector>
 
 namespace {
-    constexpr uint32_t ARENA_MAP = 15;
     constexpr uint32_t KEEP_MAP = 8;
     constexpr uint32_t GATE_TAG = 666;
 
@@ -35,7 +34,8 @@ namespace {
             Textures::shutdown();
         }
 
-        TestSupport::GameDataFolder mData{ DemoDisc::buildContent().rez.build() };
+        // The arena disc: the demo disc with the test arena as map 15
+        TestSupport::GameDataFolder mData{ DemoDisc::buildContent(DemoDisc::Variant::ARENA).rez.build() };
     };
 
     double units(const Fixed value) {
@@ -84,7 +84,7 @@ namespace {
 }
 
 TEST_F(DemoCombatMaps, ArenaHoldsEveryMonsterWeaponAmmunitionAndPowerUpAndBarrelsInGroups) {
-    TestSupport::startLevel(sk_medium, ARENA_MAP);
+    TestSupport::startLevel(sk_medium, DemoDisc::ARENA_MAP);
     std::set<const mobjinfo_t*> kinds;
     std::vector<const mobj_t*> barrels;
 
@@ -120,8 +120,9 @@ TEST_F(DemoCombatMaps, ArenaHoldsEveryMonsterWeaponAmmunitionAndPowerUpAndBarrel
     TestSupport::stopLevel();
 }
 
+// On a hard skill, where both barons stand in the hall
 TEST_F(DemoCombatMaps, KeepsGateSinksWhenTheLastBaronDiesAndTheWayToTheExitIsOpen) {
-    TestSupport::startLevel(sk_medium, KEEP_MAP);
+    TestSupport::startLevel(sk_hard, KEEP_MAP);
     const sector_t* const pGate = sectorWithTag(GATE_TAG);
     ASSERT_NE(pGate, nullptr);
     const Fixed gateHeight = pGate->floorheight;

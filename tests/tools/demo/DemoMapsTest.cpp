@@ -294,6 +294,48 @@ TEST(DemoMapsTest, EveryMapSlotHasOnePlayerStartAndTheFirstFourShowEveryKindOfTh
     EXPECT_TRUE(anyWith([](const PlacedThing& p) { return (p.flags & MTF_DEATHMATCH) != 0; }));
 }
 
+TEST(DemoMapsTest, EveryMapHasAnExitASecretAndMonstersOnEverySkill) {
+    TestSupport::GameDataFolder data(DemoDisc::buildContent().rez.build());
+    Textures::init();
+    P_Init();
+
+    const auto isMonster = [](const uint32_t type) {
+        for (uint32_t t = 0; t < NUMMOBJTYPES; ++t) {
+            if (gMObjInfo[t].zorvednum == type)
+                return (gMObjInfo[t].flags & MF_COUNTKILL) != 0;
+        }
+        return false;
+    };
+
+    for (uint32_t mapNum = 1; mapNum <= DemoMaps::numMaps(); ++mapNum) {
+        const MapCompiler::CompiledMap map = DemoMaps::compile(mapNum);
+        SetupLevel(mapNum);
+        // Switch and walk-over exits, plain and secret
+        const bool bHasExit = std::any_of(gpLines, gpLines + gNumLines, [](const line_t& line) {
+            return (line.special == 11) || (line.special == 51) || (line.special == 52) || (line.special == 124);
+        });
+        const bool bHasSecret = std::any_of(gpSectors, gpSectors + gNumSectors, [](const sector_t& sector) {
+            return sector.special == 9;
+        });
+        EXPECT_TRUE(bHasExit) << "map " << mapNum;
+        EXPECT_TRUE(bHasSecret) << "map " << mapNum;
+        ReleaseMapMemory();
+
+        for (const uint32_t skillFlag : { MTF_EASY, MTF_NORMAL, MTF_HARD }) {
+            const std::vector<PlacedThing> things = readThings(mapNum, map);
+            EXPECT_TRUE(std::any_of(
+                things.begin(),
+                things.end(),
+                [&](const PlacedThing& p) {
+                    return isMonster(p.type) && (p.flags & skillFlag) && !(p.flags & MTF_DEATHMATCH);
+                }))
+                << "map " << mapNum << " skill flag " << skillFlag;
+        }
+    }
+
+    Textures::shutdown();
+}
+
 TEST(DemoMapsTest, DarkSectorsHoldShadowAndFullBrightThings) {
     TestSupport::GameDataFolder data(DemoDisc::buildContent().rez.build());
     Textures::init();
