@@ -126,7 +126,7 @@ namespace Renderer {
         const uint16_t* const pColumn,
         const uint32_t texH,
         float texY,
-        float texYAdjust,
+        const float texYAdjust,
         const float texYStep,
         uint32_t* const pDst,
         const uint32_t count,
@@ -138,10 +138,14 @@ namespace Renderer {
         uint32_t prevOpaque = UINT32_MAX;
         uint32_t lit = 0;
 
+        // The adjustment goes into the first step alone: after it each row adds the step only, one
+        // addition in the chain from row to row rather than two (adding +0 leaves a texY >= 0 as it is)
+        float nextTexY = texY + texYAdjust + texYStep;
+
         for (uint32_t i = 0; i < count; ++i) {
             int32_t texel = (int32_t) texY;
-            texY = texY + texYAdjust + texYStep;
-            texYAdjust = 0.0f;
+            texY = nextTexY;
+            nextTexY = texY + texYStep;
             bool bLast = false;
 
             if ((uint32_t) texel >= texH) {
