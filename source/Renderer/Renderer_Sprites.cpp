@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace Renderer {
     std::vector<DrawSprite> gDrawSprites;
@@ -118,6 +120,91 @@ namespace Renderer {
         return (ry * dx > rx * dy);
     }
 
+    // A run of a sprite column's pixel rows that sample the same texture row; a texel of -1 marks
+    // the first row past the image (a run of one row, the last)
+    struct SpriteTexelRun {
+        int32_t texel;
+        uint32_t numRows;
+    };
+
+    // The runs of texture rows of a sprite's pixel rows, from a first position, adjustment and
+    // step: the same for every column of the sprite that starts at the same row, so worked out
+    // once for them rather than in each column, where each row waits on the addition before it.
+    // A magnified sprite's column is then filled a run at a time. Each drawing thread keeps its own.
+    struct SpriteTexelRuns {
+        uint32_t texYBits = 0;
+        uint32_t texYAdjustBits = 0;
+        uint32_t texYStepBits = 0;
+        uint32_t texH = 0;
+        bool bValid = false;
+        bool bEnded = false;    // The last run is the row past the image: none follow
+        uint32_t numRows = 0;
+        float nextTexY = 0.0f;
+        std::vector<SpriteTexelRun> runs;
+    };
+
+    static thread_local SpriteTexelRuns gtSpriteTexelRuns;
+
+    static inline uint32_t floatBits(const float f) noexcept {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof(bits));
+        return bits;
+    }
+
+    static void addSpriteTexelRow(SpriteTexelRuns& runs, const int32_t texel) noexcept {
+        if ((uint32_t) texel >= runs.texH) {
+            runs.runs.push_back(SpriteTexelRun{ -1, 1 });
+            runs.bEnded = true;
+        } else if ((!runs.runs.empty()) && (runs.runs.back().texel == texel)) {
+            ++runs.runs.back().numRows;
+        } else {
+            runs.runs.push_back(SpriteTexelRun{ texel, 1 });
+        }
+
+        ++runs.numRows;
+    }
+
+    // The runs of the first 'count' pixel rows (fewer when the rows leave the image before): the
+    // first samples trunc(texY), each later one adds the adjustment (once) and a step
+    static const SpriteTexelRuns& getSpriteTexelRuns(
+        const uint32_t texH,
+        const float texY,
+        const float texYAdjust,
+        const float texYStep,
+        const uint32_t count) noexcept {
+        SpriteTexelRuns& runs = gtSpriteTexelRuns;
+
+        // Room for a whole view column at once, not grown run by run in the frames that follow
+        if (runs.runs.capacity() < (size_t) g3dViewHeight + 1) {
+            runs.runs.reserve((size_t) g3dViewHeight + 1);
+        }
+
+        if ((!runs.bValid) || (runs.texYBits != floatBits(texY)) || (runs.texYAdjustBits != floatBits(texYAdjust)) ||
+            (runs.texYStepBits != floatBits(texYStep)) || (runs.texH != texH)) {
+            runs.texYBits = floatBits(texY);
+            runs.texYAdjustBits = floatBits(texYAdjust);
+            runs.texYStepBits = floatBits(texYStep);
+            runs.texH = texH;
+            runs.bValid = true;
+            runs.bEnded = false;
+            runs.numRows = 0;
+            runs.runs.clear();
+            addSpriteTexelRow(runs, (int32_t) texY);
+            runs.nextTexY = texY + texYAdjust + texYStep;
+        }
+
+        // Adding +0 to a position of 0 or more leaves it as it is: after the first row, one addition a row
+        float nextTexY = runs.nextTexY;
+
+        while ((!runs.bEnded) && (runs.numRows < count)) {
+            addSpriteTexelRow(runs, (int32_t) nextTexY);
+            nextTexY = nextTexY + texYStep;
+        }
+
+        runs.nextTexY = nextTexY;
+        return runs;
+    }
+
     // One opaque sprite column the way the blitter draws it with SPRITE_BLIT_FLAGS, for source rows
     // that start inside the image and only grow: the first pixel samples trunc(texY), each later one
     // adds the adjustment (once) and a step; transparent texels are skipped; when the rows leave the
@@ -125,30 +212,27 @@ namespace Renderer {
     static void drawSpriteColumnFast(
         const uint16_t* const pColumn,
         const uint32_t texH,
-        float texY,
+        const float texY,
         const float texYAdjust,
         const float texYStep,
         uint32_t* const pDst,
         const uint32_t count,
         const float lightMul) noexcept {
+        const SpriteTexelRuns& runs = getSpriteTexelRuns(texH, texY, texYAdjust, texYStep, count);
+        const SpriteTexelRun* pRun = runs.runs.data();
         int32_t prevTexel = INT32_MIN;
 
-        // A magnified sprite repeats each texel over several rows: the lit colour of a texel is
-        // reused for the rows after it that fetch the same texel value
+        // Texels of the same value in a row of runs are lit once
         uint32_t prevOpaque = UINT32_MAX;
         uint32_t lit = 0;
 
-        // The adjustment goes into the first step alone: after it each row adds the step only, one
-        // addition in the chain from row to row rather than two (adding +0 leaves a texY >= 0 as it is)
-        float nextTexY = texY + texYAdjust + texYStep;
-
-        for (uint32_t i = 0; i < count; ++i) {
-            int32_t texel = (int32_t) texY;
-            texY = nextTexY;
-            nextTexY = texY + texYStep;
+        // The runs end at the first row past the image at the latest
+        for (uint32_t row = 0; row < count; ++pRun) {
+            int32_t texel = pRun->texel;
+            uint32_t numRows = std::min(pRun->numRows, count - row);
             bool bLast = false;
 
-            if ((uint32_t) texel >= texH) {
+            if (texel < 0) {
                 texel = (int32_t) texH - 1;
                 if (texel == prevTexel)
                     return;
@@ -167,11 +251,13 @@ namespace Renderer {
                     lit = ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
                 }
 
-                pDst[i] = lit;
+                std::fill_n(pDst + row, numRows, lit);
             }
 
             if (bLast)
                 return;
+
+            row += numRows;
         }
     }
 
