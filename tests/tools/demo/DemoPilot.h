@@ -101,7 +101,10 @@ namespace DemoPilot {
     // The whole game as a player plays it, from the program's first screen (DemoWholeGame.cpp): through the
     // logos, the movies, the title and the main menu, where it chooses 'skill', into a game on map 1; then
     // every map of the route with its playthrough's legs (a death plays the map again), OK on each
-    // intermission, and on the finale OK after its text, into the cast call.
+    // intermission, and on the finale OK after its text, into the cast call, where it kills the first members
+    // one by one (OK) and looks at the next.
+    constexpr uint32_t WHOLE_GAME_CAST_KILLS = 3;
+
     struct Stage {
         const Playthrough* pPlaythrough;
         Result result;    // Of its last flight

@@ -100,7 +100,7 @@ namespace DemoPilot {
         // Ticks (1/60 s) a screen is looked at before OK ends it
         constexpr uint32_t INTERMISSION_TICKS = 120;
         constexpr uint32_t FINALE_TEXT_TICKS = 240;
-        constexpr uint32_t CAST_CALL_TICKS = 600;
+        constexpr uint32_t CAST_MEMBER_TICKS = 150;
         constexpr uint32_t MAX_WAIT_TICKS = 3000;
 
         // Idles (and lets OK go on the intermission once it has been looked at) until play on 'map' begins
@@ -224,10 +224,25 @@ namespace DemoPilot {
                 }
             }
 
-            for (uint32_t i = 0; i < CAST_CALL_TICKS; ++i) {
-                if ((gCurrentScreen != Screen::FINALE) || !stepMenu(Controls::MenuActions::NONE)) {
-                    game.failure = "the cast call ended early";
-                    return;
+            // A member walks and attacks until OK kills it, and the next comes on when its death has played: the
+            // first ones are looked at and killed in turn, the last one looked at
+            for (uint32_t member = 0; member <= WHOLE_GAME_CAST_KILLS; ++member) {
+                for (uint32_t i = 0; i < CAST_MEMBER_TICKS; ++i) {
+                    const bool bKill = (member < WHOLE_GAME_CAST_KILLS) && (i + 1 == CAST_MEMBER_TICKS);
+
+                    if ((gCurrentScreen != Screen::FINALE) ||
+                        !stepMenu(bKill ? Controls::MenuActions::OK : Controls::MenuActions::NONE)) {
+                        game.failure = "the cast call ended early";
+                        return;
+                    }
+                }
+
+                for (uint32_t i = 0; (member < WHOLE_GAME_CAST_KILLS) && (F_GetStatus().castNum == member); ++i) {
+                    if ((i >= MAX_WAIT_TICKS) || (gCurrentScreen != Screen::FINALE) ||
+                        !stepMenu(Controls::MenuActions::NONE)) {
+                        game.failure = "cast member " + std::to_string(member) + " did not die";
+                        return;
+                    }
                 }
             }
         }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The whole game on the demo disc (tests/data/playthrough/whole-game.rec): from the program's first screen
 // through the main menu, where it chooses the middle skill, every map from 1 to 23 in turn with map 3's secret
-// exit to 24 and on to 4, each intermission, to the finale's cast call. The program plays it back here as it
-// does for --playdemo, in this process and with a clock that moves one tick at each reading, so that every
-// frame runs one tick at once as --timedemo does; it must end in the state kept beside it.
+// exit to 24 and on to 4, each intermission, the finale's text and its cast call (three of the cast killed, the
+// fourth looked at). The program plays it back here as it does for --playdemo, in this process and with a clock
+// that moves one tick at each reading, so that every frame runs one tick at once as --timedemo does; played
+// twice, it must end both times in the state kept beside it.
 //
 //   ZORV_UPDATE_WHOLE_GAME=1    the pilot plays the whole game again and writes the recording and its dump
 //                               (when a demo map, a playthrough's legs, the screens or the simulation change
@@ -95,7 +96,7 @@ TEST(DemoWholeGame, PlaysFromTheFirstScreenToTheFinalesCastCall) {
     const std::string recPath = dataPath("whole-game.rec");
     const std::string dumpPath = dataPath("whole-game.expected.json");
     const char* const pUpdate = std::getenv("ZORV_UPDATE_WHOLE_GAME");
-    const bool bUpdate = pUpdate && (std::string(pUpdate) == "1");
+    bool bUpdate = pUpdate && (std::string(pUpdate) == "1");
 
     if (bUpdate) {
         WholeGame game = wholeGameRoute();
@@ -129,19 +130,26 @@ TEST(DemoWholeGame, PlaysFromTheFirstScreenToTheFinalesCastCall) {
     std::string error;
     ASSERT_TRUE(Recording::load(recPath, recording, error)) << error;
     ASSERT_TRUE(recording.header.bStartTitle);
-    const auto start = std::chrono::steady_clock::now();
-    runProgram(recording);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("whole game: %zu ticks played back in %.1f s\n", recording.ticks.size(), seconds);
-    EXPECT_TRUE(F_GetStatus().bCastCall) << "the recording did not end in the finale's cast call";
 
-    const std::string dump = TestSupport::readFileText(gRun.dumpPath);
+    // Played twice in the same process: the second run starts from what the first left behind
+    for (const char* const pRun : { "first", "second" }) {
+        const auto start = std::chrono::steady_clock::now();
+        runProgram(recording);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("whole game, %s run: %zu ticks played back in %.1f s\n", pRun, recording.ticks.size(), seconds);
+        EXPECT_TRUE(F_GetStatus().bCastCall) << pRun << " run: the recording did not end in the finale's cast call";
+        EXPECT_EQ(F_GetStatus().castNum, WHOLE_GAME_CAST_KILLS) << pRun << " run: the cast member shown at the end";
 
-    if (bUpdate) {
-        TestSupport::writeFileText(dumpPath, dump);
+        const std::string dump = TestSupport::readFileText(gRun.dumpPath);
+
+        if (bUpdate) {
+            TestSupport::writeFileText(dumpPath, dump);
+            bUpdate = false;
+        }
+
+        const std::string kept = TestSupport::readFileText(dumpPath);
+        EXPECT_TRUE(dump == kept) << pRun << " run: " << recPath << " ended in another state than " << dumpPath << ": "
+                                  << TestSupport::firstJsonDifference(dump, kept);
+        std::filesystem::remove(gRun.dumpPath);
     }
-
-    const std::string kept = TestSupport::readFileText(dumpPath);
-    EXPECT_TRUE(dump == kept) << recPath << " ended in another state than " << dumpPath << ": "
-                              << TestSupport::firstJsonDifference(dump, kept);
 }
