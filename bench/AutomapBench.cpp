@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The automap of demo map 4 (the colonnade: its lines and a hundred things) fully revealed, lines and things,
 // drawn at render scales 1, 4 and 12, at the start zoom and zoomed out as far as it goes: the median time per
-// drawing on the main thread alone (the automap draws on no other), measured one drawing at a time. The
-// background fill of the map area is timed alone beside it: at render scale 12 it is 7.4 million pixels.
+// drawing on the main thread alone (the automap draws on no other), measured one drawing at a time. Each
+// drawing is either the first of its kind (it fills the map area) or follows the last frame's (as in play,
+// it erases the last drawing's lines). The background fill of the map area is timed alone beside it: at
+// render scale 12 it is 7.4 million pixels.
 
 #include "BenchData.h"
 #include "GFX/Blit.h"
@@ -54,7 +56,7 @@ namespace {
     };
 
     template <class Draw>
-    void timeDrawings(benchmark::State& state, Draw&& draw) {
+    void timeDrawings(benchmark::State& state, Draw&& draw, const bool bEndFrames = false) {
         std::vector<double> drawNs;
         drawNs.reserve(DRAWINGS_PER_ITERATION * 8);
 
@@ -63,6 +65,10 @@ namespace {
                 const double start = threadCpuNs();
                 draw();
                 drawNs.push_back(threadCpuNs() - start);
+
+                if (bEndFrames) {
+                    Video::endFrame(false, false);
+                }
             }
         }
 
@@ -72,7 +78,8 @@ namespace {
     }
 }
 
-// Arguments: the render scale, and the zoom (0 the start zoom, 1 the farthest)
+// Arguments: the render scale, the zoom (0 the start zoom, 1 the farthest), and whether each drawing follows
+// the frame before
 static void BM_AutomapDraw(benchmark::State& state) {
     BenchData::loadDemoMap(AUTOMAP_MAP);
     const BenchFrameBuffer frameBuffer((uint32_t) state.range(0));
@@ -94,7 +101,8 @@ static void BM_AutomapDraw(benchmark::State& state) {
     state.counters["lines"] = gNumLines;
     state.counters["things"] = numThings;
 
-    timeDrawings(state, []() { AM_Drawer(); });
+    timeDrawings(
+        state, []() { AM_Drawer(); }, state.range(2) != 0);
     benchmark::DoNotOptimize(frameBuffer.pixels.data());
     AM_Start();
 }
@@ -124,8 +132,8 @@ static void BM_AutomapBackgroundFill(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AutomapDraw)
-    ->ArgsProduct({ { 1, 4, 12 }, { 0, 1 } })
-    ->ArgNames({ "scale", "farthest" })
+    ->ArgsProduct({ { 1, 4, 12 }, { 0, 1 }, { 0, 1 } })
+    ->ArgNames({ "scale", "farthest", "following" })
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(5);
 BENCHMARK(BM_AutomapBackgroundFill)->Arg(1)->Arg(4)->Arg(12)->Unit(benchmark::kMicrosecond)->Iterations(5);

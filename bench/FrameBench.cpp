@@ -2,7 +2,8 @@
 // The whole frame of play as a player at a high resolution gets it: the player's view of the benchmark
 // map with a crowd of things (the 3D view, the chaingun firing, the view border and tints), the status bar, and the frame presented through the real video output
 // (SDL's software renderer, a hidden window), at render scales 1, 4, 8 and 12 on 1 and 2 drawing
-// threads; the median wall time of the frame and of each of its parts. And the presenting path
+// threads; the median wall time of the frame and of each of its parts. The same at render scales 1
+// to 12 on 1 to 8 threads (BM_WholeFrameThreads): where another thread stops paying. And the presenting path
 // alone (the framebuffer into the window: texture, scaling, present) at render scales 1 to 12 into
 // a 3840 x 2400 window, with and without the 16-bit simulation.
 //
@@ -229,6 +230,18 @@ static void scalesAndThreads(benchmark::internal::Benchmark* const pBenchmark) {
     }
 }
 
+// Where another drawing thread stops paying: render scales 1 to 12 on 1 to 8 threads (the default
+// thread count follows from it, see Renderer::getDefaultNumDrawThreads)
+static void scalesAndMoreThreads(benchmark::internal::Benchmark* const pBenchmark) {
+    pBenchmark->ArgNames({ "scale", "threads" });
+
+    for (const int64_t scale : { 1, 2, 3, 4, 6, 8, 12 }) {
+        for (const int64_t threads : { 1, 2, 3, 4, 6, 8 }) {
+            pBenchmark->Args({ scale, threads });
+        }
+    }
+}
+
 static void presentScales(benchmark::internal::Benchmark* const pBenchmark) {
     pBenchmark->ArgNames({ "scale", "sim16" });
 
@@ -242,6 +255,12 @@ static void presentScales(benchmark::internal::Benchmark* const pBenchmark) {
 }
 
 BENCHMARK(BM_WholeFrame)->Apply(scalesAndThreads)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_WholeFrame)
+    ->Name("BM_WholeFrameThreads")
+    ->Apply(scalesAndMoreThreads)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 BENCHMARK(BM_WholeFrameSpeedUp)
     ->ArgName("scale")
     ->Arg(4)

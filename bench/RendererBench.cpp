@@ -5,7 +5,8 @@
 // time per frame, the processor time per frame summed over all threads, nanoseconds per view pixel,
 // and the ratio to an "ideal" kernel measured in the same run on the same threads: one lit, textured
 // fill of every view pixel, the least per-pixel work any frame needs. Also counts heap allocations
-// made while drawing frames (the renderer's lists keep their capacity: none after the first frame).
+// made while drawing frames, the drawing's own alone (the renderer's lists keep their capacity: none
+// after the first frame).
 //
 // Wall time is what a player sees but also counts time the threads wait for a core: on a shared
 // machine the critical path (the caller's processor time outside the drawing jobs plus the busiest
@@ -146,16 +147,17 @@ namespace {
         for (auto _ : state) {
             for (const BenchFrame::CameraView& view : BenchFrame::VIEWS) {
                 for (uint32_t i = 0; i < NUM_FRAMES_PER_VIEW; ++i) {
-                    const uint64_t allocationsBefore = gNumAllocations.load();
+                    // Only the drawing's own allocations count: the lists of figures grow outside
                     const double cpuStart = BenchFrame::processCpuNs();
                     const double start = BenchFrame::wallNs();
                     BenchFrame::CriticalPath criticalPath;
+                    const uint64_t allocationsBefore = gNumAllocations.load();
                     BenchFrame::drawView(view);
+                    numAllocations += gNumAllocations.load() - allocationsBefore;
                     const double criticalNs = criticalPath.elapsedNs();
-                    frameBalancedNs.push_back(criticalPath.balancedNs());
                     const double ns = BenchFrame::wallNs() - start;
                     const double cpuNs = BenchFrame::processCpuNs() - cpuStart;
-                    numAllocations += gNumAllocations.load() - allocationsBefore;
+                    frameBalancedNs.push_back(criticalPath.balancedNs());
                     frameCriticalNs.push_back(criticalNs);
                     frameNs.push_back(ns);
                     frameCpuNs.push_back(cpuNs);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The status bar drawn over a frame at render scales 1 to 4, with every number, key and weapon shown
-// and a message over the view: the median time per drawing, measured one drawing at a time.
+// The status bar drawn over a frame at render scales 1 to 12, with every number, key and weapon shown
+// and a message over the view: the median time per drawing, measured one drawing at a time. Once
+// with the bar showing the same from one drawing to the next (it is copied back from its last
+// drawing), once with the health changing at every drawing (it is drawn and kept each time).
 
 #include "BenchData.h"
 #include "World/Game.h"
@@ -32,6 +34,7 @@ static void BM_StatusBarDraw(benchmark::State& state) {
     gpBigNumFont = &CelImages::loadImages(rBIGNUMB, CelLoadFlagBits::MASKED);
 
     const uint32_t scale = (uint32_t) state.range(0);
+    const bool bChanging = (state.range(1) != 0);
     std::vector<uint32_t> pixels(
         (size_t) Video::REFERENCE_SCREEN_WIDTH * Video::REFERENCE_SCREEN_HEIGHT * scale * scale);
     uint32_t* const pOldFrameBuffer = Video::gpFrameBuffer;
@@ -60,6 +63,10 @@ static void BM_StatusBarDraw(benchmark::State& state) {
 
     for (auto _ : state) {
         for (uint32_t i = 0; i < DRAWINGS_PER_ITERATION; ++i) {
+            if (bChanging) {
+                gPlayer.health = 167 + (i & 1);
+            }
+
             const double start = threadCpuNs();
             ST_Drawer();
             drawNs.push_back(threadCpuNs() - start);
@@ -78,4 +85,14 @@ static void BM_StatusBarDraw(benchmark::State& state) {
     gpBigNumFont = nullptr;
 }
 
-BENCHMARK(BM_StatusBarDraw)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond)->Iterations(5);
+static void scalesAndChanges(benchmark::internal::Benchmark* const pBenchmark) {
+    pBenchmark->ArgNames({ "scale", "changing" });
+
+    for (const int64_t changing : { 0, 1 }) {
+        for (const int64_t scale : { 1, 2, 3, 4, 8, 12 }) {
+            pBenchmark->Args({ scale, changing });
+        }
+    }
+}
+
+BENCHMARK(BM_StatusBarDraw)->Apply(scalesAndChanges)->Unit(benchmark::kMicrosecond)->Iterations(5);

@@ -44,7 +44,7 @@ namespace Config {
     extern bool gbSimulate16BitFramebuffer;
     extern bool gbDoFakeContrast;
 
-    // Threads that draw the 3D view: 0 = one per processor core, 1 = the main thread alone
+    // Threads that draw the 3D view: 0 = as many as pay at the render scale, 1 = the main thread alone
     constexpr uint32_t MAX_DRAW_THREADS = 64;
     extern uint32_t gNumDrawThreads;
 

@@ -102,7 +102,8 @@ DoFakeContrast = 1
 
 #---------------------------------------------------------------------------------------------------
 # Number of threads that draw the 3D view, each taking bands of the view's columns.
-# 0 = one per processor core of the machine; 1 = draw on the game's main thread alone.
+# 0 = as many as pay at the render scale: about one per step of RenderScale (2 at RenderScale 1),
+# never more than the processors the game may run on; 1 = draw on the game's main thread alone.
 # More threads make high render scales affordable; the picture is the same whatever the number.
 #---------------------------------------------------------------------------------------------------
 DrawThreads = 0

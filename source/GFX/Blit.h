@@ -650,6 +650,89 @@ namespace Blit {
             return false;
         }
 
+        // The smallest rectangle that holds every destination pixel the blit may write: columns x0 ...
+        // x1 - 1, rows y0 ... y1 - 1 (empty when it writes none)
+        void getDrawnArea(int64_t& x0, int64_t& x1, int64_t& y0, int64_t& y1) const noexcept {
+            x0 = x1 = y0 = y1 = 0;
+            int64_t firstRow = 0;
+            int64_t endRow = dstYCount;
+            clipRows(firstRow, endRow);
+
+            // Source rows only grow down the blit: those past the image are at its end
+            while ((endRow > firstRow) &&
+                   ((uint32_t) Detail::truncToInt(srcY + (float) (endRow - 1) * srcYStep) >= srcPixelsH)) {
+                --endRow;
+            }
+
+            if ((numRuns == 0) || (endRow <= firstRow))
+                return;
+
+            x0 = pRuns[1];
+            x1 = pRuns[3 * (numRuns - 1) + 2];
+            y0 = dstYi + firstRow;
+            y1 = dstYi + endRow;
+        }
+
+        // Whether the blit writes every pixel of destination columns winX0 ... winX1 - 1 in destination
+        // rows dstRow0 ... dstRow1 - 1, each with an opaque texel, without blending: what lay beneath
+        // then does not show there. An empty window is covered.
+        bool coversWhole(const int64_t winX0, const int64_t winX1, const int64_t dstRow0, const int64_t dstRow1)
+            const noexcept {
+            if constexpr ((FLAGS & BCF_ALPHA_BLEND) != 0)
+                return false;
+
+            if ((winX0 >= winX1) || (dstRow0 >= dstRow1))
+                return true;
+
+            if ((winX0 < dstX0) || (winX1 > dstX1))
+                return false;
+
+            const int64_t firstRow = dstRow0 - dstYi;
+            const int64_t endRow = dstRow1 - dstYi;
+            int64_t drawnFirstRow = firstRow;
+            int64_t drawnEndRow = endRow;
+            clipRows(drawnFirstRow, drawnEndRow);
+
+            if ((drawnFirstRow != firstRow) || (drawnEndRow != endRow))
+                return false;
+
+            // The runs through the window follow each other without a gap
+            uint32_t winFirstRun = 0;
+            uint32_t winEndRun = 0;
+            findRunsIn(winX0, winX1, winFirstRun, winEndRun);
+
+            if ((winFirstRun >= winEndRun) || ((int64_t) pRuns[3 * winFirstRun + 1] > winX0) ||
+                ((int64_t) pRuns[3 * (winEndRun - 1) + 2] < winX1))
+                return false;
+
+            for (uint32_t run = winFirstRun + 1; run < winEndRun; ++run) {
+                if (pRuns[3 * run + 1] != pRuns[3 * (run - 1) + 2])
+                    return false;
+            }
+
+            uint32_t prevV = UINT32_MAX;
+
+            for (int64_t r = firstRow; r < endRow; ++r) {
+                const uint32_t v = (uint32_t) Detail::truncToInt(srcY + (float) r * srcYStep);
+
+                if (v >= srcPixelsH)
+                    return false;
+
+                if (v == prevV)
+                    continue;
+
+                prevV = v;
+                const T* const pSrcRow = pSrcPixels + (size_t) v * srcPixelsW;
+
+                for (uint32_t run = winFirstRun; run < winEndRun; ++run) {
+                    if (!isOpaque(pSrcRow[pRuns[3 * run]]))
+                        return false;
+                }
+            }
+
+            return true;
+        }
+
         // Every row in destination columns winX0 ... winX1 - 1; a big area (a full-width bar at a
         // high render scale) is drawn in bands of rows on every drawing thread
         void draw(const int64_t winX0, const int64_t winX1) const noexcept {
@@ -865,6 +948,13 @@ namespace Blit {
         }
     }
 
+    // The pixel blitRect fills with for channels 0 ... 255
+    inline uint32_t rectColor(const float r, const float g, const float b) noexcept {
+        return (
+            ((uint32_t) Detail::clampChannel(r) << 16) | ((uint32_t) Detail::clampChannel(g) << 8) |
+            (uint32_t) Detail::clampChannel(b));
+    }
+
     // Fills a rectangle with one colour; columns trunc(dstX) ... ceil(dstX + dstW) inclusive (and
     // likewise rows), limited to the destination.
     inline void blitRect(
@@ -888,9 +978,7 @@ namespace Blit {
         const int64_t x2 = std::min<int64_t>(Detail::truncToInt(std::ceil(dstX + dstW)), (int64_t) dstPixelsW - 1);
         const int64_t y2 = std::min<int64_t>(Detail::truncToInt(std::ceil(dstY + dstH)), (int64_t) dstPixelsH - 1);
 
-        const uint32_t color =
-            (((uint32_t) Detail::clampChannel(r) << 16) | ((uint32_t) Detail::clampChannel(g) << 8) |
-             (uint32_t) Detail::clampChannel(b));
+        const uint32_t color = rectColor(r, g, b);
 
         for (int64_t y = y1; y <= y2; ++y) {
             uint32_t* const pRow = pDstPixels + y * (int64_t) dstPixelsPitch;

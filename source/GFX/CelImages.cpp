@@ -10,6 +10,7 @@
 
 namespace CelImages {
     static std::vector<CelImageArray> gImageArrays;
+    static uint32_t gGeneration;
 
     static constexpr const char* const LOAD_FAILED_MSG = "Failed to load a CEL format image used by the game!";
 
@@ -78,6 +79,8 @@ void CelImages::shutdown() noexcept {
 }
 
 void CelImages::freeAll() noexcept {
+    gGeneration += 1;
+
     for (CelImageArray& imageArray : gImageArrays) {
         imageArray.free();
     }
@@ -103,7 +106,16 @@ void CelImages::releaseImages([[maybe_unused]] const uint32_t resourceNum) noexc
 void CelImages::freeImages(const uint32_t resourceNum) noexcept {
     if (resourceNum < gImageArrays.size()) {
         gImageArrays[resourceNum].free();
+        gGeneration += 1;
     }
+}
+
+uint32_t CelImages::getGeneration() noexcept {
+    return gGeneration;
+}
+
+void CelImages::noteImagesChanged() noexcept {
+    gGeneration += 1;
 }
 
 const CelImageArray* CelImages::getImages(const uint32_t resourceNum) noexcept {

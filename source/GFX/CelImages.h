@@ -26,6 +26,14 @@ namespace CelImages {
 
     void freeImages(uint32_t resourceNum) noexcept;
 
+    // Counts the times images were freed or changed: a pointer to an image taken before a change of the
+    // count may point to another image since, and what was kept of an image's drawing is stale
+    uint32_t getGeneration() noexcept;
+
+    // To be called after a cached image's pixels were changed in place (decoded images never change
+    // otherwise): drawings kept of images are made again
+    void noteImagesChanged() noexcept;
+
     // Never load: null outside the table (or, for getImage, when the slot holds no image)
     const CelImageArray* getImages(uint32_t resourceNum) noexcept;
     const CelImage* getImage(uint32_t resourceNum) noexcept;

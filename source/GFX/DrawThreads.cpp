@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "GFX/DrawThreads.h"
 
+#include "Base/Processors.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
 #include <immintrin.h>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -18,16 +21,20 @@ namespace DrawThreads {
         }
     } gWorkers;
 
-    // The job being run; written by the calling thread before it publishes a new generation
+    // The job being run; written by the calling thread before it publishes a new job generation
     static PartFunc gpPartFunc;
     static void* gpPartContext;
     static uint32_t gNumParts;
 
-    static std::atomic<uint32_t> gJobGeneration;    // Workers wait for it to change
+    // Workers sleep until the event count changes: a new job, a frame begun, or the stop. A new job is
+    // a new job generation.
+    static std::atomic<uint32_t> gEventCount;
+    static std::atomic<uint32_t> gJobGeneration;
     static std::atomic<uint32_t> gNextPart;
     static std::atomic<uint32_t> gNumBusyWorkers;    // Workers not yet done with the job
     static std::atomic<bool> gbStopWorkers;
-    static bool gbSpin;    // Each thread has a core of its own
+    static std::atomic<bool> gbFrameOpen;    // Jobs follow each other: a waiting worker may spin
+    static bool gbSpin;                      // Each thread has a processor of its own
 
     // Processor time each thread spent on the current job's parts (the caller's first), and the
     // sums taken by takeJobTimes
@@ -39,19 +46,28 @@ namespace DrawThreads {
     // A job started from inside a part runs on that part's thread alone
     static thread_local bool gbInPart;
 
-    // The jobs of a frame follow each other within a fraction of a millisecond, and waking a
-    // sleeping thread takes tens of microseconds. So a thread waiting for the next job, or for the
-    // others to finish one, first watches for it this long, when every thread has a core.
-    static constexpr std::chrono::nanoseconds SPIN_TIME = std::chrono::microseconds(250);
+    // Waking a sleeping thread takes tens of microseconds, and more on a busy machine. So while a frame
+    // is being drawn, and every thread has a processor, a thread waiting for work first watches for it:
+    // a worker woken when the frame begins, for the first job, while the calling thread walks the level
+    // (up to about a millisecond at a high render scale); a worker done with a job, for the next one,
+    // which mostly follows at once; the calling thread, for the workers to finish their parts. Between
+    // frames the workers sleep.
+    static constexpr std::chrono::nanoseconds FIRST_JOB_SPIN_TIME = std::chrono::microseconds(1000);
+    static constexpr std::chrono::nanoseconds NEXT_JOB_SPIN_TIME = std::chrono::microseconds(50);
+    static constexpr std::chrono::nanoseconds PARTS_DONE_SPIN_TIME = std::chrono::microseconds(250);
 
-    // Spins while bKeepWaiting() holds, at most SPIN_TIME: true when it stopped holding
-    template <class KeepWaitingFunc>
-    static bool spinWhile(const KeepWaitingFunc& bKeepWaiting) noexcept {
+    // Spins while bKeepWaiting() holds, at most spinTime and only while bMaySpin() holds: true when it
+    // stopped holding
+    template <class KeepWaitingFunc, class MaySpinFunc>
+    static bool spinWhile(
+        const std::chrono::nanoseconds spinTime,
+        const KeepWaitingFunc& bKeepWaiting,
+        const MaySpinFunc& bMaySpin) noexcept {
         if (!gbSpin)
             return !bKeepWaiting();
 
         using Clock = std::chrono::steady_clock;
-        const Clock::time_point giveUpTime = Clock::now() + SPIN_TIME;
+        const Clock::time_point giveUpTime = Clock::now() + spinTime;
 
         for (;;) {
             for (uint32_t i = 0; i < 64; ++i) {
@@ -61,8 +77,12 @@ namespace DrawThreads {
                 _mm_pause();
             }
 
-            if (Clock::now() >= giveUpTime)
+            if ((!bMaySpin()) || (Clock::now() >= giveUpTime))
                 return !bKeepWaiting();
+
+            // On a busy machine a woken thread may share its processor with the thread it waits for:
+            // giving way lets that one run (with a processor of its own this returns at once)
+            sched_yield();
         }
     }
 
@@ -86,22 +106,32 @@ namespace DrawThreads {
         gPartsCpuNs[threadIndex] = threadCpuNs() - startNs;
     }
 
-    static void workerMain(const uint32_t threadIndex, uint32_t seenGeneration) noexcept {
+    static void workerMain(const uint32_t threadIndex, uint32_t doneGeneration) noexcept {
+        bool bJustDidJob = false;
+
         for (;;) {
-            const bool bNewJob = spinWhile([seenGeneration]() noexcept {
-                return gJobGeneration.load(std::memory_order_acquire) == seenGeneration;
-            });
-
-            if (!bNewJob) {
-                gJobGeneration.wait(seenGeneration, std::memory_order_acquire);
-            }
-
-            seenGeneration = gJobGeneration.load(std::memory_order_acquire);
+            // The event count is read before the job generation: an event after this reading ends the
+            // sleep below at once
+            const uint32_t events = gEventCount.load(std::memory_order_seq_cst);
+            const bool bNewJob = spinWhile(
+                bJustDidJob ? NEXT_JOB_SPIN_TIME : FIRST_JOB_SPIN_TIME,
+                [doneGeneration]() noexcept {
+                    return gJobGeneration.load(std::memory_order_acquire) == doneGeneration;
+                },
+                []() noexcept { return gbFrameOpen.load(std::memory_order_relaxed); });
 
             if (gbStopWorkers.load(std::memory_order_acquire))
                 return;
 
+            if (!bNewJob) {
+                bJustDidJob = false;
+                gEventCount.wait(events, std::memory_order_seq_cst);
+                continue;
+            }
+
+            doneGeneration = gJobGeneration.load(std::memory_order_acquire);
             runParts(threadIndex);
+            bJustDidJob = true;
 
             if (gNumBusyWorkers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
                 gNumBusyWorkers.notify_one();
@@ -109,15 +139,22 @@ namespace DrawThreads {
         }
     }
 
+    static void signalWorkers() noexcept {
+        gEventCount.fetch_add(1, std::memory_order_seq_cst);
+        gEventCount.notify_all();
+    }
+
     uint32_t getNumCores() noexcept {
-        return std::max(std::thread::hardware_concurrency(), 1u);
+        return Processors::getUsableCount();
     }
 
     void init(const uint32_t numThreads) noexcept {
         shutdown();
-        const uint32_t wanted = std::min((numThreads == 0) ? getNumCores() : numThreads, MAX_THREADS);
+        const uint32_t numCores = getNumCores();
+        const uint32_t wanted = std::min((numThreads == 0) ? numCores : numThreads, MAX_THREADS);
         gbStopWorkers.store(false, std::memory_order_relaxed);
-        gbSpin = (wanted <= getNumCores());
+        gbFrameOpen.store(false, std::memory_order_relaxed);
+        gbSpin = (wanted <= numCores);
         gWorkers.reserve(wanted - 1);
 
         try {
@@ -134,9 +171,9 @@ namespace DrawThreads {
         if (gWorkers.empty())
             return;
 
+        gbFrameOpen.store(false, std::memory_order_relaxed);
         gbStopWorkers.store(true, std::memory_order_release);
-        gJobGeneration.fetch_add(1, std::memory_order_release);
-        gJobGeneration.notify_all();
+        signalWorkers();
 
         for (std::thread& worker : gWorkers) {
             worker.join();
@@ -150,6 +187,22 @@ namespace DrawThreads {
         return (uint32_t) gWorkers.size() + 1;
     }
 
+    void beginFrame() noexcept {
+        if (gWorkers.empty() || gbInPart)
+            return;
+
+        // Workers asleep since the last job, even of a frame not ended, wake to watch for the first job
+        gbFrameOpen.store(true, std::memory_order_relaxed);
+
+        if (gbSpin) {
+            signalWorkers();
+        }
+    }
+
+    void endFrame() noexcept {
+        gbFrameOpen.store(false, std::memory_order_relaxed);
+    }
+
     void run(const uint32_t numParts, const PartFunc func, void* const pContext) noexcept {
         if (gWorkers.empty() || numParts <= 1 || gbInPart) {
             for (uint32_t part = 0; part < numParts; ++part) {
@@ -159,16 +212,21 @@ namespace DrawThreads {
             return;
         }
 
+        // A job is part of a frame being drawn, begun or not
+        gbFrameOpen.store(true, std::memory_order_relaxed);
         gpPartFunc = func;
         gpPartContext = pContext;
         gNumParts = numParts;
         gNextPart.store(0, std::memory_order_relaxed);
         gNumBusyWorkers.store((uint32_t) gWorkers.size(), std::memory_order_relaxed);
         gJobGeneration.fetch_add(1, std::memory_order_release);
-        gJobGeneration.notify_all();
+        signalWorkers();
 
         runParts(0);
-        spinWhile([]() noexcept { return gNumBusyWorkers.load(std::memory_order_acquire) != 0; });
+        spinWhile(
+            PARTS_DONE_SPIN_TIME,
+            []() noexcept { return gNumBusyWorkers.load(std::memory_order_acquire) != 0; },
+            []() noexcept { return true; });
 
         for (uint32_t numBusy = gNumBusyWorkers.load(std::memory_order_acquire); numBusy != 0;
              numBusy = gNumBusyWorkers.load(std::memory_order_acquire)) {

@@ -25,7 +25,51 @@ namespace Video {
     bool gbIsFullscreen;
     uint32_t* gpFrameBuffer;
     uint32_t* gpSavedFrameBuffer;
+    uint64_t gNumFramesEnded;
     static bool gbHasSavedFrame;
+
+    // The frame last scaled into the window's pixels, kept while the window has eight times its pixels or
+    // more: comparing with it and keeping a changed frame then cost a few per cent of scaling again, and a
+    // frame that did not change (a title page, a player standing still) leaves the window's pixels as they are
+    static std::vector<uint32_t> gLastScaledFrame;
+    static VideoOutput::CopyTarget gLastScaledTarget;
+    static uint32_t gLastScaledMask;
+    static uint32_t gLastScaledWidth;
+    static bool gbLastScaledKept;
+
+    static void forgetScaledFrame() noexcept {
+        gbLastScaledKept = false;
+    }
+
+    // Whether the window's pixels already show this frame scaled so; else keeps it for the next frame
+    static bool isFrameInWindowAlready(const VideoOutput::CopyTarget& target, const uint32_t mask) noexcept {
+        constexpr size_t MIN_OUTPUT_PIXELS_PER_FRAME_PIXEL = 8;
+        const size_t numPixels = (size_t) gScreenWidth * gScreenHeight;
+
+        if ((!gpFrameBuffer) ||
+            (numPixels * MIN_OUTPUT_PIXELS_PER_FRAME_PIXEL > (size_t) target.width * target.height)) {
+            forgetScaledFrame();
+            return false;
+        }
+
+        if (gbLastScaledKept && (target == gLastScaledTarget) && (mask == gLastScaledMask) &&
+            (gScreenWidth == gLastScaledWidth) && (gLastScaledFrame.size() == numPixels) &&
+            (std::memcmp(gLastScaledFrame.data(), gpFrameBuffer, numPixels * sizeof(uint32_t)) == 0))
+            return true;
+
+        try {
+            gLastScaledFrame.assign(gpFrameBuffer, gpFrameBuffer + numPixels);
+        } catch (...) {
+            forgetScaledFrame();
+            return false;
+        }
+
+        gLastScaledTarget = target;
+        gLastScaledMask = mask;
+        gLastScaledWidth = gScreenWidth;
+        gbLastScaledKept = true;
+        return false;
+    }
 
     // Where the framebuffer lies in the output: each axis scaled by output over framebuffer size, both
     // by the smaller with aspect correction, whole factors only with integer scaling (never below 1: a
@@ -217,7 +261,9 @@ namespace Video {
         const std::string chosenBy = describeSizeSettings(desktopW, desktopH);
         setup.pChosenBy = chosenBy.c_str();
         gpFrameBuffer = VideoOutput::open(setup);
-        gpSavedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight];
+        forgetScaledFrame();
+        // Cleared, which touches its memory now rather than when a screen's last frame is saved
+        gpSavedFrameBuffer = new uint32_t[(size_t) gScreenWidth * gScreenHeight]();
         gbHasSavedFrame = false;
     }
 
@@ -227,6 +273,7 @@ namespace Video {
         computeOutputLayout(currentOutputSettings(false), gDesktopWidth, gDesktopHeight, windowLayout);
         VideoOutput::setFullscreen(bFullscreen, windowLayout.outputWidth, windowLayout.outputHeight);
         gbIsFullscreen = bFullscreen;
+        forgetScaledFrame();
     }
 
     // The window's new size: the frame is laid out in it afresh (and stays where it was drawn)
@@ -236,6 +283,8 @@ namespace Video {
 
         if (!VideoOutput::takeWindowSizeChange(outputW, outputH))
             return;
+
+        forgetScaledFrame();    // A new window surface may start black
 
         OutputLayout layout = {};
 
@@ -250,6 +299,7 @@ namespace Video {
     }
 
     void shutdown() noexcept {
+        forgetScaledFrame();
         delete[] gpSavedFrameBuffer;
         gpSavedFrameBuffer = nullptr;
         gbHasSavedFrame = false;
@@ -413,7 +463,10 @@ namespace Video {
             const FrameScaler::Target scaled = {
                 target.pPixels, target.pitch, target.width, target.height, target.rectWidth, target.rectHeight,
             };
-            FrameScaler::scale(gpFrameBuffer, gScreenWidth, gScreenHeight, scaled, target.bSharp, mask);
+
+            if (!isFrameInWindowAlready(target, mask)) {
+                FrameScaler::scale(gpFrameBuffer, gScreenWidth, gScreenHeight, scaled, target.bSharp, mask);
+            }
         } else if (Config::gbSimulate16BitFramebuffer) {
 
             forRowBands(gScreenHeight, [](const uint32_t firstRow, const uint32_t endRow) noexcept {
@@ -432,6 +485,24 @@ namespace Video {
 
         if (bPresent) {
             present();
+        }
+
+        // Nothing more is drawn until the next frame
+        DrawThreads::endFrame();
+        ++gNumFramesEnded;
+    }
+
+    void touchFrameBuffer() noexcept {
+        constexpr size_t PIXELS_PER_PAGE = 4096 / sizeof(uint32_t);
+        volatile uint32_t* const pPixels = gpFrameBuffer;
+
+        if (!pPixels)
+            return;
+
+        const size_t numPixels = (size_t) gScreenWidth * gScreenHeight;
+
+        for (size_t i = 0; i < numPixels; i += PIXELS_PER_PAGE) {
+            pPixels[i] = pPixels[i];
         }
     }
 

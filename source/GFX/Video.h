@@ -20,6 +20,7 @@ namespace Video {
     extern bool gbIsFullscreen;
     extern uint32_t* gpFrameBuffer;
     extern uint32_t* gpSavedFrameBuffer;    // The last saved frame, column-major
+    extern uint64_t gNumFramesEnded;        // Counts endFrame: a drawing kept in the framebuffer knows its frame
 
     // What decides the size of the output and where the image lies in it
     struct OutputSettings {
@@ -87,6 +88,10 @@ namespace Video {
     bool hasSavedFrame() noexcept;    // A frame was saved since init
     void present() noexcept;
     void endFrame(bool bPresent, bool bSaveFrameBuffer) noexcept;
+
+    // Writes every page of the framebuffer with what it holds: the system gives a new buffer's memory
+    // page by page as it is first written, which then does not slow the next frame
+    void touchFrameBuffer() noexcept;
 
     // Keeps each channel's top 5 bits, as the console's 16-bit framebuffer would
     inline constexpr uint32_t truncateFramebufferColorTo16Bit(const uint32_t color) noexcept {

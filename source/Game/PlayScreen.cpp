@@ -53,6 +53,7 @@ void P_Start() noexcept {
     ST_Start();
     showLoadingPlaque();
     P_StartWorld();
+    Renderer::prepareFrames();
     Cheats::init();
     S_SetListenerFunc(getSoundListener);
     S_StartSong(gGameMap + 4);

@@ -71,6 +71,8 @@ namespace VideoOutput {
         uint32_t rectWidth;    // Size of the whole output rectangle (the scale)
         uint32_t rectHeight;
         bool bSharp;
+
+        bool operator==(const CopyTarget&) const noexcept = default;
     };
 
     // True (and the target) when the frame must be copied into the window's pixels before present

@@ -68,8 +68,17 @@ namespace Renderer {
 
     static constexpr double TWO_PI = 6.283185307179586;
 
+    uint32_t getDefaultNumDrawThreads() noexcept {
+        // Measured on the whole frame (the benchmark BM_WholeFrameThreads): another thread shortens the
+        // frame by a tenth or more up to about as many threads as the render scale, and up to 2 at
+        // render scale 1; past that it costs processor time for little or nothing. Never more threads
+        // than processors the game may run on: those would only take turns.
+        const uint32_t renderScale = Video::gScreenWidth / Video::REFERENCE_SCREEN_WIDTH;
+        return std::min(std::max(renderScale, 2u), DrawThreads::getNumCores());
+    }
+
     void init() noexcept {
-        DrawThreads::init(Config::gNumDrawThreads);
+        DrawThreads::init((Config::gNumDrawThreads != 0) ? Config::gNumDrawThreads : getDefaultNumDrawThreads());
         Textures::init();
         Sprites::init();
         Tables::initIDivTable();
@@ -175,6 +184,18 @@ namespace Renderer {
         gDrawSprites.clear();
     }
 
+    void prepareFrames() noexcept {
+        // Most views of a level have up to a few fragments of each kind per column
+        constexpr size_t FRAGMENTS_PER_COLUMN = 4;
+
+        resetFrameLists();
+        gWallFragments.reserveEach(FRAGMENTS_PER_COLUMN * COLUMNS_PER_BIN);
+        gFloorFragments.reserveEach(FRAGMENTS_PER_COLUMN * COLUMNS_PER_BIN);
+        gCeilFragments.reserveEach(FRAGMENTS_PER_COLUMN * COLUMNS_PER_BIN);
+        gSkyFragments.reserveEach(FRAGMENTS_PER_COLUMN * COLUMNS_PER_BIN);
+        Video::touchFrameBuffer();
+    }
+
     static void walkView(
         const Fixed x,
         const Fixed y,
@@ -193,6 +214,7 @@ namespace Renderer {
         const Fixed eyeZ,
         const angle_t angle,
         const uint32_t extraLight) noexcept {
+        DrawThreads::beginFrame();
         walkView(x, y, eyeZ, angle, extraLight);
         drawViewColumns();
     }
@@ -213,6 +235,8 @@ namespace Renderer {
         if (!player.mo)
             return;
 
+        // The drawing threads wake while this thread walks the level
+        DrawThreads::beginFrame();
         const mobj_t& mo = *player.mo;
         walkView(mo.x, mo.y, player.viewz, mo.angle, player.extralight);
         planWeapons();

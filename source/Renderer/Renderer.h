@@ -79,8 +79,12 @@ namespace Renderer {
 
     // Raises the eye when debug camera movement is allowed in the configuration
 
+    // Starts the drawing threads (config.ini's DrawThreads, or for 0 the default below) and the tables
     void init() noexcept;
     void shutdown() noexcept;
+
+    // The drawing threads that pay at the framebuffer's render scale, on the processors the game may use
+    uint32_t getDefaultNumDrawThreads() noexcept;
     void initMathTables() noexcept;
     LightParams getLightParams(uint32_t sectorLightLevel) noexcept;
 
@@ -90,4 +94,11 @@ namespace Renderer {
 
     // Draws the 3D view from the player's eyes (nothing when the player has no body)
     void drawPlayerView() noexcept;
+
+    // Gets the memory of the frames to come ready when a level starts: the per-column arrays, the
+    // column buffer and the fragment lists at the view's size, and the framebuffer, every page of
+    // them touched. Memory is only given to the process page by page as it
+    // is first written, and at a high render scale that is tens of megabytes, which would otherwise
+    // slow the level's first frame.
+    void prepareFrames() noexcept;
 }

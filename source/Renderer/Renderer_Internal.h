@@ -155,6 +155,17 @@ namespace Renderer {
             }
         }
 
+        // Room in each bin for this many fragments, so that the first frames do not grow them
+        void reserveEach(const size_t numFragments) noexcept {
+            try {
+                for (std::vector<T>& bin : bins) {
+                    bin.reserve(numFragments);
+                }
+            } catch (...) {
+                // The bins grow when they must
+            }
+        }
+
         // A new fragment in view column x (x < the view width)
         inline T& add(const uint32_t x) noexcept {
             return bins[x >> COLUMN_BIN_SHIFT].emplace_back();

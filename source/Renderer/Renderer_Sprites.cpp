@@ -133,6 +133,11 @@ namespace Renderer {
         const float lightMul) noexcept {
         int32_t prevTexel = INT32_MIN;
 
+        // A magnified sprite repeats each texel over several rows: the lit colour of a texel is
+        // reused for the rows after it that fetch the same texel value
+        uint32_t prevOpaque = UINT32_MAX;
+        uint32_t lit = 0;
+
         for (uint32_t i = 0; i < count; ++i) {
             int32_t texel = (int32_t) texY;
             texY = texY + texYAdjust + texYStep;
@@ -150,10 +155,15 @@ namespace Renderer {
             const uint32_t p = pColumn[texel];
 
             if (p & 0x8000) {
-                const float r = std::min((float) ((p >> 7) & 0xF8) * lightMul, 255.0f);
-                const float g = std::min((float) ((p >> 2) & 0xF8) * lightMul, 255.0f);
-                const float b = std::min((float) ((p << 3) & 0xF8) * lightMul, 255.0f);
-                pDst[i] = ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
+                if (p != prevOpaque) {
+                    prevOpaque = p;
+                    const float r = std::min((float) ((p >> 7) & 0xF8) * lightMul, 255.0f);
+                    const float g = std::min((float) ((p >> 2) & 0xF8) * lightMul, 255.0f);
+                    const float b = std::min((float) ((p << 3) & 0xF8) * lightMul, 255.0f);
+                    lit = ((uint32_t) r << 16) | ((uint32_t) g << 8) | (uint32_t) b;
+                }
+
+                pDst[i] = lit;
             }
 
             if (bLast)

@@ -3,6 +3,7 @@
 
 #include "Base/Angle.h"
 #include "Base/Tables.h"
+#include "Config/Config.h"
 #include "Config/Controls.h"
 #include "GFX/Blit.h"
 #include "GFX/Video.h"
@@ -10,10 +11,12 @@
 #include "Renderer/Renderer.h"
 #include "Things/MapObj.h"
 #include "Things/Player.h"
+#include "UI/UIUtils.h"
 #include "World/Game.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 bool gShowAllAutomapLines;
 bool gShowAllAutomapThings;
@@ -49,6 +52,32 @@ namespace {
     int64_t gMapClipRx;
     int64_t gMapClipTy;
     int64_t gMapClipBy;
+
+    // What the last drawing left in the framebuffer. The drawing of the next frame walks the lines it drew
+    // again in the background colour instead of filling the whole map area (at render scale 12 the fill
+    // writes 29 MB), and fills whole only the rows UI sprites wrote over since.
+    struct MapAreaLook {
+        uint32_t* pFrameBuffer;
+        uint32_t screenWidth;
+        uint32_t screenHeight;
+        float scaleFactor;
+        uint32_t background;
+
+        bool operator==(const MapAreaLook&) const noexcept = default;
+    };
+
+    struct DrawnLine {
+        int64_t x1;
+        int64_t y1;
+        int64_t x2;
+        int64_t y2;
+    };
+
+    MapAreaLook gDrawnLook;
+    uint64_t gDrawnFrame;    // Video's count of ended frames when it was drawn
+    bool gbDrawingKept;
+    bool gbKeepingLines;
+    std::vector<DrawnLine> gDrawnLines;
 
     Fixed getRenderScaleFixed() noexcept {
         return (Fixed) (Renderer::gScaleFactor * 65536.0f);
@@ -167,7 +196,12 @@ namespace {
     }
 
     // A line between two points in pixels from the centre of the map area, y up
-    void drawMapLine(const int64_t x1, const int64_t y1, const int64_t x2, const int64_t y2, const uint16_t color) {
+    void walkMapLine(
+        const int64_t x1,
+        const int64_t y1,
+        const int64_t x2,
+        const int64_t y2,
+        const uint32_t screenColor) noexcept {
         // Never past the framebuffer, should it have shrunk since the level started
         const int64_t areaW = std::min<int64_t>(gMapPixelsW, Video::gScreenWidth);
         const int64_t areaH = std::min<int64_t>(gMapPixelsH, Video::gScreenHeight);
@@ -175,7 +209,6 @@ namespace {
         if ((!Video::gpFrameBuffer) || (areaW <= 0) || (areaH <= 0))
             return;
 
-        const uint32_t screenColor = Video::rgba5551ToScreenCol(color);
         const int64_t fx1 = x1 + gMapClipRx;
         const int64_t fy1 = gMapClipBy - y1;
         const int64_t fx2 = x2 + gMapClipRx;
@@ -195,6 +228,59 @@ namespace {
             walkLine<true>(fx1, fy1, ax, ay, sx, sy, areaW, areaH, screenColor);
         } else {
             walkLine<false>(fy1, fx1, ay, ax, sy, sx, areaW, areaH, screenColor);
+        }
+    }
+
+    void drawMapLine(const int64_t x1, const int64_t y1, const int64_t x2, const int64_t y2, const uint16_t color) {
+        if (gbKeepingLines) {
+            gDrawnLines.push_back({ x1, y1, x2, y2 });
+        }
+
+        walkMapLine(x1, y1, x2, y2, Video::rgba5551ToScreenCol(color));
+    }
+
+    // Columns 0 ... x2 and rows 0 ... y2 of the framebuffer, as blitRect fills them
+    void getBackgroundArea(int64_t& x2, int64_t& y2) noexcept {
+        const float scale = Renderer::gScaleFactor;
+        x2 = std::min<int64_t>((int64_t) std::ceil(320.0f * scale), (int64_t) Video::gScreenWidth - 1);
+        y2 = std::min<int64_t>((int64_t) std::ceil(160.0f * scale), (int64_t) Video::gScreenHeight - 1);
+    }
+
+    void fillBackground(const float redGreen, const float blue) noexcept {
+        const float scale = Renderer::gScaleFactor;
+        Blit::blitRect(
+            Video::gpFrameBuffer,
+            Video::gScreenWidth,
+            Video::gScreenHeight,
+            Video::gScreenWidth,
+            0.0f,
+            0.0f,
+            320.0f * scale,
+            160.0f * scale,
+            redGreen,
+            redGreen,
+            blue,
+            1.0f);
+    }
+
+    // Puts the background back where the last drawing and the sprites over it wrote. The rows of the background
+    // below the map area (the status bar's first) are filled whole every time, as the bar may leave them.
+    void eraseLastDrawing(const uint32_t background) noexcept {
+        int64_t x2, y2;
+        getBackgroundArea(x2, y2);
+        const int64_t areaH = std::min<int64_t>(gMapPixelsH, Video::gScreenHeight);
+
+        for (int64_t y = 0; y <= y2; ++y) {
+            if ((y >= areaH) || UIUtils::isRowDrawnOver((uint32_t) y)) {
+                Blit::Detail::fillPixels(
+                    Video::gpFrameBuffer + y * (int64_t) Video::gScreenWidth,
+                    Video::gpFrameBuffer + y * (int64_t) Video::gScreenWidth + x2 + 1,
+                    background);
+            }
+        }
+
+        for (const DrawnLine& line : gDrawnLines) {
+            walkMapLine(line.x1, line.y1, line.x2, line.y2, background);
         }
     }
 
@@ -308,6 +394,7 @@ void AM_Start() noexcept {
     gShowAllAutomapLines = false;
     gShowAllAutomapThings = false;
     gPlayer.AutomapFlags &= ~(AF_ACTIVE | AF_FREE_CAM);
+    gbDrawingKept = false;
 }
 
 void AM_Control(player_t& player) noexcept {
@@ -395,34 +482,50 @@ void AM_Control(player_t& player) noexcept {
 
 void AM_Drawer() noexcept {
     player_t& player = gPlayer;
-    const float scale = Renderer::gScaleFactor;
 
     // Black, or the cheat flash fading out
     const float flashTicks = (float) player.cheatFxTicksLeft;
     const float redGreen = std::min(flashTicks / 60.0f, 1.0f) * 255.0f;
     const float blue = std::min(flashTicks / 30.0f, 1.0f) * 255.0f;
 
+    // The frame before was this drawing's and nothing but sprites drew over it: its lines are erased instead.
+    // Presenting a simulated 16-bit frame changes the pixels left in the framebuffer.
+    const MapAreaLook look = {
+        Video::gpFrameBuffer,
+        Video::gScreenWidth,
+        Video::gScreenHeight,
+        Renderer::gScaleFactor,
+        Blit::rectColor(redGreen, redGreen, blue),
+    };
+    const bool bErase = gbDrawingKept && (look == gDrawnLook) && (Video::gNumFramesEnded == gDrawnFrame + 1) &&
+        (!Config::gbSimulate16BitFramebuffer);
+
     if (Video::gpFrameBuffer) {
-        Blit::blitRect(
-            Video::gpFrameBuffer,
-            Video::gScreenWidth,
-            Video::gScreenHeight,
-            Video::gScreenWidth,
-            0.0f,
-            0.0f,
-            320.0f * scale,
-            160.0f * scale,
-            redGreen,
-            redGreen,
-            blue,
-            1.0f);
+        if (bErase) {
+            eraseLastDrawing(look.background);
+        } else {
+            fillBackground(redGreen, blue);
+        }
     }
 
+    gDrawnLines.clear();
+    gbKeepingLines = true;
     const uint32_t numLinesDrawn = drawLines(player);
     drawPlayerArrow(player);
 
     if (gShowAllAutomapThings) {
         drawThings(player);
+    }
+
+    gbKeepingLines = false;
+    gDrawnLook = look;
+    gDrawnFrame = Video::gNumFramesEnded;
+    gbDrawingKept = (Video::gpFrameBuffer != nullptr);
+
+    if (gbDrawingKept) {
+        int64_t x2, y2;
+        getBackgroundArea(x2, y2);
+        UIUtils::watchDrawnRows((uint32_t) (y2 + 1));
     }
 
     if (numLinesDrawn <= MAX_LINES_OFF_THE_MAP) {

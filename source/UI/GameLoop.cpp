@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <sched.h>
+#include <sys/prctl.h>
 #include <time.h>
 
 Screen gCurrentScreen = Screen::LOGO;
@@ -26,13 +26,23 @@ uint64_t gRunTicksElapsed;
 uint64_t gQuitAfterRunTicks;
 FrameTimeObserver gpFrameTimeObserver;
 
-void sleepNanosecondsForReal(const int64_t numNanoseconds) noexcept {
-    timespec duration = { (time_t) (numNanoseconds / 1000000000), (long) (numNanoseconds % 1000000000) };
-    while ((nanosleep(&duration, &duration) != 0) && (errno == EINTR)) {
+static constexpr unsigned long TIMER_SLACK_NS = 1000;
+
+// An absolute sleep: however late the thread got here, it wakes when the deadline comes, and a signal
+// that interrupts the sleep does not move the deadline
+void sleepUntilForReal(const int64_t clockNanoseconds) noexcept {
+    // The system may end a sleep up to its timer slack late (50 microseconds by default) to wake
+    // several threads at once; the tick wants its time
+    static thread_local const bool bSlackSet = (prctl(PR_SET_TIMERSLACK, TIMER_SLACK_NS) == 0);
+    (void) bSlackSet;
+
+    const timespec deadline = { (time_t) (clockNanoseconds / 1000000000), (long) (clockNanoseconds % 1000000000) };
+
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
 }
 
-void (*gpSleepFunc)(int64_t numNanoseconds) noexcept = &sleepNanosecondsForReal;
+void (*gpSleepUntilFunc)(int64_t clockNanoseconds) noexcept = &sleepUntilForReal;
 
 static void stepPerfCounterMode() noexcept {
     switch (gPerfCounterMode) {
@@ -71,16 +81,9 @@ static void updatePerfCounter(const uint32_t numTicksRun) noexcept {
     }
 }
 
-// Sleeps while the next tick is further away than the sleep's own lateness, then yields: an idle screen
-// costs next to no processor time, and ticks still start as punctually as with yielding alone.
+// Sleeps until the next tick is due: an idle screen costs next to no processor time
 static void waitForNextTick() noexcept {
-    const int64_t remaining = TickCounter::nanosecondsUntilNextTick();
-
-    if (remaining > SLEEP_MARGIN_NS) {
-        gpSleepFunc(remaining - SLEEP_MARGIN_NS);
-    } else {
-        sched_yield();
-    }
+    gpSleepUntilFunc(TickCounter::getNextTickTime());
 }
 
 const char* getScreenName(const Screen screen) noexcept {

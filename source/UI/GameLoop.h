@@ -51,12 +51,10 @@ extern uint64_t gRunTicksElapsed;
 // When non-zero, a quit is requested once this many ticks of the run have passed
 extern uint64_t gQuitAfterRunTicks;
 
-// While no tick is due the loop sleeps until this long before the next one, then yields its time slice
-constexpr int64_t SLEEP_MARGIN_NS = 2000000;
-
-// Sleeps the given time; tests put one of their own here (with a clock of their own in TickCounter)
-extern void (*gpSleepFunc)(int64_t numNanoseconds) noexcept;
-void sleepNanosecondsForReal(int64_t numNanoseconds) noexcept;
+// While no tick is due the loop sleeps until the monotonic clock of TickCounter reads the time the next
+// tick is due. Tests put a sleep of their own here (with a clock of their own in TickCounter).
+extern void (*gpSleepUntilFunc)(int64_t clockNanoseconds) noexcept;
+void sleepUntilForReal(int64_t clockNanoseconds) noexcept;
 
 // When set, told how long each frame of a screen took, from its input poll to the end of its drawing, and how
 // many ticks of the screen it ran

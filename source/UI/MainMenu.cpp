@@ -125,7 +125,7 @@ gameaction_e M_Ticker() noexcept {
 
 void M_Drawer(const bool bPresent, const bool bSaveFrameBuffer) noexcept {
     Video::debugClearScreen();
-    UIUtils::drawUISprite(0, 0, rMAINZORV);
+    UIUtils::drawBackdrop(rMAINZORV);
 
     if (gOptionActive) {
         O_Drawer(bPresent, bSaveFrameBuffer);

@@ -8,6 +8,7 @@
 #include "UI/GameLoop.h"
 #include "Base/ZorvRez.h"
 #include "GFX/CelImages.h"
+#include "GFX/KeptPixels.h"
 #include "Renderer/Renderer.h"
 #include "GFX/Video.h"
 #include "Things/Pickups.h"
@@ -37,6 +38,35 @@ namespace {
     constexpr int32_t MESSAGE_MARGIN = 3;
     constexpr int32_t MESSAGE_LINE_HEIGHT = 16;
     constexpr size_t MAX_MESSAGE_LINE = 128;
+
+    // Everything the bar's pixels depend on: what it shows, with which images, at which size
+    struct StatusBarLook {
+        const void* pImages[4];
+        uint32_t imageGeneration;
+        float scaleFactor;
+        uint32_t screenWidth;
+        uint32_t screenHeight;
+        bool bShowAmmo;
+        uint32_t ammo;
+        uint32_t health;
+        uint32_t armor;
+        uint32_t map;
+        uint32_t cardsShown;      // Bit i: key i
+        uint32_t weaponsShown;    // Bit i: owned-weapon indicator i
+        uint32_t face;
+
+        bool operator==(const StatusBarLook&) const noexcept = default;
+    };
+
+    // The bar as last drawn, copied back while it shows the same. It is kept once it showed the same in
+    // two frames in a row: a bar that changes from frame to frame (ammunition running down) is drawn
+    // without keeping it each time.
+    StatusBarLook gKeptBarLook;
+    KeptPixels gKeptBar;
+    StatusBarLook gDrawnBarLook;
+    bool gbBarDrawn;
+    UIUtils::UISpriteBlit gBarBackgroundBlit;
+    Blit::SpriteRunStore gBarBackgroundRuns;
 
     uint32_t getHealthBandBase(const uint32_t health) noexcept {
         for (uint32_t band = 0; band < NUM_HEALTH_BANDS - 1; ++band) {
@@ -135,6 +165,8 @@ void ST_Start() noexcept {
     gGibDraw = false;
     gpStatusMessage = nullptr;
     gStatusMessageTics = 0;
+    gKeptBar.forget();
+    gbBarDrawn = false;
 }
 
 void ST_Stop() noexcept {
@@ -144,6 +176,8 @@ void ST_Stop() noexcept {
     gpStatusBarShape = nullptr;
     gpSBObj = nullptr;
     gpFaces = nullptr;
+    gKeptBar.forget();
+    gbBarDrawn = false;
 }
 
 bool ST_TickFlash(sbflash_t& flash, const bool bTriedDoor) noexcept {
@@ -247,39 +281,108 @@ uint32_t ST_PickFace(const player_t& player) noexcept {
     return FIRSTSPLAT + gGibFrame;
 }
 
-void ST_Drawer() noexcept {
-    const player_t& player = gPlayer;
+namespace {
+    StatusBarLook getStatusBarLook(const player_t& player, const uint32_t face) noexcept {
+        StatusBarLook look = {};
+        look.pImages[0] = gpStatusBarShape;
+        look.pImages[1] = gpSBObj;
+        look.pImages[2] = gpFaces;
+        look.pImages[3] = gpBigNumFont;
+        look.imageGeneration = CelImages::getGeneration();
+        look.scaleFactor = Renderer::gScaleFactor;
+        look.screenWidth = Video::gScreenWidth;
+        look.screenHeight = Video::gScreenHeight;
+        look.bShowAmmo = (player.readyweapon < NUMWEAPONS) && (gWeaponAmmos[player.readyweapon] < NUMAMMO);
+        look.ammo = look.bShowAmmo ? player.ammo[gWeaponAmmos[player.readyweapon]] : 0;
+        look.health = player.health;
+        look.armor = player.armorpoints;
+        look.map = gGameMap;
 
-    if (gpStatusBarShape) {
-        UIUtils::drawUISprite(0, STATUS_BAR_Y, *gpStatusBarShape);
-    }
-
-    if ((player.readyweapon < NUMWEAPONS) && (gWeaponAmmos[player.readyweapon] < NUMAMMO)) {
-        UIUtils::printNumber(AMMOX, AMMOY, player.ammo[gWeaponAmmos[player.readyweapon]], UIUtils::PNFLAGS_RIGHT);
-    }
-
-    UIUtils::printNumber(HEALTHX, HEALTHY, player.health, UIUtils::PNFLAGS_PERCENT | UIUtils::PNFLAGS_RIGHT);
-    UIUtils::printNumber(ARMORX, ARMORY, player.armorpoints, UIUtils::PNFLAGS_PERCENT | UIUtils::PNFLAGS_RIGHT);
-    UIUtils::printNumber(MAPX, MAPY, gGameMap, UIUtils::PNFLAGS_CENTER);
-
-    if (gpSBObj) {
         for (uint32_t i = 0; i < NUMCARDS; ++i) {
-            if (player.cards[i] || gFlashCards[i].doDraw) {
-                UIUtils::drawUISprite(CARD_X[i], CARD_Y[i], *gpSBObj, i);
-            }
+            look.cardsShown |= (player.cards[i] || gFlashCards[i].doDraw) ? (1u << i) : 0u;
         }
 
         for (uint32_t i = 0; i < NUMMICROS; ++i) {
-            if (player.weaponowned[wp_pistol + i]) {
-                UIUtils::drawUISprite(MICRO_X[i], MICRO_Y[i], *gpSBObj, NUMCARDS + i);
-            }
+            look.weaponsShown |= (player.weaponowned[wp_pistol + i]) ? (1u << i) : 0u;
         }
+
+        look.face = face;
+        return look;
     }
 
-    const uint32_t face = ST_PickFace(player);
+    // Everything on the bar is drawn down and to the right from a point within its rows
+    static_assert((AMMOY >= STATUS_BAR_Y) && (HEALTHY >= STATUS_BAR_Y) && (ARMORY >= STATUS_BAR_Y));
+    static_assert((MAPY >= STATUS_BAR_Y) && (FACEY >= STATUS_BAR_Y));
+    static_assert(*std::min_element(CARD_Y, CARD_Y + NUMCARDS) >= STATUS_BAR_Y);
+    static_assert(*std::min_element(MICRO_Y, MICRO_Y + NUMMICROS) >= STATUS_BAR_Y);
 
-    if (gpFaces) {
-        UIUtils::drawUISprite(FACEX, FACEY, *gpFaces, face);
+    // Draws the bar. With bToKeep: true when its background covers the bar's rows whole with opaque
+    // pixels, so that the bar's pixels depend on its look alone (everything else it draws lies within
+    // those rows) and may be kept.
+    bool drawBar(const StatusBarLook& look, const bool bToKeep) noexcept {
+        bool bBackgroundCovers = false;
+
+        if (gpStatusBarShape &&
+            UIUtils::planUISprite(0, STATUS_BAR_Y, *gpStatusBarShape, gBarBackgroundBlit, gBarBackgroundRuns)) {
+            gBarBackgroundBlit.draw();
+            bBackgroundCovers = bToKeep &&
+                gBarBackgroundBlit.coversWhole(
+                    0,
+                    Video::gScreenWidth,
+                    (int64_t) STATUS_BAR_Y * Video::gScreenHeight / Video::REFERENCE_SCREEN_HEIGHT,
+                    Video::gScreenHeight);
+        }
+
+        if (look.bShowAmmo) {
+            UIUtils::printNumber(AMMOX, AMMOY, look.ammo, UIUtils::PNFLAGS_RIGHT);
+        }
+
+        UIUtils::printNumber(HEALTHX, HEALTHY, look.health, UIUtils::PNFLAGS_PERCENT | UIUtils::PNFLAGS_RIGHT);
+        UIUtils::printNumber(ARMORX, ARMORY, look.armor, UIUtils::PNFLAGS_PERCENT | UIUtils::PNFLAGS_RIGHT);
+        UIUtils::printNumber(MAPX, MAPY, look.map, UIUtils::PNFLAGS_CENTER);
+
+        if (gpSBObj) {
+            for (uint32_t i = 0; i < NUMCARDS; ++i) {
+                if (look.cardsShown & (1u << i)) {
+                    UIUtils::drawUISprite(CARD_X[i], CARD_Y[i], *gpSBObj, i);
+                }
+            }
+
+            for (uint32_t i = 0; i < NUMMICROS; ++i) {
+                if (look.weaponsShown & (1u << i)) {
+                    UIUtils::drawUISprite(MICRO_X[i], MICRO_Y[i], *gpSBObj, NUMCARDS + i);
+                }
+            }
+        }
+
+        if (gpFaces) {
+            UIUtils::drawUISprite(FACEX, FACEY, *gpFaces, look.face);
+        }
+
+        return bBackgroundCovers;
+    }
+}
+
+void ST_Drawer() noexcept {
+    // The bar changes only when what it shows changes: otherwise the copy of its last drawing is put back
+    const StatusBarLook look = getStatusBarLook(gPlayer, ST_PickFace(gPlayer));
+
+    if ((!(look == gKeptBarLook)) || (!gKeptBar.restore())) {
+        const bool bToKeep = gbBarDrawn && (look == gDrawnBarLook);
+
+        if (drawBar(look, bToKeep)) {
+            const KeptPixels::Rect barRows = { 0,
+                                               STATUS_BAR_Y * Video::gScreenHeight / Video::REFERENCE_SCREEN_HEIGHT,
+                                               Video::gScreenWidth,
+                                               Video::gScreenHeight };
+            gKeptBar.keep(&barRows, 1);
+            gKeptBarLook = look;
+        } else if (bToKeep) {
+            gKeptBar.forget();
+        }
+
+        gDrawnBarLook = look;
+        gbBarDrawn = true;
     }
 
     drawMessage();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "UI/TickCounter.h"
 
-#include <chrono>
+#include <ctime>
 
 namespace TickCounter {
     ClockFunc gpClockFunc = &monotonicClockNanoseconds;
@@ -10,8 +10,9 @@ namespace TickCounter {
     int64_t gUnsimulatedNanoSeconds;
 
     int64_t monotonicClockNanoseconds() noexcept {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+        timespec now = {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return (int64_t) now.tv_sec * 1000000000 + (int64_t) now.tv_nsec;
     }
 
     static void clearTimeValues() noexcept {
@@ -65,5 +66,9 @@ namespace TickCounter {
         // The earliest tick runs once the balance reaches the early-tick threshold
         const int64_t remaining = ADVANCE_SIMULATE_TICK_THRESHOLD - gUnsimulatedNanoSeconds;
         return (remaining > 0) ? remaining : 0;
+    }
+
+    int64_t getNextTickTime() noexcept {
+        return gLastTime + nanosecondsUntilNextTick();
     }
 }

@@ -9,8 +9,8 @@ namespace TickCounter {
     constexpr int64_t ADVANCE_SIMULATE_TICK_THRESHOLD = 14166666;    // 85% of a tick
     constexpr int64_t MAX_TICKS_TO_SIMULATE = 10;
 
-    // A monotonic clock as a nanosecond count (setting the system clock does not move it); tests put a
-    // clock of their own here
+    // The monotonic clock (CLOCK_MONOTONIC: setting the system clock does not move it) as a nanosecond
+    // count; tests put a clock of their own here
     typedef int64_t (*ClockFunc)() noexcept;
     extern ClockFunc gpClockFunc;
 
@@ -28,4 +28,7 @@ namespace TickCounter {
     // After an update that returned 0: how long until an update would return a tick, measured at the
     // time of that update (0 when one is due already)
     int64_t nanosecondsUntilNextTick() noexcept;
+
+    // After an update that returned 0: the clock reading at which an update returns a tick
+    int64_t getNextTickTime() noexcept;
 }

@@ -50,7 +50,7 @@ namespace TitleScreens {
 
     static void drawPage(const uint32_t resourceNum, const bool bPresent, const bool bSaveFrameBuffer) noexcept {
         Video::debugClearScreen();
-        UIUtils::drawUISprite(0, 0, resourceNum);
+        UIUtils::drawBackdrop(resourceNum);
         UIUtils::drawPerformanceCounter(0, 0);
         Video::endFrame(bPresent, bSaveFrameBuffer);
     }

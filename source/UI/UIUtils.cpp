@@ -5,13 +5,16 @@
 #include "Base/ZorvRez.h"
 #include "GFX/Blit.h"
 #include "GFX/CelImages.h"
+#include "GFX/KeptPixels.h"
 #include "Renderer/Renderer.h"
 #include "GFX/Video.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 const CelImageArray* gpBigNumFont;
 
@@ -111,7 +114,12 @@ namespace UIUtils {
     }
 }
 
-void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImage& image) noexcept {
+bool UIUtils::planUISprite(
+    const int32_t x,
+    const int32_t y,
+    const CelImage& image,
+    UISpriteBlit& blit,
+    Blit::SpriteRunStore& store) noexcept {
     const float scale = Renderer::gScaleFactor;
     const float w = (float) image.width;
     const float h = (float) image.height;
@@ -119,9 +127,11 @@ void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImage& ima
     const float dstH = h * scale;
 
     if ((dstW <= 0.0f) || (dstH <= 0.0f) || (!image.pPixels))
-        return;
+        return false;
 
-    Blit::blitSprite<Blit::BCF_ALPHA_TEST | Blit::BCF_H_CLIP | Blit::BCF_V_CLIP>(
+    return Blit::planSpriteBlit(
+        blit,
+        store,
         Blit::SpriteBlitArgs<uint16_t>{ .pSrcPixels = image.pPixels,
                                         .srcPixelsW = image.width,
                                         .srcPixelsH = image.height,
@@ -135,6 +145,38 @@ void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImage& ima
                                         .dstY = (float) y * scale,
                                         .dstW = std::ceil(dstW),
                                         .dstH = std::ceil(dstH) });
+}
+
+namespace {
+    std::vector<uint8_t> gbWatchedRowsDrawn;
+}
+
+void UIUtils::drawUISprite(const int32_t x, const int32_t y, const CelImage& image) noexcept {
+    UISpriteBlit blit;
+
+    if (!planUISprite(x, y, image, blit, Blit::Detail::threadRunStore()))
+        return;
+
+    blit.draw();
+
+    if (!gbWatchedRowsDrawn.empty()) {
+        int64_t x0, x1, y0, y1;
+        blit.getDrawnArea(x0, x1, y0, y1);
+        y0 = std::max<int64_t>(y0, 0);
+        y1 = std::min<int64_t>(y1, (int64_t) gbWatchedRowsDrawn.size());
+
+        for (int64_t row = y0; row < y1; ++row) {
+            gbWatchedRowsDrawn[(size_t) row] = true;
+        }
+    }
+}
+
+void UIUtils::watchDrawnRows(const uint32_t numRows) noexcept {
+    gbWatchedRowsDrawn.assign(numRows, false);
+}
+
+bool UIUtils::isRowDrawnOver(const uint32_t row) noexcept {
+    return (row >= gbWatchedRowsDrawn.size()) || gbWatchedRowsDrawn[row];
 }
 
 void UIUtils::drawUISprite(const int32_t x, const int32_t y, const uint32_t resourceNum) noexcept {
@@ -152,6 +194,52 @@ void UIUtils::drawUISprite(
     const uint32_t index) noexcept {
     if ((images.pImages) && (index < images.numImages)) {
         drawUISprite(x, y, images.getImage(index));
+    }
+}
+
+namespace {
+    // Everything the last kept backdrop's pixels depend on
+    struct BackdropLook {
+        const CelImage* pImage;
+        const uint16_t* pPixels;
+        uint32_t imageGeneration;
+        float scaleFactor;
+        uint32_t screenWidth;
+        uint32_t screenHeight;
+
+        bool operator==(const BackdropLook&) const noexcept = default;
+    };
+
+    BackdropLook gBackdropLook;
+    KeptPixels gKeptBackdrop;
+}
+
+void UIUtils::drawBackdrop(const uint32_t resourceNum) noexcept {
+    const CelImage& image = CelImages::loadImage(resourceNum, CelLoadFlagBits::NONE);
+    const BackdropLook look = {
+        &image,
+        image.pPixels,
+        CelImages::getGeneration(),
+        Renderer::gScaleFactor,
+        Video::gScreenWidth,
+        Video::gScreenHeight,
+    };
+
+    if ((look == gBackdropLook) && gKeptBackdrop.restore())
+        return;
+
+    gKeptBackdrop.forget();
+    UISpriteBlit blit;
+
+    if (!planUISprite(0, 0, image, blit, Blit::Detail::threadRunStore()))
+        return;
+
+    blit.draw();
+
+    if (blit.coversWhole(0, Video::gScreenWidth, 0, Video::gScreenHeight)) {
+        const KeptPixels::Rect screen = { 0, 0, Video::gScreenWidth, Video::gScreenHeight };
+        gKeptBackdrop.keep(&screen, 1);
+        gBackdropLook = look;
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "GFX/Blit.h"
+
 #include <cstdint>
 
 struct CelImage;
@@ -28,6 +30,16 @@ namespace UIUtils {
     static constexpr int32_t PLAQUE_Y = 80;
 
     void drawUISprite(int32_t x, int32_t y, const CelImage& image) noexcept;
+
+    // The blit drawUISprite draws an image with, planned with its bookkeeping in 'store': false when it
+    // draws nothing
+    using UISpriteBlit = Blit::SpriteBlit<Blit::BCF_ALPHA_TEST | Blit::BCF_H_CLIP | Blit::BCF_V_CLIP, uint16_t>;
+    bool planUISprite(
+        int32_t x,
+        int32_t y,
+        const CelImage& image,
+        UISpriteBlit& blit,
+        Blit::SpriteRunStore& store) noexcept;
     void drawUISprite(int32_t x, int32_t y, uint32_t resourceNum) noexcept;          // First image, no load flags
     void drawMaskedUISprite(int32_t x, int32_t y, uint32_t resourceNum) noexcept;    // First image, masked
 
@@ -35,6 +47,16 @@ namespace UIUtils {
     void drawUISprite(int32_t x, int32_t y, const CelImageArray& images, uint32_t index) noexcept;
 
     void drawPlaque(uint32_t resourceNum) noexcept;
+
+    // From now on, marks which of the framebuffer's rows 0 ... numRows - 1 UI sprites write (a new watch
+    // starts clear): a drawing left in the framebuffer learns which of its rows were drawn over since
+    void watchDrawnRows(uint32_t numRows) noexcept;
+    bool isRowDrawnOver(uint32_t row) noexcept;    // Always true past the rows watched
+
+    // The first image of a resource at (0, 0), filling the screen (a title page, a menu's background).
+    // An image that covers the whole screen with opaque pixels is kept as drawn, and while the image and
+    // the screen's size stay the same it is copied back instead of being drawn again.
+    void drawBackdrop(uint32_t resourceNum) noexcept;
 
     void printBigFont(int32_t x, int32_t y, const char* pStr) noexcept;
     void printBigFontCenter(int32_t x, int32_t y, const char* pStr) noexcept;

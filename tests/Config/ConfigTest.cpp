@@ -88,7 +88,7 @@ TEST_F(ConfigTest, FirstLaunchWritesTheDefaultFileAndReadsItBack) {
     EXPECT_FALSE(Config::gbUseGameDataDirectory);
     EXPECT_FLOAT_EQ(Config::gInputAnalogToDigitalThreshold, 0.5f);
     EXPECT_EQ(Config::gPerfCounterNumFramesToAverage, 15u);
-    EXPECT_EQ(Config::gNumDrawThreads, 0u);    // One per processor core
+    EXPECT_EQ(Config::gNumDrawThreads, 0u);    // As many as pay at the render scale
     EXPECT_EQ(Config::gMouseWheelAxisBindings[1], Controls::Axis::WEAPON_NEXT_PREV);
     EXPECT_EQ(Config::gMouseGameActions[(int) MouseButton::LEFT], Controls::GameActions::ATTACK);
     EXPECT_EQ(Config::gMouseMenuActions[(int) MouseButton::LEFT], Controls::MenuActions::OK);

@@ -561,8 +561,9 @@ TEST(Blit, SpriteRowsDrawnOnceOrInBandsMatchRowByRow) {
     DrawThreads::shutdown();
 }
 
-// Whether a planned blit writes into a rectangle: a frame-like image (opaque edge two texels wide
-// around a transparent middle) magnified 3 times at (10, 20)
+// Whether a planned blit writes into a rectangle, the area it draws in and whether it writes every pixel of
+// a rectangle: a frame-like image (opaque edge two texels wide around a transparent middle) magnified 3
+// times at (10, 20)
 TEST(Blit, PlannedSpriteTellsWhetherItWritesIntoARectangle) {
     constexpr uint32_t IMG_W = 12, IMG_H = 10;
     std::vector<uint16_t> image(IMG_W * IMG_H, 0x7FFF);
@@ -628,5 +629,43 @@ TEST(Blit, PlannedSpriteTellsWhetherItWritesIntoARectangle) {
         }
 
         EXPECT_EQ(bWritten, c.bWrites) << c.x0 << "-" << c.x1 << " x " << c.y0 << "-" << c.y1;
+    }
+
+    // The area it draws in: the 36 x 30 pixels of the magnified image (the one pixel more each way samples
+    // past the image's last texel, which the pixel before sampled already)
+    int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    blit.getDrawnArea(x0, x1, y0, y1);
+    EXPECT_EQ(x0, 10);
+    EXPECT_EQ(x1, 46);
+    EXPECT_EQ(y0, 20);
+    EXPECT_EQ(y1, 50);
+
+    // Whether it writes every pixel of a rectangle: only within the opaque edge, where it agrees with
+    // what it drew
+    const Case wholeCases[] = {
+        { 10, 16, 20, 50, true },     // The left edge
+        { 10, 17, 20, 50, false },    // One column of the middle too
+        { 10, 46, 20, 26, true },     // The top edge
+        { 10, 47, 20, 26, false },    // One column past the image
+        { 10, 46, 20, 27, false },    // One row of the middle
+        { 10, 46, 44, 50, true },     // The bottom edge
+        { 10, 46, 44, 51, false },    // One row past the image
+        { 9, 16, 20, 50, false },     // One column before it
+        { 40, 46, 18, 30, false },    // Rows above it
+        { 30, 30, 0, 100, true },     // Empty
+    };
+
+    for (const Case& c : wholeCases) {
+        EXPECT_EQ(blit.coversWhole(c.x0, c.x1, c.y0, c.y1), c.bWrites)
+            << c.x0 << "-" << c.x1 << " x " << c.y0 << "-" << c.y1;
+        bool bAllWritten = true;
+
+        for (int64_t y = c.y0; y < c.y1; ++y) {
+            for (int64_t x = c.x0; x < c.x1; ++x) {
+                bAllWritten = bAllWritten && (pixels[y * 100 + x] != BG);
+            }
+        }
+
+        EXPECT_EQ(bAllWritten, c.bWrites) << c.x0 << "-" << c.x1 << " x " << c.y0 << "-" << c.y1;
     }
 }

@@ -231,6 +231,61 @@ TEST(VideoDevice, FramebufferKeepsItsContentsAcrossPresents) {
     Config::shutdown();
 }
 
+// A frame scaled into the window's pixels that did not change since is not scaled again; a changed pixel, the
+// 16-bit simulation or a new window size is
+TEST(VideoDevice, AnUnchangedFrameIsNotScaledAgain) {
+    const char* const pDriver = std::getenv("SDL_VIDEODRIVER");
+
+    if (!pDriver || std::string(pDriver) != "dummy") {
+        GTEST_SKIP() << "needs the headless video driver (SDL_VIDEODRIVER=dummy), which has no accelerated renderer";
+    }
+
+    Config::init();
+    Config::gbFullscreen = false;
+    Config::gRenderScale = 1;
+    Config::gOutputResolutionW = 960;
+    Config::gOutputResolutionH = 600;
+    Config::gScaleFilter = Config::ScaleFilter::NEAREST;
+    Video::init();
+
+    const auto windowPixel = [](const uint32_t x, const uint32_t y) {
+        SDL_Surface* const pSurface = SDL_GetWindowSurface(Video::getWindow());
+        return ((uint32_t*) pSurface->pixels) + (size_t) y * ((uint32_t) pSurface->pitch / 4) + x;
+    };
+
+    for (uint32_t i = 0; i < 320 * 200; ++i) {
+        Video::gpFrameBuffer[i] = (i * 2654435761u) & 0x00FFFFFFu;
+    }
+
+    Video::endFrame(true, false);
+    const uint32_t shown = *windowPixel(30, 30) & 0x00FFFFFFu;
+    EXPECT_EQ(shown, Video::gpFrameBuffer[10 * 320 + 10]);
+
+    // A mark in the window stays while the frame does not change
+    *windowPixel(30, 30) = 0x00ABCDEFu;
+    Video::endFrame(true, false);
+    EXPECT_EQ(*windowPixel(30, 30) & 0x00FFFFFFu, 0x00ABCDEFu);
+
+    Video::gpFrameBuffer[199 * 320 + 319] ^= 1;
+    Video::endFrame(true, false);
+    EXPECT_EQ(*windowPixel(30, 30) & 0x00FFFFFFu, shown);
+
+    *windowPixel(30, 30) = 0x00ABCDEFu;
+    Config::gbSimulate16BitFramebuffer = true;
+    Video::endFrame(true, false);
+    EXPECT_EQ(*windowPixel(30, 30) & 0x00FFFFFFu, shown & 0x00F8F8F8u);
+    Config::gbSimulate16BitFramebuffer = false;
+
+    // A new size: the frame is laid out in the new window
+    SDL_SetWindowSize(Video::getWindow(), 640, 400);
+    VideoOutput::noteWindowSizeChanged(640, 400);
+    Video::endFrame(true, false);
+    EXPECT_EQ(*windowPixel(20, 20) & 0x00FFFFFFu, Video::gpFrameBuffer[10 * 320 + 10]);
+
+    Video::shutdown();
+    Config::shutdown();
+}
+
 // Without an accelerated renderer (the headless driver has none) the frame goes to the window's own
 // pixels: drawn there when it fills the window unscaled; otherwise copied in, each output pixel
 // the nearest framebuffer pixel, black around the image, and reduced to 16-bit colour in the same

@@ -10,6 +10,7 @@
 #include "Base/ZorvRez.h"
 #include "GFX/CelImages.h"
 #include "Renderer/Renderer.h"
+#include "Things/MapObj.h"
 #include "GFX/Textures.h"
 #include "GFX/Video.h"
 #include "World/Setup.h"
@@ -68,6 +69,15 @@ namespace {
         }
     };
 
+    // The automap in follow mode after both reveal steps
+    void showTheWholeAutomap() {
+        Controls::setTickInput(Controls::TickInput{}, Controls::TickInput{});
+        gPlayer.AutomapFlags |= AF_ACTIVE;
+        AM_Control(gPlayer);
+        gShowAllAutomapLines = true;
+        gShowAllAutomapThings = true;
+    }
+
     void compareWithGolden(const std::string& name, const std::vector<uint32_t>& pixels) {
         TestSupport::
             checkGolden(TestSupport::goldenDir("Game"), name, pixels, Video::gScreenWidth, Video::gScreenHeight);
@@ -100,15 +110,66 @@ TEST_F(PlayScreenTest, AutomapGoldenPictures) {
         fillInThePlayer();
         P_Drawer(false, false);
 
-        Controls::setTickInput(Controls::TickInput{}, Controls::TickInput{});
-        gPlayer.AutomapFlags |= AF_ACTIVE;
-        AM_Control(gPlayer);
-        gShowAllAutomapLines = true;
-        gShowAllAutomapThings = true;
+        showTheWholeAutomap();
         P_Drawer(false, false);
         compareWithGolden(name, fb.pixels);
         P_Stop();
     }
+}
+
+// Frame after frame the automap erases its last drawing instead of filling the map area again: every frame is
+// what a drawing of its own gives, as the arrow turns, the view moves and zooms, a message comes and goes and the
+// cheat flash fades
+TEST_F(PlayScreenTest, AutomapFramesInARowAreDrawingsOfTheirOwn) {
+    FrameBufferScope fb(2, 0, BACKGROUND);
+    P_Start();
+    showTheWholeAutomap();
+    P_Drawer(false, false);
+
+    struct Step {
+        const char* what;
+        void (*change)();
+    };
+
+    const Step steps[] = {
+        { "standing still", [] {} },
+        { "turned", [] { gPlayer.mo->angle += ANG45; } },
+        { "moved", [] { gPlayer.automapx += 48 * FRACUNIT; } },
+        { "zoomed in", [] { gMapScale = gMapScale * 3 / 2; } },
+        { "a message",
+          [] {
+              gpStatusMessage = "A message over the map";
+              gStatusMessageTics = 30;
+          } },
+        { "the message moved on", [] { gpStatusMessage = "Another"; } },
+        { "the message gone", [] { gStatusMessageTics = 0; } },
+        { "the flash", [] { gPlayer.cheatFxTicksLeft = 40; } },
+        { "the flash fading", [] { gPlayer.cheatFxTicksLeft = 20; } },
+        { "the flash gone", [] { gPlayer.cheatFxTicksLeft = 0; } },
+        { "the things hidden", [] { gShowAllAutomapThings = false; } },
+        { "zoomed out", [] { gMapScale = gMapScale / 3; } },
+    };
+
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        P_Drawer(false, false);
+        const std::vector<uint32_t> frameInARow = fb.pixels;
+
+        // A drawing that follows no drawing of its own fills the map area whole
+        ++Video::gNumFramesEnded;
+        P_Drawer(false, false);
+        size_t numDifferent = 0;
+
+        for (size_t i = 0; i < fb.pixels.size(); ++i) {
+            numDifferent += (fb.pixels[i] != frameInARow[i]);
+        }
+
+        EXPECT_EQ(numDifferent, 0u);
+    }
+
+    gStatusMessageTics = 0;
+    P_Stop();
 }
 
 // Paused, the play screen draws the pause plaque over the frame it drew last and nothing else

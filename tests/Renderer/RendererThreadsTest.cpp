@@ -3,6 +3,7 @@
 
 #include "demo/DemoDisc.h"
 #include "demo/DemoMaps.h"
+#include "Base/Processors.h"
 #include "GFX/DrawThreads.h"
 #include "Renderer/Renderer_Internal.h"
 #include "GFX/Sprites.h"
@@ -11,10 +12,13 @@
 #include "Map/MapData.h"
 #include "Things/Info.h"
 #include "Things/MapObj.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <random>
 #include <string>
 #include <thread>
@@ -57,16 +61,70 @@ namespace {
         EXPECT_EQ(DrawThreads::getNumThreads(), 1u);
     }
 
-    TEST(DrawThreads, DefaultIsOnePerCoreAndTheCountIsLimited) {
+    TEST(DrawThreads, DefaultIsOnePerUsableProcessorAndTheCountIsLimited) {
         DrawThreads::init(0);
-        EXPECT_EQ(
-            DrawThreads::getNumThreads(),
-            std::min(std::max(std::thread::hardware_concurrency(), 1u), DrawThreads::MAX_THREADS));
+        EXPECT_EQ(DrawThreads::getNumThreads(), std::min(Processors::getUsableCount(), DrawThreads::MAX_THREADS));
         DrawThreads::init(DrawThreads::MAX_THREADS + 5);
         EXPECT_EQ(DrawThreads::getNumThreads(), DrawThreads::MAX_THREADS);
         DrawThreads::shutdown();
         DrawThreads::shutdown();
         EXPECT_EQ(DrawThreads::getNumThreads(), 1u);
+    }
+
+    // The game's default: as many threads as the render scale (2 at render scale 1), never more than the
+    // processors it may run on, even when the machine has more
+    TEST(DrawThreads, DefaultFollowsTheRenderScaleAndTheUsableProcessors) {
+        const uint32_t usable = Processors::getUsableCount();
+        const uint32_t oldWidth = Video::gScreenWidth;
+
+        for (const uint32_t scale : { 1u, 2u, 5u, 12u }) {
+            Video::gScreenWidth = Video::REFERENCE_SCREEN_WIDTH * scale;
+            EXPECT_EQ(Renderer::getDefaultNumDrawThreads(), std::min(std::max(scale, 2u), usable)) << scale;
+        }
+
+        uint32_t onOneProcessor = 0;
+        TestSupport::runOnOneProcessor([&onOneProcessor] { onOneProcessor = Renderer::getDefaultNumDrawThreads(); });
+        EXPECT_EQ(onOneProcessor, 1u);
+        Video::gScreenWidth = oldWidth;
+    }
+
+    // Once a frame is done the workers sleep: they spend no processor time waiting for the next one
+    TEST(DrawThreads, WorkersSleepBetweenFrames) {
+        const uint32_t numThreads = std::min(Processors::getUsableCount(), 8u);
+
+        if (numThreads < 3) {
+            GTEST_SKIP() << "the workers only wait by spinning with a processor each, and there are "
+                         << Processors::getUsableCount();
+        }
+
+        const auto processCpuNs = [] {
+            timespec ts;
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+            return (double) ts.tv_sec * 1e9 + (double) ts.tv_nsec;
+        };
+
+        DrawThreads::init(numThreads);
+        std::atomic<uint32_t> numRun{ 0 };
+        auto part = [&](uint32_t) noexcept { numRun.fetch_add(1, std::memory_order_relaxed); };
+
+        for (uint32_t frame = 0; frame < 20; ++frame) {
+            DrawThreads::beginFrame();
+
+            for (uint32_t job = 0; job < 5; ++job) {
+                DrawThreads::forEachPart(4 * numThreads, part);
+            }
+
+            DrawThreads::endFrame();
+            const double cpuStart = processCpuNs();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const double idleCpuNs = processCpuNs() - cpuStart;
+
+            // Spinning workers would take a quarter of a millisecond each
+            EXPECT_LT(idleCpuNs, 100000.0 * (numThreads - 1)) << "frame " << frame;
+        }
+
+        EXPECT_EQ(numRun.load(), 20u * 5u * 4u * numThreads);
+        DrawThreads::shutdown();
     }
 
     // Whatever the column buffer held from an earlier frame shows where no surface is drawn: each

@@ -483,6 +483,8 @@ TEST_F(WeaponView, BorderOverTheViewIsAboveTheWeaponAndBeneathTheTint) {
         }
     }
 
+    CelImages::noteImagesChanged();
+
     // Pixels well inside the block (a source pixel in from its edges)
     std::vector<size_t> blockPixels;
     uint32_t numOverPistol = 0;
@@ -528,6 +530,66 @@ TEST_F(WeaponView, BorderOverTheViewIsAboveTheWeaponAndBeneathTheTint) {
         EXPECT_TRUE(draw(SCALE, SIZE, pistol) == covered);
         EXPECT_TRUE(draw(SCALE, SIZE, damaged) == tinted);
         gPlayer.damagecount = 0;
+    }
+
+    DrawThreads::shutdown();
+}
+
+// A border whose plan and pixels outside the view are kept from the frame before gives the frame a border
+// drawn afresh gives, whatever the framebuffer held: for each screen size, with the border open over the
+// view and with part of it over the view, on one thread and on several
+TEST_F(WeaponView, KeptBorderIsTheBorderDrawnAfresh) {
+    constexpr uint32_t OLD_FILL = 0x00ABCDEF;
+    constexpr uint32_t NEW_FILL = 0x00102030;
+    auto pistol = [] { setWeapon(S_PISTOL, 0, 32); };
+
+    const auto drawOver = [&](const uint32_t scale, const uint32_t size, const uint32_t fill) {
+        RenderScene::FrameBufferScope fb(scale, size, fill);
+        pistol();
+        Renderer::drawPlayerView();
+        return fb.pixels;
+    };
+
+    const auto check = [&](const uint32_t scale, const uint32_t size) {
+        SCOPED_TRACE("scale " + std::to_string(scale) + ", screen size " + std::to_string(size));
+        drawOver(scale, size, OLD_FILL);
+        const std::vector<uint32_t> kept = drawOver(scale, size, NEW_FILL);
+        CelImages::noteImagesChanged();
+        const std::vector<uint32_t> afresh = drawOver(scale, size, NEW_FILL);
+        EXPECT_TRUE(kept == afresh);
+    };
+
+    for (const uint32_t numThreads : { 1u, 3u }) {
+        SCOPED_TRACE(std::to_string(numThreads) + " threads");
+        DrawThreads::init(numThreads);
+
+        for (uint32_t size = 0; size < Renderer::NUM_SCREEN_SIZES; ++size) {
+            check(1, size);
+            check(2, size);
+        }
+    }
+
+    // An opaque block of the border over the view's bottom edge, where the pistol is
+    constexpr uint32_t SIZE = 2;
+    RenderScene::FrameBufferScope fb(1, SIZE, 0);
+    const CelImage& border = CelImages::loadImage(rBACKGROUNDMASK + SIZE, CelLoadFlagBits::MASKED);
+    ASSERT_NE(border.pPixels, nullptr);
+    const uint32_t blockX0 = Renderer::g3dViewXOffset + Renderer::g3dViewWidth / 2 - 12;
+    const uint32_t blockY0 = Renderer::g3dViewYOffset + Renderer::g3dViewHeight - 8;
+
+    for (uint32_t y = blockY0; y < blockY0 + 16; ++y) {
+        for (uint32_t x = blockX0; x < blockX0 + 24; ++x) {
+            border.pPixels[y * border.width + x] = 0x8000u | (31u << 10);
+        }
+    }
+
+    CelImages::noteImagesChanged();
+
+    for (const uint32_t numThreads : { 1u, 3u }) {
+        SCOPED_TRACE(std::to_string(numThreads) + " threads, border over the view");
+        DrawThreads::init(numThreads);
+        check(1, SIZE);
+        check(3, SIZE);
     }
 
     DrawThreads::shutdown();

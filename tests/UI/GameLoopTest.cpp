@@ -105,6 +105,7 @@ namespace {
     // A clock that moves on 50 microseconds per reading (the loop's own work) and by every sleep
     int64_t gSlowNow;
     int64_t gTotalSlept;
+    uint32_t gNumSleeps;
     std::vector<int64_t> gTickTimes;
 
     int64_t slowClock() noexcept {
@@ -112,9 +113,13 @@ namespace {
         return gSlowNow;
     }
 
-    void fakeSleep(const int64_t numNanoseconds) noexcept {
-        gSlowNow += numNanoseconds;
-        gTotalSlept += numNanoseconds;
+    void fakeSleepUntil(const int64_t deadline) noexcept {
+        gNumSleeps += 1;
+
+        if (deadline > gSlowNow) {
+            gTotalSlept += deadline - gSlowNow;
+            gSlowNow = deadline;
+        }
     }
 
     gameaction_e timedTicker() {
@@ -123,16 +128,19 @@ namespace {
     }
 }
 
-// While no tick is due the loop sleeps until shortly before it, and ticks keep their 1/60 s rhythm
+// While no tick is due the loop sleeps until it is due, once between ticks, and ticks keep their 1/60 s
+// rhythm
 TEST_F(GameLoopTest, IdleTimeIsSleptAndTicksStaySteady) {
     gSlowNow = 0;
     gTotalSlept = 0;
+    gNumSleeps = 0;
     gTickTimes.clear();
     TickCounter::gpClockFunc = &slowClock;
-    gpSleepFunc = &fakeSleep;
+    gpSleepUntilFunc = &fakeSleepUntil;
     EXPECT_EQ(RunGameLoop(nullptr, nullptr, timedTicker, nullptr), ga_completed);
-    gpSleepFunc = &sleepNanosecondsForReal;
+    gpSleepUntilFunc = &sleepUntilForReal;
     ASSERT_EQ(gTickTimes.size(), 120u);
+    EXPECT_EQ(gNumSleeps, 119u);
 
     // Each tick after the first starts between the early-tick threshold and the end of its 1/60 s
     for (size_t i = 2; i < gTickTimes.size(); ++i) {
@@ -148,8 +156,20 @@ TEST_F(GameLoopTest, IdleTimeIsSleptAndTicksStaySteady) {
     const int64_t elapsed = gTickTimes.back() - gTickTimes.front();
     EXPECT_NEAR((double) elapsed, 119.0 * TickCounter::NS_PER_TICK, 2.0 * TickCounter::NS_PER_TICK);
 
-    // Most of the time between ticks is slept, not spent spinning
-    EXPECT_GT((double) gTotalSlept, 0.8 * (double) elapsed);
+    // The time between ticks is slept, not spent spinning
+    EXPECT_GT((double) gTotalSlept, 0.98 * (double) elapsed);
+}
+
+// The real sleep wakes at its deadline on the monotonic clock, not before; a deadline already passed
+// does not sleep
+TEST(GameLoopSleep, WakesAtTheDeadline) {
+    const int64_t start = TickCounter::monotonicClockNanoseconds();
+    sleepUntilForReal(start + 3000000);
+    EXPECT_GE(TickCounter::monotonicClockNanoseconds(), start + 3000000);
+
+    const int64_t before = TickCounter::monotonicClockNanoseconds();
+    sleepUntilForReal(before - 1000000000);
+    EXPECT_LT(TickCounter::monotonicClockNanoseconds() - before, 500000000);
 }
 
 TEST_F(GameLoopTest, QuitEndsTheScreenBeforeAnyTickAndRunsStop) {

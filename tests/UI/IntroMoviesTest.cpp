@@ -119,7 +119,7 @@ namespace {
 
             gFakeNow = 0;
             TickCounter::gpClockFunc = &oneTickClock;
-            gpSleepFunc = &noSleep;
+            gpSleepUntilFunc = &noSleep;
             gFakeSound = FakeSound();
             IntroMovies::gpVoiceStateFunc = &fakeVoiceState;
         }
@@ -128,7 +128,7 @@ namespace {
             IntroMovies::shutdownMovie();
             IntroMovies::gpVoiceStateFunc = &IntroMovies::getSoundVoiceState;
             TickCounter::gpClockFunc = &TickCounter::monotonicClockNanoseconds;
-            gpSleepFunc = &sleepNanosecondsForReal;
+            gpSleepUntilFunc = &sleepUntilForReal;
             Controls::shutdown();
             Audio::shutdown();
             Input::shutdown();

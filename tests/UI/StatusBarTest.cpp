@@ -7,6 +7,7 @@
 #include "World/Game.h"
 #include "UI/GameLoop.h"
 #include "GFX/CelImages.h"
+#include "GFX/Video.h"
 #include "Renderer/Renderer.h"
 #include "Base/ZorvRez.h"
 #include "UI/StatusBar.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -503,4 +506,73 @@ TEST(StatusBarShortArrays, MissingImagesAreNotDrawn) {
     EXPECT_NE(drawBar(), withMissing) << "key 0 is there";
     ST_Stop();
     gPlayer = player_t{};
+}
+
+// The bar copied back from the frame before, while it shows the same, is the bar drawn afresh, whatever the
+// framebuffer held; a change of anything it shows, or of the framebuffer's size, draws it again
+TEST_F(StatusBarTest, KeptBarIsTheBarDrawnAfresh) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        uint32_t scale;
+    } STEPS[] = {
+        { "first drawing", [] {}, 1 },
+        { "nothing changed", [] {}, 1 },
+        { "health", [] { gPlayer.health = 99; }, 1 },
+        { "armour", [] { gPlayer.armorpoints = 37; }, 1 },
+        { "ammunition", [] { gPlayer.ammo[am_clip] = 49; }, 1 },
+        { "a weapon without ammunition", [] { gPlayer.readyweapon = wp_fist; }, 1 },
+        { "map", [] { gGameMap = 12; }, 1 },
+        { "a key held", [] { gPlayer.cards[it_redcard] = true; }, 1 },
+        { "a key flashing", [] { gFlashCards[it_blueskull].doDraw = true; }, 1 },
+        { "a weapon owned", [] { gPlayer.weaponowned[wp_plasma] = true; }, 1 },
+        { "the face's glance", [] { gNewFace = 2; }, 1 },
+        { "god mode", [] { gPlayer.AutomapFlags |= AF_GODMODE; }, 1 },
+        { "render scale", [] {}, 2 },
+        { "nothing changed at that scale", [] {}, 2 },
+        { "render scale back", [] {}, 1 },
+    };
+
+    const player_t startPlayer = gPlayer;
+    const uint32_t startMap = gGameMap;
+    const uint32_t startFace = gNewFace;
+    const auto startAgain = [&] {
+        ST_Stop();
+        ST_Start();
+        gPlayer = startPlayer;
+        gGameMap = startMap;
+        gNewFace = startFace;
+    };
+
+    // Afresh: the bar started again (which forgets what it kept), with everything changed so far
+    std::vector<std::vector<uint32_t>> afresh;
+    const uint32_t fill = 0x00102030;
+
+    for (size_t i = 0; i < std::size(STEPS); ++i) {
+        startAgain();
+
+        for (size_t j = 0; j <= i; ++j) {
+            STEPS[j].change();
+        }
+
+        FrameBufferScope fb(STEPS[i].scale, 0, fill);
+        ST_Drawer();
+        afresh.push_back(fb.pixels);
+    }
+
+    // Frame after frame: drawn, drawn and kept, then copied back over whatever the framebuffer held
+    startAgain();
+
+    for (size_t i = 0; i < std::size(STEPS); ++i) {
+        SCOPED_TRACE(STEPS[i].name);
+        STEPS[i].change();
+
+        for (uint32_t frame = 0; frame < 3; ++frame) {
+            FrameBufferScope fb(STEPS[i].scale, 0, (frame == 0) ? fill : 0x00ABCDEF + frame);
+            ST_Drawer();
+            const size_t barStart = (size_t) Video::gScreenWidth * STATUS_BAR_Y * STEPS[i].scale;
+            EXPECT_TRUE(std::equal(fb.pixels.begin() + barStart, fb.pixels.end(), afresh[i].begin() + barStart))
+                << "frame " << frame;
+        }
+    }
 }

@@ -306,3 +306,29 @@ TEST(UIUtilsShortFonts, MissingGlyphsAdvanceLikeBlanks) {
 
     gpBigNumFont = nullptr;
 }
+
+// A backdrop copied back from its last drawing is the image drawn afresh, whatever the framebuffer held; another
+// image, another size, or an image that leaves part of the screen uncovered is drawn
+TEST_F(UIUtilsTest, KeptBackdropIsTheImageDrawnAfresh) {
+    const struct {
+        uint32_t resourceNum;
+        uint32_t scale;
+    } STEPS[] = {
+        { rTITLE, 1 }, { rTITLE, 1 }, { rTITLE, 1 },  { rMAINZORV, 1 }, { rMAINZORV, 1 }, { rTITLE, 1 },
+        { rTITLE, 3 }, { rTITLE, 3 }, { rPAUSED, 1 }, { rPAUSED, 1 },   { rTITLE, 1 },
+    };
+
+    uint32_t fill = 0x00102030;
+
+    for (const auto& step : STEPS) {
+        SCOPED_TRACE("resource " + std::to_string(step.resourceNum) + " at scale " + std::to_string(step.scale));
+        fill += 0x00050709;
+        FrameBufferScope kept(step.scale, 0, fill);
+        UIUtils::drawBackdrop(step.resourceNum);
+        const std::vector<uint32_t> keptPixels = kept.pixels;
+
+        FrameBufferScope afresh(step.scale, 0, fill);
+        UIUtils::drawUISprite(0, 0, step.resourceNum);
+        EXPECT_TRUE(keptPixels == afresh.pixels);
+    }
+}

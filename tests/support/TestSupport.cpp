@@ -9,11 +9,32 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sched.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace TestSupport {
+    void runOnOneProcessor(const std::function<void()>& func) {
+        std::thread pinned([&func] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+            int first = 0;
+
+            while ((first < CPU_SETSIZE) && !CPU_ISSET(first, &set)) {
+                ++first;
+            }
+
+            CPU_ZERO(&set);
+            CPU_SET(first, &set);
+            ASSERT_EQ(sched_setaffinity(0, sizeof(set), &set), 0);
+            func();
+        });
+        pinned.join();
+    }
+
     TempDir::TempDir() {
         static std::atomic<unsigned> gCounter{ 0 };
         std::random_device rd;

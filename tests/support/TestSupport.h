@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ namespace TestSupport {
     std::filesystem::path fixturesDir();
     bool haveFixtures(const std::string& subfolder);
     bool fixturesRequired();
+
+    // Runs func on a thread of its own allowed only the first processor of this thread's affinity, and
+    // returns when it is done
+    void runOnOneProcessor(const std::function<void()>& func);
 
     std::string readFileText(const std::filesystem::path& path);
     std::vector<uint8_t> readFileBytes(const std::filesystem::path& path);
