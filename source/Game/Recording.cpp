@@ -89,6 +89,7 @@ namespace Recording {
     static size_t gPlaybackIndex;
     static bool gbPlaying;
     static bool gbQuitAtEnd;
+    static PlaybackFeeder gpPlaybackFeeder;
     static bool gbRecordingOn;
     static bool gbTakingTicks = true;    // Cleared when the game a recording is of has ended
     static bool gbAllScreens;            // The recording (made or played) covers every screen, not play alone
@@ -551,6 +552,10 @@ namespace Recording {
         gPlayback.ticks.push_back(input);
     }
 
+    void setPlaybackFeeder(const PlaybackFeeder pFeeder) noexcept {
+        gpPlaybackFeeder = pFeeder;
+    }
+
     void startRecording(const std::string& path, const Header& header) noexcept {
         stop();
         gbRecordingOn = true;
@@ -610,6 +615,10 @@ namespace Recording {
         TickInput input;
 
         if (gbPlaying) {
+            if ((gPlaybackIndex >= gPlayback.ticks.size()) && gpPlaybackFeeder) {
+                gpPlaybackFeeder();
+            }
+
             if (gPlaybackIndex < gPlayback.ticks.size()) {
                 input = gPlayback.ticks[gPlaybackIndex];
                 gPlaybackIndex += 1;
@@ -678,7 +687,8 @@ namespace Recording {
     }
 
     bool isPlaybackFinished() noexcept {
-        return gbPlaying && gbQuitAtEnd && (gPlaybackIndex >= gPlayback.ticks.size());
+        // A feeder is asked for more when the next tick begins: until then nothing has ended
+        return gbPlaying && gbQuitAtEnd && (!gpPlaybackFeeder) && (gPlaybackIndex >= gPlayback.ticks.size());
     }
 
     bool writeIfWanted() noexcept {

@@ -54,6 +54,12 @@ namespace Recording {
     // the last tick did
     void appendToPlayback(const Controls::TickInput& input) noexcept;
 
+    // Called when a playback has played every tick it holds and needs another: it may add the next one
+    // (appendToPlayback), so that something outside the game steers it tick by tick from what the last tick
+    // did, through every screen; a feeder that adds nothing lets the playback end. Null: none.
+    using PlaybackFeeder = void (*)() noexcept;
+    void setPlaybackFeeder(PlaybackFeeder pFeeder) noexcept;
+
     // Keep every tick's input from now on (written by writeIfWanted)
     void startRecording(const std::string& path, const Header& header) noexcept;
 
@@ -88,7 +94,7 @@ namespace Recording {
     // and a release that changed nothing plays back the same without them.
     void keepKeysReleasedThisTick() noexcept;
 
-    // True once a playback has played its last tick
+    // True once a playback has played its last tick (with a feeder, never: it ends when the feeder adds nothing)
     bool isPlaybackFinished() noexcept;
 
     // Writes the recording being made, if any; false if the file could not be written (a message says so)

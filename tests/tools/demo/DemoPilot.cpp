@@ -365,9 +365,8 @@ namespace DemoPilot {
             return input;
         }
 
-        // Plays one tick with this input through the recording playback path, keeping it for the recording
-        gameaction_e playTick(const Controls::TickInput& input, Recording::Recording& made) {
-            made.ticks.push_back(input);
+        // Plays one tick with this input through the recording playback path and the play ticker
+        gameaction_e runTickHere(const Controls::TickInput& input) {
             Recording::appendToPlayback(input);
             return TestSupport::runTicks(1);
         }
@@ -694,6 +693,14 @@ namespace DemoPilot {
         Recording::Recording made;
         made.header = headerFor(playthrough.map, skill);
         startPlayback(made);
+        flyLegs(playthrough, &runTickHere, made, result);
+        P_Stop();
+        return made;
+    }
+
+    gameaction_e
+        flyLegs(const Playthrough& playthrough, const TickRunner runTick, Recording::Recording& made, Result& result) {
+        const size_t firstTick = made.ticks.size();
         gameaction_e action = ga_nothing;
         result = {};
         gFightTicks = 0;
@@ -711,10 +718,11 @@ namespace DemoPilot {
             const auto lastInput = [&]() { return made.ticks.empty() ? Controls::TickInput{} : made.ticks.back(); };
 
             const auto tick = [&](const Controls::TickInput& input) {
-                action = playTick(input, made);
+                made.ticks.push_back(input);
+                action = runTick(input);
                 ticks += 1;
 
-                if (gPlayer.playerstate == PST_DEAD) {
+                if ((action == ga_nothing) && (gPlayer.playerstate == PST_DEAD)) {
                     action = ga_died;
                 }
             };
@@ -789,6 +797,10 @@ namespace DemoPilot {
 
                         const double fromX = gPlayer.mo->x / 65536.0, fromY = gPlayer.mo->y / 65536.0;
                         tick(input);
+
+                        if (action != ga_nothing)
+                            break;
+
                         const double moved = distanceTo(fromX, fromY);
 
                         // A teleport ends the leg
@@ -884,6 +896,10 @@ namespace DemoPilot {
 
                     for (uint32_t i = 0; (i < leg.ticks) && (action == ga_nothing) && !bOpen; ++i) {
                         tick(holdStillFighting(playthrough.fightRange, lastInput()));
+
+                        if (action != ga_nothing)
+                            break;
+
                         bOpen = (sector.ceilingheight - sector.floorheight >= height) &&
                             (sector.ceilingheight > lastCeiling);
                         lastCeiling = sector.ceilingheight;
@@ -902,6 +918,10 @@ namespace DemoPilot {
                     for (uint32_t i = 0; (i < leg.ticks) && (action == ga_nothing) && (stillTicks < 10); ++i) {
                         const Fixed z = gPlayer.mo->z;
                         tick(holdStillFighting(playthrough.fightRange, lastInput()));
+
+                        if (action != ga_nothing)
+                            break;
+
                         stillTicks = ((gPlayer.mo->z == z) && (z > startZ + 8 * FRACUNIT)) ? stillTicks + 1 : 0;
                     }
                 } break;
@@ -917,7 +937,8 @@ namespace DemoPilot {
                 result.failure = where + ": the player died" + thingsNear();
             }
 
-            if (bTrace) {
+            // The level may be gone already: the game that runs the whole game stops it after its exit
+            if (bTrace && gPlayer.mo) {
                 std::printf(
                     "%s: tick %zu %s kills %u items %u suit %u keys %d%d%d weapon %d ammo %u %u %u %u\n",
                     where.c_str(),
@@ -941,11 +962,12 @@ namespace DemoPilot {
         }
 
         if (result.failure.empty() && (action != playthrough.end)) {
-            result.failure = std::string(playthrough.name) + ": the legs did not reach the exit, " + whereThePlayerIs();
+            result.failure = std::string(playthrough.name) + ": the legs did not reach the exit" +
+                (gPlayer.mo ? ", " + whereThePlayerIs() : std::string());
         }
 
         result.action = action;
-        result.ticks = (uint32_t) made.ticks.size();
+        result.ticks = (uint32_t) (made.ticks.size() - firstTick);
         result.health = gPlayer.health;
         result.armor = gPlayer.armorpoints;
         result.kills = gPlayer.killcount;
@@ -954,7 +976,6 @@ namespace DemoPilot {
         result.totalItems = gItemsFoundInLevel;
         result.secrets = gPlayer.secretcount;
         result.totalSecrets = gSecretsFoundInLevel;
-        P_Stop();
-        return made;
+        return action;
     }
 }

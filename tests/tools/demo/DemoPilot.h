@@ -89,4 +89,44 @@ namespace DemoPilot {
     // the recording ends on the tick the level ends, or where the pilot got stuck or died. The level is
     // stopped at the end.
     Recording::Recording fly(const Playthrough& playthrough, skill_e skill, Result& result);
+
+    // Plays one tick the pilot chose; returns how the level ended in it (ga_nothing while it goes on)
+    using TickRunner = gameaction_e (*)(const Controls::TickInput& input);
+
+    // Plays the playthrough's legs on the level that is up, each tick through 'runTick' and added to 'made';
+    // returns how the level ended (ga_died when the player died), with the result of the flight
+    gameaction_e
+        flyLegs(const Playthrough& playthrough, TickRunner runTick, Recording::Recording& made, Result& result);
+
+    // The whole game as a player plays it, from the program's first screen (DemoWholeGame.cpp): through the
+    // logos, the movies, the title and the main menu, where it chooses 'skill', into a game on map 1; then
+    // every map of the route with its playthrough's legs (a death plays the map again), OK on each
+    // intermission, and on the finale OK after its text, into the cast call, where it kills the first members
+    // one by one (OK) and looks at the next.
+    constexpr uint32_t WHOLE_GAME_CAST_KILLS = 3;
+
+    struct Stage {
+        const Playthrough* pPlaythrough;
+        Result result;    // Of its last flight
+        uint32_t deaths = 0;
+    };
+
+    struct WholeGame {
+        std::vector<Stage> stages;    // Maps 1, 2, 3 to its secret exit, 24, then 4 to 23
+        std::string failure;          // Empty, or what went wrong and where
+    };
+
+    WholeGame wholeGameRoute();
+
+    // The header of a whole game's recording: from the first screen, the menu on map 1 and the easiest skill
+    Recording::Header wholeGameHeader();
+
+    // Steers the program that 'runProgram' runs on this thread, playing back a recording with 'header' and no
+    // ticks: the pilot adds each tick as the program asks for it (Recording::setPlaybackFeeder), from the
+    // state the last tick left. Returns the recording of every tick it played.
+    Recording::Recording flyWholeGame(
+        const Recording::Header& header,
+        skill_e skill,
+        WholeGame& game,
+        void (*runProgram)(const Recording::Recording& recording));
 }

@@ -343,7 +343,7 @@ TEST(DemoRoutesTest, EveryMapCanBePlayedFromStartToExit) {
             wait(DOOR_TICKS),
             use(27),
             wait(DOOR_TICKS),
-            cross(10, 63),
+            cross(88, 63),
             wait(12 + 180 + 12 + 1),
             use(11) } },
         { 14,
