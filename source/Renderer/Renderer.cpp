@@ -77,6 +77,25 @@ namespace Renderer {
         return std::min(std::max(renderScale, 2u), DrawThreads::getNumCores());
     }
 
+    Blit::SpriteBlitArgs<uint16_t>
+        getScreenImageBlitArgs(const CelImage& image, const int32_t x, const int32_t y) noexcept {
+        const float w = (float) image.width;
+        const float h = (float) image.height;
+        return Blit::SpriteBlitArgs<uint16_t>{ .pSrcPixels = image.pPixels,
+                                               .srcPixelsW = image.width,
+                                               .srcPixelsH = image.height,
+                                               .srcW = w,
+                                               .srcH = h,
+                                               .pDstPixels = Video::gpFrameBuffer,
+                                               .dstPixelsW = Video::gScreenWidth,
+                                               .dstPixelsH = Video::gScreenHeight,
+                                               .dstPixelsPitch = Video::gScreenWidth,
+                                               .dstX = (float) x * gScaleFactor,
+                                               .dstY = (float) y * gScaleFactor,
+                                               .dstW = std::ceil(w * gScaleFactor),
+                                               .dstH = std::ceil(h * gScaleFactor) };
+    }
+
     void init() noexcept {
         DrawThreads::init((Config::gNumDrawThreads != 0) ? Config::gNumDrawThreads : getDefaultNumDrawThreads());
         Textures::init();

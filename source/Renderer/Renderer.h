@@ -5,6 +5,8 @@
 
 #include "Base/Angle.h"
 #include "Base/Fixed.h"
+#include "GFX/Blit.h"
+#include "ThreeDO/CelUtils.h"
 
 #include <cstdint>
 #include <vector>
@@ -101,4 +103,8 @@ namespace Renderer {
     // is first written, and at a high render scale that is tens of megabytes, which would otherwise
     // slow the level's first frame.
     void prepareFrames() noexcept;
+
+    // A whole image placed at (x, y) of the 320 x 200 screen, blitted onto the framebuffer at the
+    // render scale (its size rounded up to whole pixels); colour multipliers 1
+    Blit::SpriteBlitArgs<uint16_t> getScreenImageBlitArgs(const CelImage& image, int32_t x, int32_t y) noexcept;
 }

@@ -215,24 +215,7 @@ namespace Renderer {
         if ((!image.pPixels) || (image.width == 0) || (image.height == 0))
             return;
 
-        const float w = (float) image.width;
-        const float h = (float) image.height;
-        gbBorderPlanned = Blit::planSpriteBlit(
-            gBorderBlit,
-            gBorderRuns,
-            Blit::SpriteBlitArgs<uint16_t>{ .pSrcPixels = image.pPixels,
-                                            .srcPixelsW = image.width,
-                                            .srcPixelsH = image.height,
-                                            .srcW = w,
-                                            .srcH = h,
-                                            .pDstPixels = Video::gpFrameBuffer,
-                                            .dstPixelsW = Video::gScreenWidth,
-                                            .dstPixelsH = Video::gScreenHeight,
-                                            .dstPixelsPitch = Video::gScreenWidth,
-                                            .dstX = 0.0f,
-                                            .dstY = 0.0f,
-                                            .dstW = std::ceil(w * gScaleFactor),
-                                            .dstH = std::ceil(h * gScaleFactor) });
+        gbBorderPlanned = Blit::planSpriteBlit(gBorderBlit, gBorderRuns, getScreenImageBlitArgs(image, 0, 0));
 
         if (!gbBorderPlanned)
             return;

@@ -123,30 +123,11 @@ namespace IntroLogos {
             return;
 
         // Drawn without transparency, centred; the rest of the screen keeps the black of the start
-        const float scale = Renderer::gScaleFactor;
-        const float brightness = getBrightness();
         const int32_t x = ((int32_t) Video::REFERENCE_SCREEN_WIDTH - (int32_t) gLogoImg.width) / 2;
         const int32_t y = ((int32_t) Video::REFERENCE_SCREEN_HEIGHT - (int32_t) gLogoImg.height) / 2;
-        const float w = (float) gLogoImg.width;
-        const float h = (float) gLogoImg.height;
-
-        Blit::blitSprite<Blit::BCF_COLOR_MULT_RGB | Blit::BCF_H_CLIP | Blit::BCF_V_CLIP>(
-            Blit::SpriteBlitArgs<uint16_t>{ .pSrcPixels = gLogoImg.pPixels,
-                                            .srcPixelsW = gLogoImg.width,
-                                            .srcPixelsH = gLogoImg.height,
-                                            .srcW = w,
-                                            .srcH = h,
-                                            .pDstPixels = Video::gpFrameBuffer,
-                                            .dstPixelsW = Video::gScreenWidth,
-                                            .dstPixelsH = Video::gScreenHeight,
-                                            .dstPixelsPitch = Video::gScreenWidth,
-                                            .dstX = (float) x * scale,
-                                            .dstY = (float) y * scale,
-                                            .dstW = std::ceil(w * scale),
-                                            .dstH = std::ceil(h * scale),
-                                            .rMul = brightness,
-                                            .gMul = brightness,
-                                            .bMul = brightness });
+        Blit::SpriteBlitArgs<uint16_t> args = Renderer::getScreenImageBlitArgs(gLogoImg, x, y);
+        args.rMul = args.gMul = args.bMul = getBrightness();
+        Blit::blitSprite<Blit::BCF_COLOR_MULT_RGB | Blit::BCF_H_CLIP | Blit::BCF_V_CLIP>(args);
 
         UIUtils::drawPerformanceCounter(0, 0);
         Video::endFrame(bPresent, bSaveFrameBuffer);

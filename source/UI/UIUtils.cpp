@@ -121,30 +121,13 @@ bool UIUtils::planUISprite(
     UISpriteBlit& blit,
     Blit::SpriteRunStore& store) noexcept {
     const float scale = Renderer::gScaleFactor;
-    const float w = (float) image.width;
-    const float h = (float) image.height;
-    const float dstW = w * scale;
-    const float dstH = h * scale;
+    const float dstW = (float) image.width * scale;
+    const float dstH = (float) image.height * scale;
 
     if ((dstW <= 0.0f) || (dstH <= 0.0f) || (!image.pPixels))
         return false;
 
-    return Blit::planSpriteBlit(
-        blit,
-        store,
-        Blit::SpriteBlitArgs<uint16_t>{ .pSrcPixels = image.pPixels,
-                                        .srcPixelsW = image.width,
-                                        .srcPixelsH = image.height,
-                                        .srcW = w,
-                                        .srcH = h,
-                                        .pDstPixels = Video::gpFrameBuffer,
-                                        .dstPixelsW = Video::gScreenWidth,
-                                        .dstPixelsH = Video::gScreenHeight,
-                                        .dstPixelsPitch = Video::gScreenWidth,
-                                        .dstX = (float) x * scale,
-                                        .dstY = (float) y * scale,
-                                        .dstW = std::ceil(dstW),
-                                        .dstH = std::ceil(dstH) });
+    return Blit::planSpriteBlit(blit, store, Renderer::getScreenImageBlitArgs(image, x, y));
 }
 
 namespace {
